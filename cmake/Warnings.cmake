@@ -1,0 +1,19 @@
+# Our own targets call vym_target_defaults(); outside code keeps its own flags.
+function(vym_target_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+    -Wno-missing-field-initializers)
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY
+    VYM_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
+endfunction()
+
+# A test executable of one area: links what it asks for, runs offscreen, carries its label.
+function(vym_add_test name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  vym_target_defaults(${name})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} VymTestSupport GTest::gtest)
+  gtest_discover_tests(${name}
+    PROPERTIES LABELS "${T_LABEL}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VYM_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

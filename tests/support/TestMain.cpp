@@ -1,0 +1,19 @@
+// Every test binary: an offscreen application and a program folder of its own.
+#include "TestSupport.h"
+
+#include "utils/UFileUtils.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  QApplication app(argc, argv);
+  QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vymtest-XXXXXX"));
+  SetExePathForProcess(home.path());
+  SetCmdLineForProcess({QStringLiteral("test")});
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

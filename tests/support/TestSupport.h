@@ -1,0 +1,21 @@
+#pragma once
+// Helpers shared by the tests.
+
+#include <QDir>
+#include <QString>
+#include <QTemporaryDir>
+
+// The source tree, for fixtures and the host's definition files.
+QString SourceDir();
+// A fresh folder that lives as long as the object.
+class TTempFolder {
+ public:
+  TTempFolder();
+  QString Path() const { return Dir.path() + u'/'; }
+  QString File(const QString& name) const { return Path() + name; }
+  // Writes a UTF-8 file below the folder and returns its full name.
+  QString Write(const QString& name, const QByteArray& content) const;
+
+ private:
+  QTemporaryDir Dir;
+};

@@ -27,6 +27,6 @@ struct TPageDesc {
   QString Section;           // section caption: "Раздел: " line, default export and folder name
   bool RestoreMarks = false;
   IPageContext* Context = nullptr;  // the host's object for this page; gives the page's IPageFrameControl
-  TPageDesc* Linked = nullptr;   // whose EndLevel is used instead when set
-  TPageDesc* Parent = nullptr;   // description of the enclosing host page; its Context may be IHostPageTab
+  TPageDesc* Linked = nullptr;      // whose EndLevel is used instead when set
+  TPageDesc* Parent = nullptr;      // description of the enclosing host page; its Context may be IHostPageTab
 };

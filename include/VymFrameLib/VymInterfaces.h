@@ -116,8 +116,8 @@ class IVymMainForm : public IUnknown {
  public:
   VYM_INTERFACE_ID("{DC5E7002-FFC2-405E-B854-16C253B6A928}");
   // The library passes index -1 and flags 0.
-  virtual void OpenPage(const QString& url, int index, const QString& paramsXml, const QString& caption, int flags,
-                        IUnknown** page) = 0;
+  virtual void OpenPage(const QString& url, int index, const QString& paramsXml, const QString& caption,
+                        int flags, IUnknown** page) = 0;
   virtual void SetPageTitle(const QString& fileName, const QString& title) = 0;
   // The host sees an embedded browser's messages first; false means default handling.
   virtual bool HandleBrowserMessage(TMessage& message) = 0;

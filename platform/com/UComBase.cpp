@@ -20,7 +20,10 @@ TGUID TGUID::FromQString(const QString& s, bool* ok) {
 }
 
 QString TGUID::ToString() const {
-  QString s = QStringLiteral("{%1-%2-%3-").arg(D1, 8, 16, QLatin1Char('0')).arg(D2, 4, 16, QLatin1Char('0')).arg(D3, 4, 16, QLatin1Char('0'));
+  QString s = QStringLiteral("{%1-%2-%3-")
+                  .arg(D1, 8, 16, QLatin1Char('0'))
+                  .arg(D2, 4, 16, QLatin1Char('0'))
+                  .arg(D3, 4, 16, QLatin1Char('0'));
   for (int i = 0; i < 8; ++i) {
     if (i == 2) s += u'-';
     s += QStringLiteral("%1").arg(D4[i], 2, 16, QLatin1Char('0'));
@@ -28,7 +31,9 @@ QString TGUID::ToString() const {
   return (s + u'}').toUpper();
 }
 
-void SetComErrorInfo(const QString& text, int helpContext) { gErrorInfo = {text, helpContext}; }
+void SetComErrorInfo(const QString& text, int helpContext) {
+  gErrorInfo = {text, helpContext};
+}
 
 QString TakeComErrorInfo(int* helpContext) {
   TErrorInfo info = std::exchange(gErrorInfo, TErrorInfo());

@@ -66,7 +66,9 @@ QLibrary* LoadServer(const QString& path) {
 
 }  // namespace
 
-QString TComRegistry::FileName() { return ExePath() + QStringLiteral("ComRegistry.xml"); }
+QString TComRegistry::FileName() {
+  return ExePath() + QStringLiteral("ComRegistry.xml");
+}
 
 void TComRegistry::RegisterClass(const TComClassEntry& entry) {
   QMutexLocker lock(&gComMutex);

@@ -61,19 +61,27 @@ void TLogger::EndJob(int job, int type, const QString& text) {
   Q_EMIT JobEnded(job, type, text);
 }
 
-void LogMsg(int type, const QString& text) { TLogger::Instance().Msg(type, text); }
+void LogMsg(int type, const QString& text) {
+  TLogger::Instance().Msg(type, text);
+}
 
 void LogException(const std::exception& e, const QString& where) {
   LogMsg(lmtError, where.isEmpty() ? ExceptionText(e) : where + QStringLiteral(": ") + ExceptionText(e));
 }
 
-void BeginJob(int job, const QString& text, int max) { TLogger::Instance().BeginJob(job, text, max); }
+void BeginJob(int job, const QString& text, int max) {
+  TLogger::Instance().BeginJob(job, text, max);
+}
 void ProgressJob(int job, int position, const QString& info) {
   TLogger::Instance().ProgressJob(job, position, info);
 }
-void EndJob(int job, int type, const QString& text) { TLogger::Instance().EndJob(job, type, text); }
+void EndJob(int job, int type, const QString& text) {
+  TLogger::Instance().EndJob(job, type, text);
+}
 
-TLogJob::TLogJob(int job, const QString& text, int max) : Job(job) { BeginJob(job, text, max); }
+TLogJob::TLogJob(int job, const QString& text, int max) : Job(job) {
+  BeginJob(job, text, max);
+}
 
 TLogJob::~TLogJob() {
   if (!Ended) EndJob(Job, lmtError, QStringLiteral("прервано"));

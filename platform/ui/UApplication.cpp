@@ -13,5 +13,9 @@ bool VCLSupports(QObject* component, const TGUID& iid, void** out) {
   return provider && Succeeded(provider->QueryInterface(iid, out)) && *out;
 }
 
-void SetApplicationMainForm(QWidget* form) { gMainForm = form; }
-QWidget* ApplicationMainForm() { return gMainForm; }
+void SetApplicationMainForm(QWidget* form) {
+  gMainForm = form;
+}
+QWidget* ApplicationMainForm() {
+  return gMainForm;
+}

@@ -30,7 +30,8 @@ void PostMessage(QObject* target, std::uint32_t msg, std::intptr_t wParam, std::
   if (target) QCoreApplication::postEvent(target, new TMessageEvent({msg, wParam, lParam, 0, false}));
 }
 
-void BroadcastMessageByControls(QWidget* control, std::uint32_t msg, std::intptr_t wParam, std::intptr_t lParam) {
+void BroadcastMessageByControls(QWidget* control, std::uint32_t msg, std::intptr_t wParam,
+                                std::intptr_t lParam) {
   if (!control) return;
   // Children may go while the message runs: hold them weakly.
   QPointer<QWidget> self(control);

@@ -31,12 +31,14 @@ class TMessageTarget {
   virtual void WndProc(TMessage& message) = 0;
 };
 
-std::intptr_t SendMessage(QObject* target, std::uint32_t msg, std::intptr_t wParam = 0, std::intptr_t lParam = 0);
+std::intptr_t SendMessage(QObject* target, std::uint32_t msg, std::intptr_t wParam = 0,
+                          std::intptr_t lParam = 0);
 void PostMessage(QObject* target, std::uint32_t msg, std::intptr_t wParam = 0, std::intptr_t lParam = 0);
 // To a control and all its children, depth first, parents before children.
 void BroadcastMessageByControls(QWidget* control, std::uint32_t msg, std::intptr_t wParam = 0,
                                 std::intptr_t lParam = 0);
 // To every control under the control's top-level window.
-void TopParentBroadcast(QWidget* control, std::uint32_t msg, std::intptr_t wParam = 0, std::intptr_t lParam = 0);
+void TopParentBroadcast(QWidget* control, std::uint32_t msg, std::intptr_t wParam = 0,
+                        std::intptr_t lParam = 0);
 // Dispatches a TMessageEvent to a TMessageTarget; for event() overrides.
 bool DispatchMessageEvent(QObject* receiver, QEvent* event);

@@ -17,7 +17,9 @@ QString gExePath;
 QStringList gArguments;
 bool gArgumentsSet = false;
 
-QString Native(const QString& file) { return QDir::toNativeSeparators(file); }
+QString Native(const QString& file) {
+  return QDir::toNativeSeparators(file);
+}
 }  // namespace
 
 QString ExePath() {
@@ -45,7 +47,9 @@ QString NormalDir(const QString& dir) {
   return d + QLatin1Char('/');
 }
 
-QString GetTempDir() { return NormalDir(QDir::tempPath()); }
+QString GetTempDir() {
+  return NormalDir(QDir::tempPath());
+}
 
 QString NormalizeFileName(const QString& name) {
   QString path = name;
@@ -64,7 +68,8 @@ QString NormalizeFileName(const QString& name) {
     }
     QDir dir(done.isEmpty() ? QStringLiteral(".") : done);
     QString found;
-    for (const QString& entry : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+    for (const QString& entry :
+         dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
       if (entry.compare(part, Qt::CaseInsensitive) == 0) {
         found = entry;
         break;
@@ -108,7 +113,8 @@ void ForceDirectories(const QString& dir) {
 void ClearDir(const QString& dir) {
   QDir d(dir);
   if (!d.exists()) return;
-  for (const QFileInfo& info : d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+  for (const QFileInfo& info :
+       d.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
     const bool ok = info.isDir() && !info.isSymLink() ? QDir(info.absoluteFilePath()).removeRecursively()
                                                       : QFile::remove(info.absoluteFilePath());
     if (!ok) throw EVymError(QStringLiteral("Не удалось очистить папку %1").arg(Native(dir)));
@@ -130,9 +136,13 @@ void BytesToFile(const QByteArray& bytes, const QString& file) {
     throw EVymError(QStringLiteral("Не удалось записать файл %1: %2").arg(Native(file), f.errorString()));
 }
 
-QString FileToStr(const QString& file) { return QString::fromUtf8(FileToBytes(file)); }
+QString FileToStr(const QString& file) {
+  return QString::fromUtf8(FileToBytes(file));
+}
 
-void StrToFile(const QString& text, const QString& file) { BytesToFile(text.toUtf8(), file); }
+void StrToFile(const QString& text, const QString& file) {
+  BytesToFile(text.toUtf8(), file);
+}
 
 bool GetCmdLineOption(const QString& option) {
   QStringList args;

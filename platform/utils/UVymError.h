@@ -52,7 +52,7 @@ class EAssertionFailed : public EVymError {
 QString UnitFromSourcePath(const char* file);
 [[noreturn]] void RaiseAssertion(const char* file, int line, const char* expression);
 
-#define VYM_ASSERT(cond)                                \
-  do {                                                  \
+#define VYM_ASSERT(cond)                                    \
+  do {                                                      \
     if (!(cond)) RaiseAssertion(__FILE__, __LINE__, #cond); \
   } while (false)

@@ -42,8 +42,12 @@ using vymxml::DocHolder;
 
 namespace {
 
-const xmlChar* X(const QByteArray& b) { return reinterpret_cast<const xmlChar*>(b.constData()); }
-QString Q(const xmlChar* s) { return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString(); }
+const xmlChar* X(const QByteArray& b) {
+  return reinterpret_cast<const xmlChar*>(b.constData());
+}
+QString Q(const xmlChar* s) {
+  return s ? QString::fromUtf8(reinterpret_cast<const char*>(s)) : QString();
+}
 
 QString TakeString(xmlChar* s) {
   QString result = Q(s);
@@ -66,7 +70,8 @@ std::shared_ptr<DocHolder> ParseRaw(const QByteArray& bytes, const QString& sour
     error = QStringLiteral("%1, строка %2: %3")
                 .arg(source.isEmpty() ? QStringLiteral("XML") : QDir::toNativeSeparators(source))
                 .arg(e ? e->line : 0)
-                .arg(e && e->message ? QString::fromUtf8(e->message).trimmed() : QStringLiteral("ошибка разбора"));
+                .arg(e && e->message ? QString::fromUtf8(e->message).trimmed()
+                                     : QStringLiteral("ошибка разбора"));
     if (doc) xmlFreeDoc(doc);
     doc = nullptr;
   }
@@ -106,11 +111,17 @@ TXmlDocument TXmlDocument::WithRoot(const QString& rootName) {
   return doc;
 }
 
-bool TXmlDocument::IsNull() const { return !D || !D->Doc || !xmlDocGetRootElement(D->Doc); }
+bool TXmlDocument::IsNull() const {
+  return !D || !D->Doc || !xmlDocGetRootElement(D->Doc);
+}
 
-TXmlNode TXmlDocument::DocumentElement() const { return TXmlNode(D, xmlDocGetRootElement(D->Doc)); }
+TXmlNode TXmlDocument::DocumentElement() const {
+  return TXmlNode(D, xmlDocGetRootElement(D->Doc));
+}
 
-TXmlNode TXmlDocument::AsNode() const { return TXmlNode(D, reinterpret_cast<xmlNodePtr>(D->Doc)); }
+TXmlNode TXmlDocument::AsNode() const {
+  return TXmlNode(D, reinterpret_cast<xmlNodePtr>(D->Doc));
+}
 
 void TXmlDocument::SetDocumentElement(const TXmlNode& element) {
   VYM_ASSERT(!element.IsNull());
@@ -131,8 +142,12 @@ TXmlNode TXmlDocument::CreateElement(const QString& name) const {
   return TXmlNode(D, n);
 }
 
-QString TXmlDocument::FileName() const { return D->FileName; }
-void TXmlDocument::SetFileName(const QString& fileName) { D->FileName = fileName; }
+QString TXmlDocument::FileName() const {
+  return D->FileName;
+}
+void TXmlDocument::SetFileName(const QString& fileName) {
+  D->FileName = fileName;
+}
 
 QByteArray TXmlDocument::Bytes() const {
   xmlChar* buffer = nullptr;
@@ -154,7 +169,9 @@ void TXmlDocument::Save() const {
   Save(D->FileName);
 }
 
-QString TXmlDocument::Xml() const { return IsNull() ? QString() : DocumentElement().Xml(); }
+QString TXmlDocument::Xml() const {
+  return IsNull() ? QString() : DocumentElement().Xml();
+}
 
 TXmlDocument TXmlDocument::Clone() const {
   auto holder = std::make_shared<DocHolder>(xmlCopyDoc(D->Doc, 1));
@@ -162,12 +179,18 @@ TXmlDocument TXmlDocument::Clone() const {
   return TXmlDocument(holder);
 }
 
-_xmlDoc* TXmlDocument::Raw() const { return D->Doc; }
+_xmlDoc* TXmlDocument::Raw() const {
+  return D->Doc;
+}
 
 // ---- TXmlNode
 
-bool TXmlNode::IsElement() const { return N && N->type == XML_ELEMENT_NODE; }
-bool TXmlNode::IsAttribute() const { return N && N->type == XML_ATTRIBUTE_NODE; }
+bool TXmlNode::IsElement() const {
+  return N && N->type == XML_ELEMENT_NODE;
+}
+bool TXmlNode::IsAttribute() const {
+  return N && N->type == XML_ATTRIBUTE_NODE;
+}
 
 QString TXmlNode::Name() const {
   if (!N) return {};
@@ -176,7 +199,9 @@ QString TXmlNode::Name() const {
   return Q(N->name);
 }
 
-QString TXmlNode::Text() const { return N ? TakeString(xmlNodeGetContent(N)) : QString(); }
+QString TXmlNode::Text() const {
+  return N ? TakeString(xmlNodeGetContent(N)) : QString();
+}
 
 void TXmlNode::SetText(const QString& text) {
   VYM_ASSERT(N);
@@ -234,7 +259,8 @@ TXmlNodeList TXmlNode::ChildElements(const QString& name) const {
   if (!N) return list;
   const QByteArray n = name.toUtf8();
   for (xmlNodePtr c = N->children; c; c = c->next)
-    if (c->type == XML_ELEMENT_NODE && (name.isEmpty() || xmlStrEqual(c->name, X(n)))) list.push_back(TXmlNode(D, c));
+    if (c->type == XML_ELEMENT_NODE && (name.isEmpty() || xmlStrEqual(c->name, X(n))))
+      list.push_back(TXmlNode(D, c));
   return list;
 }
 
@@ -371,7 +397,9 @@ QString TXmlNode::Xml() const {
   return text;
 }
 
-TXmlDocument TXmlNode::OwnerDocument() const { return TXmlDocument(D); }
+TXmlDocument TXmlNode::OwnerDocument() const {
+  return TXmlDocument(D);
+}
 
 TXmlDocument TXmlNode::ToDocument() const {
   VYM_ASSERT(N);
@@ -382,4 +410,6 @@ TXmlDocument TXmlNode::ToDocument() const {
   return doc;
 }
 
-QString XmlEscape(const QString& text) { return text.toHtmlEscaped(); }
+QString XmlEscape(const QString& text) {
+  return text.toHtmlEscaped();
+}

@@ -30,7 +30,7 @@ class TXmlDocument {
 
   bool IsNull() const;
   TXmlNode DocumentElement() const;
-  TXmlNode AsNode() const;  // the document node itself, for XPath from the top
+  TXmlNode AsNode() const;                           // the document node itself, for XPath from the top
   void SetDocumentElement(const TXmlNode& element);  // imported when from another document
   TXmlNode CreateElement(const QString& name) const;
 
@@ -38,8 +38,8 @@ class TXmlDocument {
   void SetFileName(const QString& fileName);
   // Atomic: written beside and renamed. Keeps the encoding the document declared.
   void Save(const QString& fileName) const;
-  void Save() const;  // to FileName()
-  QString Xml() const;  // without declaration
+  void Save() const;         // to FileName()
+  QString Xml() const;       // without declaration
   QByteArray Bytes() const;  // with declaration, in the document's encoding
 
   TXmlDocument Clone() const;

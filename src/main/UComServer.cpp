@@ -36,7 +36,9 @@ TComServer& ComServer() {
   return server;
 }
 
-const std::vector<const TComObjectFactory*>& ComFactories() { return FactoryList(); }
+const std::vector<const TComObjectFactory*>& ComFactories() {
+  return FactoryList();
+}
 
 const TCoclassInfo* FindCoclassInfo(const char* coclass) {
   for (const TCoclassInfo& info : kVymCoclasses)
@@ -51,7 +53,8 @@ bool RegisterCoclassFactory(const char* coclass, const char* autoClass, TComObje
   ComServer();  // the server object exists before the first factory
   auto factory = std::make_unique<TComObjectFactory>(
       &ComServer(), info->ClsId, QString::fromLatin1(coclass), QString::fromLatin1(autoClass),
-      info->Model == TCoclassModel::Single ? TThreadingModel::Single : TThreadingModel::Apartment, std::move(create));
+      info->Model == TCoclassModel::Single ? TThreadingModel::Single : TThreadingModel::Apartment,
+      std::move(create));
   FactoryList().push_back(factory.get());
   OwnedFactories().push_back(std::move(factory));
   return true;
@@ -59,8 +62,8 @@ bool RegisterCoclassFactory(const char* coclass, const char* autoClass, TComObje
 
 // ---- the four exports
 
-extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(const TGUID& clsid, const TGUID& iid,
-                                                                             void** out) {
+extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(const TGUID& clsid,
+                                                                            const TGUID& iid, void** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
   for (const TComObjectFactory* factory : FactoryList())
@@ -78,9 +81,9 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllRegisterServer() {
     VYM_ASSERT(!path.isEmpty());
     TComRegistry::RegisterTypeLib(LIBID_VymFrameLib, QString::fromLatin1(kVymTypeLibName), path);
     for (const TComObjectFactory* factory : FactoryList())
-      TComRegistry::RegisterClass({factory->ClassId(), ProgIdOf(*factory), path,
-                                   factory->Model() == TThreadingModel::Apartment ? QStringLiteral("Apartment")
-                                                                                  : QString()});
+      TComRegistry::RegisterClass(
+          {factory->ClassId(), ProgIdOf(*factory), path,
+           factory->Model() == TThreadingModel::Apartment ? QStringLiteral("Apartment") : QString()});
   });
 }
 

@@ -39,11 +39,9 @@ class TPageCoclass : public TPageCoclassBase {
 };
 
 // Declares the automation class AutoClass for Page and registers its factory under Coclass.
-#define VYM_COCLASS(AutoClass, Coclass, Page)                                                    \
-  class AutoClass final : public TPageCoclass<Page> {};                                         \
-  namespace {                                                                                    \
-  [[maybe_unused]] const bool Registered##AutoClass =                                            \
-      RegisterCoclassFactory(Coclass, #AutoClass, []() -> IUnknown* {                            \
-        return static_cast<IVCLClass*>(new AutoClass);                                           \
-      });                                                                                        \
+#define VYM_COCLASS(AutoClass, Coclass, Page)                                                     \
+  class AutoClass final : public TPageCoclass<Page> {};                                           \
+  namespace {                                                                                     \
+  [[maybe_unused]] const bool Registered##AutoClass = RegisterCoclassFactory(                     \
+      Coclass, #AutoClass, []() -> IUnknown* { return static_cast<IVCLClass*>(new AutoClass); }); \
   }

@@ -55,4 +55,6 @@ QString MakeFrameKey(const QObject* frame, TPageDesc* pageDesc, bool isIWant) {
   return key;
 }
 
-TComPtr<IVymMainForm> GetVymMainForm() { return VCLSupports<IVymMainForm>(ApplicationMainForm()); }
+TComPtr<IVymMainForm> GetVymMainForm() {
+  return VCLSupports<IVymMainForm>(ApplicationMainForm());
+}

@@ -30,7 +30,10 @@ TEST(ComServer, RegistersAndUnregistersIntoTheProgramFolder) {
 
   ASSERT_EQ(CallLibraryEntry(kLibrary, "DllUnregisterServer"), S_OK);
   EXPECT_FALSE(TComRegistry::HasTypeLib(LIBID_VymFrameLib));
-  EXPECT_TRUE(TXmlDocument::Load(TComRegistry::FileName()).DocumentElement().ChildElements(QStringLiteral("class")).empty());
+  EXPECT_TRUE(TXmlDocument::Load(TComRegistry::FileName())
+                  .DocumentElement()
+                  .ChildElements(QStringLiteral("class"))
+                  .empty());
 }
 
 TEST(ComServer, CoclassesWithoutFactoryAreNotRegistered) {
@@ -40,7 +43,8 @@ TEST(ComServer, CoclassesWithoutFactoryAreNotRegistered) {
     if (info.Model != TCoclassModel::NoFactory) continue;
     ++withoutFactory;
     TComPtr<IVCLClass> object;
-    EXPECT_EQ(CoCreateInstance(info.ClsId, IVCLClass::IID, object.PutVoid()), REGDB_E_CLASSNOTREG) << info.Coclass;
+    EXPECT_EQ(CoCreateInstance(info.ClsId, IVCLClass::IID, object.PutVoid()), REGDB_E_CLASSNOTREG)
+        << info.Coclass;
     EXPECT_FALSE(TComRegistry::FindClass(info.ClsId).has_value()) << info.Coclass;
     TGUID clsid;
     EXPECT_EQ(CLSIDFromProgID(QStringLiteral("VymFrameLib.") + QString::fromLatin1(info.Coclass), &clsid),

@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "utils/UVymError.h"
 #include "utils/UFileUtils.h"
+#include "utils/UVymError.h"
 #include "xml/UXmlDom.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +23,9 @@ TEST(XmlDom, MalformedTextNamesTheFileAndLine) {
 TEST(XmlDom, NoExternalEntities) {
   TTempFolder folder;
   folder.Write(QStringLiteral("secret.txt"), "SECRET");
-  const QString file = folder.Write(
-      QStringLiteral("xxe.xml"),
-      "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e SYSTEM \"secret.txt\">]><a>&e;</a>");
+  const QString file =
+      folder.Write(QStringLiteral("xxe.xml"),
+                   "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e SYSTEM \"secret.txt\">]><a>&e;</a>");
   try {
     const TXmlDocument doc = TXmlDocument::Load(file);
     EXPECT_FALSE(doc.DocumentElement().Text().contains(QStringLiteral("SECRET")));
@@ -44,7 +44,10 @@ TEST(XmlDom, WindowsCyrillicFileAndRawText) {
   EXPECT_EQ(b.Text(), QStringLiteral("a &amp; <b>"));
   doc.Save(folder.File(QStringLiteral("b.xml")));
   EXPECT_TRUE(FileToBytes(folder.File(QStringLiteral("b.xml"))).contains("\xCA\xE2"));
-  EXPECT_EQ(TXmlDocument::Load(folder.File(QStringLiteral("b.xml"))).DocumentElement().SelectSingleNode(QStringLiteral("b")).Text(),
+  EXPECT_EQ(TXmlDocument::Load(folder.File(QStringLiteral("b.xml")))
+                .DocumentElement()
+                .SelectSingleNode(QStringLiteral("b"))
+                .Text(),
             QStringLiteral("a &amp; <b>"));
 }
 
@@ -52,7 +55,7 @@ TEST(XmlDom, NodesMoveWithinAndCopyAcrossDocuments) {
   TXmlDocument a = TXmlDocument::Parse(QStringLiteral("<a><x id='1'/><y/></a>"));
   TXmlDocument b = TXmlDocument::Parse(QStringLiteral("<b/>"));
   TXmlNode x = a.DocumentElement().SelectSingleNode(QStringLiteral("x"));
-  b.DocumentElement().AppendChild(x);  // copied
+  b.DocumentElement().AppendChild(x);                                        // copied
   a.DocumentElement().SelectSingleNode(QStringLiteral("y")).AppendChild(x);  // moved
   EXPECT_EQ(a.Xml(), QStringLiteral("<a><y><x id=\"1\"/></y></a>"));
   EXPECT_EQ(b.Xml(), QStringLiteral("<b><x id=\"1\"/></b>"));
@@ -63,7 +66,13 @@ TEST(XmlDom, NodesMoveWithinAndCopyAcrossDocuments) {
   EXPECT_EQ(a.Xml(), QStringLiteral("<a/>"));
   // "//x" from a copy searches only the copy.
   TXmlDocument c = TXmlDocument::Parse(QStringLiteral("<r><p><x/></p><q/></r>"));
-  EXPECT_EQ(c.DocumentElement().SelectSingleNode(QStringLiteral("q")).ToDocument().AsNode().SelectNodes(QStringLiteral("//x")).size(), 0u);
+  EXPECT_EQ(c.DocumentElement()
+                .SelectSingleNode(QStringLiteral("q"))
+                .ToDocument()
+                .AsNode()
+                .SelectNodes(QStringLiteral("//x"))
+                .size(),
+            0u);
 }
 
 TEST(XmlDom, BadXPathIsAnError) {

@@ -116,12 +116,14 @@ void TComRegistry::UnregisterTypeLib(const TGUID& libid) {
   doc.Save(FileName());
 }
 
-bool TComRegistry::HasTypeLib(const TGUID& libid) {
+bool TComRegistry::HasTypeLib(const TGUID& libid) { return !TypeLibServer(libid).isEmpty(); }
+
+QString TComRegistry::TypeLibServer(const TGUID& libid) {
   QMutexLocker lock(&gComMutex);
   const TXmlDocument doc = LoadRegistry();
   for (const TXmlNode& node : doc.DocumentElement().ChildElements(QStringLiteral("typelib")))
-    if (node.Attr(QStringLiteral("libid")) == libid.ToString()) return true;
-  return false;
+    if (node.Attr(QStringLiteral("libid")) == libid.ToString()) return node.Attr(QStringLiteral("server"));
+  return {};
 }
 
 std::optional<TComClassEntry> TComRegistry::FindClass(const TGUID& clsid) {

@@ -27,6 +27,8 @@ class TComRegistry {
   static std::optional<TComClassEntry> FindClass(const TGUID& clsid);
   static std::optional<TComClassEntry> FindProgId(const QString& progId);
   static bool HasTypeLib(const TGUID& libid);
+  // The library that registered the type library, or empty.
+  static QString TypeLibServer(const TGUID& libid);
 };
 
 // Classes of the calling process, found before the registration file.

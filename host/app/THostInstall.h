@@ -1,0 +1,15 @@
+#pragma once
+// Bringing the program folder up to date at start: the vendor files of the definition, the
+// registration of the page library, and the definition itself.
+
+#include "THostDefinition.h"
+
+#include <memory>
+
+// The folder of the running program: the library, the tools and the shipped definition lie there.
+QString ProgramDir();
+// Copies the shipped definition into the program folder as vendor files; the user's copies stay.
+void InstallVendorFiles();
+// Registers the page library beside the program unless it is registered from there already.
+void RegisterFrameLibrary();
+std::shared_ptr<THostDefinition> LoadHostDefinition();

@@ -1,0 +1,97 @@
+#include "THostSettings.h"
+
+#include "THostPageTab.h"
+
+#include "utils/UFileUtils.h"
+#include "vantrel/UVantrelXml.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QSettings>
+
+QString HostSettingsFile() { return ExePath() + QStringLiteral("VymHost.ini"); }
+
+TXmlNode PageDefinition(const THostPage& page) {
+  return XPathExists(page.Node, QStringLiteral("mount")) ? MountableNodeOrDie(page.Node, QStringLiteral("."))
+                                                          : page.Node;
+}
+
+namespace {
+QString PageKey(const THostPageTab& tab) {
+  QString key = tab.Page().Url;
+  key.replace(u'/', u'_').replace(u':', u'_');
+  return QStringLiteral("pages/") + key;
+}
+}  // namespace
+
+void SavePageState(THostPageTab& tab) {
+  TComPtr<IPageFrameControl> control = tab.Control();
+  if (!control) return;
+  QString sort;
+  control->GetSortXml(sort);
+  QSettings settings(HostSettingsFile(), QSettings::IniFormat);
+  settings.setValue(PageKey(tab) + QStringLiteral("/view"), control->GetViewIndex());
+  settings.setValue(PageKey(tab) + QStringLiteral("/sort"), sort);
+  settings.sync();
+}
+
+void RestorePageState(THostPageTab& tab) {
+  TComPtr<IPageFrameControl> control = tab.Control();
+  if (!control) return;
+  QSettings settings(HostSettingsFile(), QSettings::IniFormat);
+  const int view = settings.value(PageKey(tab) + QStringLiteral("/view"), -1).toInt();
+  const QString sort = settings.value(PageKey(tab) + QStringLiteral("/sort")).toString();
+  if (view >= 0) control->SetViewIndex(view);
+  if (!sort.isEmpty()) control->SetSortXml(sort);
+}
+
+TAccountStore& TAccountStore::Instance() {
+  static TAccountStore* store = [] {
+    auto* s = new TAccountStore;
+    s->AddRef();  // held by the process
+    return s;
+  }();
+  return *store;
+}
+
+TAccountStore::TAccountStore() {
+  QSettings settings(HostSettingsFile(), QSettings::IniFormat);
+  Login = settings.value(QStringLiteral("account/login")).toString();
+}
+
+bool TAccountStore::HasCurrentAccount() { return !Login.isEmpty() && !Password.isEmpty(); }
+QString TAccountStore::CurrentLogin() { return Login; }
+QString TAccountStore::CurrentPassword() { return Password; }
+
+void TAccountStore::SetAccount(const QString& login, const QString& password) {
+  Login = login;
+  Password = password;
+  QSettings settings(HostSettingsFile(), QSettings::IniFormat);
+  settings.setValue(QStringLiteral("account/login"), login);
+  settings.sync();
+}
+
+bool EditAccount(QWidget* parent) {
+  QDialog dialog(parent);
+  dialog.setObjectName(QStringLiteral("AccountDialog"));
+  dialog.setWindowTitle(QStringLiteral("Учётная запись"));
+  auto* form = new QFormLayout(&dialog);
+  auto* login = new QLineEdit(TAccountStore::Instance().CurrentLogin());
+  login->setObjectName(QStringLiteral("eLogin"));
+  auto* password = new QLineEdit;
+  password->setObjectName(QStringLiteral("ePassword"));
+  password->setEchoMode(QLineEdit::Password);
+  form->addRow(QStringLiteral("&Логин:"), login);
+  form->addRow(QStringLiteral("&Пароль:"), password);
+  auto* buttons = new QDialogButtonBox;
+  buttons->addButton(QStringLiteral("ОК"), QDialogButtonBox::AcceptRole)->setDefault(true);
+  buttons->addButton(QStringLiteral("Отмена"), QDialogButtonBox::RejectRole);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  form->addRow(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  TAccountStore::Instance().SetAccount(login->text().trimmed(), password->text());
+  return true;
+}

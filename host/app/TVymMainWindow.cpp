@@ -1,0 +1,183 @@
+#include "TVymMainWindow.h"
+
+#include "THostPageTab.h"
+#include "THostSettings.h"
+
+#include "utils/UVymError.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QInputDialog>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+constexpr int kUrlRole = Qt::UserRole + 1;
+}
+
+TVymMainWindow::TVymMainWindow(std::shared_ptr<THostDefinition> definition, QWidget* parent)
+    : QMainWindow(parent), Def(std::move(definition)), Tree(new QTreeWidget), PageTabs(new QTabWidget(this)) {
+  setObjectName(QStringLiteral("VymMainForm"));
+  setWindowTitle(QStringLiteral("TolVAR5"));
+  resize(1280, 860);
+
+  Tree->setObjectName(QStringLiteral("SectionTree"));
+  Tree->setHeaderHidden(true);
+  auto* dock = new QDockWidget(QStringLiteral("Разделы"), this);
+  dock->setObjectName(QStringLiteral("SectionDock"));
+  dock->setWidget(Tree);
+  dock->setFeatures(QDockWidget::DockWidgetClosable);
+  addDockWidget(Qt::LeftDockWidgetArea, dock);
+
+  PageTabs->setObjectName(QStringLiteral("PageTabs"));
+  PageTabs->setTabsClosable(true);
+  PageTabs->setDocumentMode(true);
+  setCentralWidget(PageTabs);
+  connect(PageTabs, &QTabWidget::currentChanged, this, &TVymMainWindow::CurrentTabChanged);
+  connect(PageTabs, &QTabWidget::tabCloseRequested, this, &TVymMainWindow::CloseTab);
+  connect(Tree, &QTreeWidget::itemActivated, this, &TVymMainWindow::TreeItemActivated);
+
+  BuildMenu();
+  FillTree();
+  statusBar()->showMessage(QStringLiteral("Готово"));
+  SetApplicationMainForm(this);
+}
+
+TVymMainWindow::~TVymMainWindow() {
+  if (ApplicationMainForm() == this) SetApplicationMainForm(nullptr);
+  // Pages go while the window and its menu still exist.
+  while (PageTabs->count() > 0) CloseTab(0);
+}
+
+void TVymMainWindow::BuildMenu() {
+  QMenuBar* bar = menuBar();
+  QMenu* file = bar->addMenu(QStringLiteral("&Файл"));
+  file->addAction(QStringLiteral("Открыть страницу..."), this, &TVymMainWindow::AskUrl);
+  file->addSeparator();
+  file->addAction(QStringLiteral("Выход"), qApp, &QApplication::closeAllWindows);
+  // Positions 1 and 2: the host's own items, hidden while a page merges its menu over them.
+  QMenu* view = bar->addMenu(QStringLiteral("&Вид"));
+  view->setObjectName(QStringLiteral("HostViewMenu"));
+  QAction* showTree = findChild<QDockWidget*>(QStringLiteral("SectionDock"))->toggleViewAction();
+  showTree->setText(QStringLiteral("Разделы"));
+  view->addAction(showTree);
+  QMenu* service = bar->addMenu(QStringLiteral("&Сервис"));
+  service->setObjectName(QStringLiteral("HostServiceMenu"));
+  service->addAction(QStringLiteral("Учётная запись..."), this, [this] { EditAccount(this); });
+  QMenu* help = bar->addMenu(QStringLiteral("&Справка"));
+  help->addAction(QStringLiteral("О программе"), this, [this] {
+    QMessageBox::about(this, QStringLiteral("О программе"),
+                       QStringLiteral("TolVAR5: поиск и публикация объявлений о недвижимости"));
+  });
+}
+
+void TVymMainWindow::FillTree() {
+  std::function<void(const THostSection&, QTreeWidgetItem*)> add = [&](const THostSection& section,
+                                                                      QTreeWidgetItem* parent) {
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(Tree);
+    item->setText(0, section.Caption);
+    for (const THostPage& page : section.Pages) {
+      auto* pageItem = new QTreeWidgetItem(item);
+      pageItem->setText(0, page.Title);
+      pageItem->setData(0, kUrlRole, page.Url);
+      pageItem->setToolTip(0, page.Url);
+    }
+    for (const THostSection& child : section.Children) add(child, item);
+  };
+  for (const THostSection& section : Def->Sections()) add(section, nullptr);
+  Tree->expandAll();
+}
+
+THostPageTab* TVymMainWindow::CurrentTab() const { return qobject_cast<THostPageTab*>(PageTabs->currentWidget()); }
+
+THostPageTab* TVymMainWindow::OpenUrl(const QString& url) {
+  const THostPage* page = Def->FindPage(url);
+  if (!page) throw EVymError(QStringLiteral("Страница не найдена: %1").arg(url));
+  for (int i = 0; i < PageTabs->count(); ++i)
+    if (auto* tab = qobject_cast<THostPageTab*>(PageTabs->widget(i)); tab && tab->Page().Url == page->Url) {
+      PageTabs->setCurrentIndex(i);
+      return tab;
+    }
+  auto* tab = new THostPageTab(*page, PageDefinition(*page));
+  const int index = PageTabs->addTab(tab, page->Title);
+  PageTabs->setTabToolTip(index, page->Url);
+  PageTabs->setCurrentIndex(index);
+  RestorePageState(*tab);
+  return tab;
+}
+
+void TVymMainWindow::CurrentTabChanged(int) {
+  THostPageTab* next = CurrentTab();
+  if (MenuTab == next) return;
+  if (MenuTab) MenuTab->SetMenuActive(menuBar(), false);
+  MenuTab = next;
+  if (MenuTab) MenuTab->SetMenuActive(menuBar(), true);
+}
+
+void TVymMainWindow::CloseTab(int index) {
+  auto* tab = qobject_cast<THostPageTab*>(PageTabs->widget(index));
+  if (!tab) return;
+  if (tab == MenuTab) {
+    tab->SetMenuActive(menuBar(), false);
+    MenuTab = nullptr;
+  }
+  PageTabs->removeTab(index);
+  delete tab;
+  CurrentTabChanged(PageTabs->currentIndex());
+}
+
+void TVymMainWindow::TreeItemActivated(QTreeWidgetItem* item) {
+  const QString url = item->data(0, kUrlRole).toString();
+  if (url.isEmpty()) return;
+  try {
+    OpenUrl(url);
+  } catch (const std::exception& e) {
+    QMessageBox::critical(this, QStringLiteral("Ошибка"), ExceptionText(e));
+  }
+}
+
+void TVymMainWindow::AskUrl() {
+  bool ok = false;
+  const QString url = QInputDialog::getText(this, QStringLiteral("Открыть страницу"), QStringLiteral("Адрес:"),
+                                            QLineEdit::Normal, QStringLiteral("tolvar://vym5/"), &ok);
+  if (!ok || url.isEmpty()) return;
+  try {
+    OpenUrl(url);
+  } catch (const std::exception& e) {
+    QMessageBox::critical(this, QStringLiteral("Ошибка"), ExceptionText(e));
+  }
+}
+
+HRESULT TVymMainWindow::QueryInterface(const TGUID& iid, void** out) {
+  if (!out) return E_POINTER;
+  *out = iid == IVymMainForm::IID || iid == IUnknown::IID ? static_cast<IVymMainForm*>(this) : nullptr;
+  return *out ? S_OK : E_NOINTERFACE;
+}
+
+void TVymMainWindow::OpenPage(const QString& url, int, const QString& paramsXml, const QString& caption, int,
+                              IUnknown** page) {
+  if (page) *page = nullptr;
+  THostPageTab* tab = OpenUrl(url);
+  if (!paramsXml.isEmpty())
+    if (TComPtr<IPageFrameControl> control = tab->Control())
+      control->ApplySearchParams(paramsXml, caption, tab->Desc().PathParams);
+  if (page) tab->QueryInterface(IUnknown::IID, reinterpret_cast<void**>(page));
+}
+
+void TVymMainWindow::SetPageTitle(const QString&, const QString& title) {
+  const int index = PageTabs->currentIndex();
+  if (index >= 0 && !title.isEmpty()) PageTabs->setTabText(index, title);
+}
+
+bool TVymMainWindow::HandleBrowserMessage(TMessage&) { return false; }
+
+void TVymMainWindow::PageStateChanged(TPageDesc* pageDesc) {
+  for (int i = 0; i < PageTabs->count(); ++i)
+    if (auto* tab = qobject_cast<THostPageTab*>(PageTabs->widget(i)); tab && &tab->Desc() == pageDesc)
+      SavePageState(*tab);
+}

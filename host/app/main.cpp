@@ -1,0 +1,69 @@
+// vymhost: the sample host. vymhost [URL] [-debug] [-wb] | --list | --gallery DIR
+#include "TGallery.h"
+#include "THostDefinition.h"
+#include "THostInstall.h"
+#include "TVymMainWindow.h"
+
+#include "com/UComRuntime.h"
+#include "utils/UVymError.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTextStream>
+
+#include <unistd.h>
+
+namespace {
+struct TOptions {
+  QString Url;
+  bool List = false;
+  QString GalleryDir;
+};
+
+TOptions ParseOptions(const QStringList& args) {
+  TOptions options;
+  for (int i = 1; i < args.size(); ++i) {
+    const QString& a = args[i];
+    if (a == QLatin1String("--list"))
+      options.List = true;
+    else if (a == QLatin1String("--gallery") && i + 1 < args.size())
+      options.GalleryDir = args[++i];
+    else if (!a.startsWith(u'-'))
+      options.Url = a;
+  }
+  return options;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  // The browser's sandbox cannot run as root; only then it is turned off.
+  if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("TolVAR5"));
+  const TOptions options = ParseOptions(QCoreApplication::arguments());
+  int code = 0;
+  try {
+    InstallVendorFiles();
+    RegisterFrameLibrary();
+    auto definition = LoadHostDefinition();
+    if (options.List) {
+      QTextStream out(stdout);
+      for (const THostPage* page : definition->Pages()) out << page->Url << '\t' << page->Title << '\n';
+      return 0;
+    }
+    {
+      TVymMainWindow window(definition);
+      window.show();
+      if (!options.Url.isEmpty()) window.OpenUrl(options.Url);
+      code = options.GalleryDir.isEmpty() ? app.exec() : RunGallery(window, options.GalleryDir);
+    }
+    CoFreeUnusedLibraries();
+  } catch (const std::exception& e) {
+    QTextStream(stderr) << ExceptionText(e) << '\n';
+    if (!options.List && options.GalleryDir.isEmpty())
+      QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), ExceptionText(e));
+    return 1;
+  }
+  return code;
+}

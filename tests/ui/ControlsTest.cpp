@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -72,8 +73,11 @@ TEST(ComboEdit, TheButtonDropsItsMenuUnderTheEdit) {
     EXPECT_GE(menu.pos().y(), edit.mapToGlobal(QPoint(0, edit.height())).y() - 1);
     menu.close();
   });
-  edit.Button()->trigger();
-  QTest::qWait(10);
+  QToolButton* arrow = nullptr;
+  for (QToolButton* b : edit.findChildren<QToolButton*>())
+    if (b->defaultAction() == edit.Button()) arrow = b;
+  ASSERT_TRUE(arrow);
+  QTest::mouseClick(arrow, Qt::LeftButton);
   EXPECT_EQ(clicks.count(), 1);
 }
 

@@ -1,12 +1,16 @@
 #include "TestDialogs.h"
+#include "TestSupport.h"
 
 #include "ui/UExceptionDialogForm.h"
 #include "ui/UGuard.h"
 #include "ui/UUserDialogs.h"
 #include "utils/UVymError.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -126,6 +130,63 @@ TEST(ExceptionDialog, ShowsTheTextAsItStandsAndClosesWithOk) {
   TExceptionDialogForm::Run(nullptr, QStringLiteral("<b>Файл</b> не найден"),
                             QStringLiteral("Код ошибки: 3"));
   EXPECT_TRUE(seen);
+}
+
+}  // namespace
+
+namespace {
+
+// The Qt implementation, answered through its real widgets.
+// Called from a timer once exec() runs: the dialog is the active modal widget.
+template <class W>
+W* ActiveModal() {
+  return qobject_cast<W*>(QApplication::activeModalWidget());
+}
+
+QAbstractButton* ButtonWithText(QWidget* box, const QString& text) {
+  for (QAbstractButton* b : box->findChildren<QAbstractButton*>())
+    if (b->text() == text) return b;
+  return nullptr;
+}
+
+TEST(QtDialogs, QuestionsHaveRussianButtonsAndTellWhichWasPressed) {
+  QStringList captions;
+  QTimer::singleShot(0, [&] {
+    auto* box = ActiveModal<QMessageBox>();
+    ASSERT_TRUE(box);
+    for (QAbstractButton* b : box->buttons()) captions << b->text();
+    QTest::mouseClick(ButtonWithText(box, QStringLiteral("Нет")), Qt::LeftButton);
+  });
+  EXPECT_EQ(AskYesNoCancel(QStringLiteral("Сохранить изменения?"), QStringLiteral("Объявление")),
+            TDialogAnswer::No);
+  captions.sort();
+  EXPECT_EQ(captions, (QStringList{QStringLiteral("Да"), QStringLiteral("Нет"), QStringLiteral("Отмена")}));
+}
+
+TEST(QtDialogs, SavingOverAFileAsksFirstInRussian) {
+  TTempFolder folder;
+  const QString existing = folder.Write(QStringLiteral("отчёт.txt"), "old");
+  QString question;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = ActiveModal<QFileDialog>();
+    ASSERT_TRUE(dialog);
+    dialog->selectFile(existing);
+    QTimer::singleShot(0, [&] {
+      auto* box = ActiveModal<QMessageBox>();
+      ASSERT_TRUE(box);
+      question = box->text();
+      QTest::mouseClick(ButtonWithText(box, QStringLiteral("Да")), Qt::LeftButton);
+    });
+    QAbstractButton* save = ButtonWithText(dialog, QStringLiteral("Сохранить"));
+    ASSERT_TRUE(save);
+    QTest::mouseClick(save, Qt::LeftButton);
+  });
+  TFileDialogOptions options;
+  options.Caption = QStringLiteral("Экспорт");
+  options.Dir = folder.Path();
+  options.Filter = QStringLiteral("Текст (*.txt)");
+  EXPECT_EQ(GetSaveFileName(options), existing);
+  EXPECT_EQ(question, QStringLiteral("Файл \"%1\" уже существует. Заменить его?").arg(existing));
 }
 
 }  // namespace

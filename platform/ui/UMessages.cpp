@@ -1,5 +1,7 @@
 #include "UMessages.h"
 
+#include "UGuard.h"
+
 #include <QCoreApplication>
 
 QEvent::Type TMessageEvent::EventType() {
@@ -15,7 +17,8 @@ bool DispatchMessageEvent(QObject* receiver, QEvent* event) {
   if (!target) return false;
   auto* message = static_cast<TMessageEvent*>(event);
   message->Message.Handled = true;
-  target->WndProc(message->Message);
+  // A message is an entry from the event loop, like a slot: its failure goes to the error dialog.
+  GuardedCall([&] { target->WndProc(message->Message); });
   return true;
 }
 

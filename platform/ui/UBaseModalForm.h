@@ -1,0 +1,36 @@
+#pragma once
+// Base of the library's dialogs: a QDialog that takes window messages, answers interfaces, and
+// keeps its placement in "VymGUI.ini" from one showing to the next.
+
+#include "UApplication.h"
+#include "UFormStorage.h"
+#include "UMessages.h"
+
+#include <QDialog>
+
+class TBaseModalForm : public QDialog, public TMessageTarget, public IInterfaceProvider {
+  Q_OBJECT
+ public:
+  // Where a form shows when nothing is stored for it.
+  enum class TPosition { Designed, ScreenCenter, MainFormCenter };
+
+  explicit TBaseModalForm(QWidget* owner = nullptr);
+
+  TFormStorage& FormStorage() { return Storage; }
+  void SetPosition(TPosition position) { Position = position; }
+
+  void WndProc(TMessage& message) override;
+  HRESULT QueryInterface(const TGUID& iid, void** out) override;
+
+ protected:
+  bool event(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  void PlaceByPosition();
+
+  TFormStorage Storage;
+  TPosition Position = TPosition::Designed;
+  bool Placed = false;
+};

@@ -97,8 +97,9 @@ void InitXslt() {
   });
 }
 
+// " file" for texts that follow "Ошибка в XSL"; nothing for a stylesheet given as text.
 QString ShownName(const QString& source) {
-  return source.isEmpty() ? QStringLiteral("XSL") : QDir::toNativeSeparators(source);
+  return source.isEmpty() ? QString() : QLatin1Char(' ') + QDir::toNativeSeparators(source);
 }
 
 constexpr int kParseOptions = XSLT_PARSE_OPTIONS | XML_PARSE_NONET;
@@ -112,7 +113,7 @@ TXslProcessorPtr TXslProcessor::FromFile(const QString& fileName) {
   TMessageScope messages;
   const QByteArray path = QFile::encodeName(file);
   xmlDocPtr doc = xmlReadFile(path.constData(), nullptr, kParseOptions);
-  if (!doc) throw EVymError(QStringLiteral("Ошибка в XSL %1: %2").arg(ShownName(file), messages.Lines()));
+  if (!doc) throw EVymError(QStringLiteral("Ошибка в XSL%1: %2").arg(ShownName(file), messages.Lines()));
   return Compile(doc, file);
 }
 
@@ -125,7 +126,7 @@ TXslProcessorPtr TXslProcessor::FromText(const QString& text, const QString& sou
   xmlDocPtr doc =
       xmlReadMemory(bytes.constData(), int(bytes.size()), source.isEmpty() ? nullptr : url.constData(),
                     "UTF-8", kParseOptions | XML_PARSE_IGNORE_ENC);
-  if (!doc) throw EVymError(QStringLiteral("Ошибка в XSL %1: %2").arg(ShownName(source), messages.Lines()));
+  if (!doc) throw EVymError(QStringLiteral("Ошибка в XSL%1: %2").arg(ShownName(source), messages.Lines()));
   return Compile(doc, source);
 }
 
@@ -142,7 +143,7 @@ TXslProcessorPtr TXslProcessor::Compile(_xmlDoc* doc, const QString& source) {
   } else if (!style) {
     xmlFreeDoc(doc);
   }
-  if (!style) throw EVymError(QStringLiteral("Ошибка в XSL %1: %2").arg(ShownName(source), messages.Lines()));
+  if (!style) throw EVymError(QStringLiteral("Ошибка в XSL%1: %2").arg(ShownName(source), messages.Lines()));
   return TXslProcessorPtr(new TXslProcessor(style, source));
 }
 
@@ -155,7 +156,7 @@ TXmlDocument TXslProcessor::Transform(const TXmlNode& node) const {
   const TXmlDocument input = node.ToDocument();
   TMessageScope messages;
   xsltTransformContextPtr ctxt = xsltNewTransformContext(Style, input.Raw());
-  if (!ctxt) throw EVymError(QStringLiteral("XSL %1: нет памяти").arg(ShownName(SourceName)));
+  if (!ctxt) throw EVymError(QStringLiteral("XSL%1: нет памяти").arg(ShownName(SourceName)));
   xsltSetCtxtSecurityPrefs(gPrefs, ctxt);
   xsltSetTransformErrorFunc(ctxt, nullptr, CollectMessage);
   xmlDocPtr result = xsltApplyStylesheetUser(Style, input.Raw(), nullptr, nullptr, nullptr, ctxt);
@@ -164,7 +165,7 @@ TXmlDocument TXslProcessor::Transform(const TXmlNode& node) const {
   if (failed) {
     if (result) xmlFreeDoc(result);
     throw EVymError(
-        QStringLiteral("Ошибка XSL-преобразования %1: %2").arg(ShownName(SourceName), messages.Lines()));
+        QStringLiteral("Ошибка XSL-преобразования%1: %2").arg(ShownName(SourceName), messages.Lines()));
   }
   return TXmlDocument::Adopt(result);
 }
@@ -174,7 +175,7 @@ QString TXslProcessor::TransformToText(const TXmlNode& node) const {
   xmlChar* buffer = nullptr;
   int size = 0;
   if (xsltSaveResultToString(&buffer, &size, result.Raw(), Style) != 0)
-    throw EVymError(QStringLiteral("XSL %1: результат не записан").arg(ShownName(SourceName)));
+    throw EVymError(QStringLiteral("XSL%1: результат не записан").arg(ShownName(SourceName)));
   const QByteArray bytes(reinterpret_cast<const char*>(buffer), size);
   xmlFree(buffer);
   const xmlChar* encoding = nullptr;

@@ -6,6 +6,7 @@
 
 #include "com/UComBase.h"
 #include "ui/UMessages.h"
+#include "vantrel/UVantrelFactory.h"  // IXMLDefinable: the factory hands definitions over
 
 #include <QString>
 
@@ -21,16 +22,6 @@ class IVCLClass : public IUnknown {
 
  protected:
   ~IVCLClass() = default;
-};
-
-// Hands a page, dialog or component its XML definition node (an IXMLDOMNode).
-class IXMLDefinable : public IUnknown {
- public:
-  VYM_INTERFACE_ID("{AF5DD4C6-82AB-4CE6-9499-737522848EC0}");
-  virtual HRESULT Init(IUnknown* xmlDef) = 0;
-
- protected:
-  ~IXMLDefinable() = default;
 };
 
 // Declared for hosts; the library has no implementation.

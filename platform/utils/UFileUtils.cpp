@@ -132,7 +132,9 @@ void BytesToFile(const QByteArray& bytes, const QString& file) {
   const QString dir = QFileInfo(file).absolutePath();
   QDir().mkpath(dir);
   QSaveFile f(file);
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+  // Flushed before commit: QSaveFile::commit does not see a write that fails while it closes (a full
+  // disk), and would put a cut file in place of the old one.
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() || !f.commit())
     throw EVymError(QStringLiteral("Не удалось записать файл %1: %2").arg(Native(file), f.errorString()));
 }
 

@@ -11,6 +11,7 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <unordered_map>
 #include <unordered_set>
 
 namespace vymxml {
@@ -34,6 +35,8 @@ struct DocHolder {
   xmlDocPtr Doc;
   std::unordered_set<xmlNodePtr> Detached;
   QString FileName;
+  // Elements copied in from another file, with that file. Nodes live as long as the document.
+  std::unordered_map<xmlNodePtr, QString> SourceFiles;
 };
 
 }  // namespace vymxml
@@ -109,6 +112,13 @@ TXmlDocument TXmlDocument::WithRoot(const QString& rootName) {
   TXmlDocument doc;
   doc.SetDocumentElement(doc.CreateElement(rootName));
   return doc;
+}
+
+TXmlDocument TXmlDocument::Adopt(_xmlDoc* doc, const QString& fileName) {
+  VYM_ASSERT(doc);
+  auto holder = std::make_shared<DocHolder>(doc);
+  holder->FileName = fileName;
+  return TXmlDocument(holder);
 }
 
 bool TXmlDocument::IsNull() const {
@@ -401,12 +411,26 @@ TXmlDocument TXmlNode::OwnerDocument() const {
   return TXmlDocument(D);
 }
 
+QString TXmlNode::SourceFile() const {
+  if (!D) return {};
+  for (xmlNodePtr n = N; n; n = n->parent) {
+    auto it = D->SourceFiles.find(n);
+    if (it != D->SourceFiles.end()) return it->second;
+  }
+  return D->FileName;
+}
+
+void TXmlNode::SetSourceFile(const QString& fileName) {
+  VYM_ASSERT(IsElement());
+  D->SourceFiles[N] = fileName;
+}
+
 TXmlDocument TXmlNode::ToDocument() const {
   VYM_ASSERT(N);
   if (N->type == XML_DOCUMENT_NODE) return TXmlDocument(D).Clone();
   TXmlDocument doc;
   doc.SetDocumentElement(*this);
-  doc.SetFileName(D->FileName);
+  doc.SetFileName(SourceFile());
   return doc;
 }
 

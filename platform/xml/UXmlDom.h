@@ -27,6 +27,8 @@ class TXmlDocument {
   static TXmlDocument ParseBytes(const QByteArray& bytes, const QString& source = QString());
   static TXmlDocument Load(const QString& fileName);
   static TXmlDocument WithRoot(const QString& rootName);
+  // Takes ownership of a document that libxml2 or libxslt made.
+  static TXmlDocument Adopt(_xmlDoc* doc, const QString& fileName = QString());
 
   bool IsNull() const;
   TXmlNode DocumentElement() const;
@@ -93,6 +95,10 @@ class TXmlNode {
 
   QString Xml() const;  // the node and its subtree as text
   TXmlDocument OwnerDocument() const;
+  // The file this node was read from: the nearest element that was copied in from a file of its own
+  // (a mounted document), else the document's file.
+  QString SourceFile() const;
+  void SetSourceFile(const QString& fileName);  // on an element
   // A document of its own with a copy of this element as root: "//x" then searches only the copy.
   TXmlDocument ToDocument() const;
 

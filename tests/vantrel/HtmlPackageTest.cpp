@@ -1,0 +1,115 @@
+#include "TestSupport.h"
+#include "VantrelTestUtil.h"
+
+#include "utils/UFileUtils.h"
+#include "vantrel/UHtmlPackage.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <utility>
+#include <vector>
+
+#include <zip.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using TEntries =
+    std::vector<std::pair<QByteArray, QByteArray>>;  // name, content; a name ending in "/" is a folder
+
+void WriteZip(const QString& file, const TEntries& entries) {
+  ForceDirectories(QFileInfo(file).absolutePath());
+  int error = 0;
+  zip_t* archive = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(archive, nullptr);
+  for (const auto& [name, content] : entries) {
+    if (name.endsWith('/')) {
+      ASSERT_GE(zip_dir_add(archive, name.constData(), ZIP_FL_ENC_GUESS), 0);
+      continue;
+    }
+    zip_source_t* source = zip_source_buffer(archive, content.constData(), zip_uint64_t(content.size()), 0);
+    ASSERT_GE(zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_GUESS), 0) << name.constData();
+  }
+  ASSERT_EQ(zip_close(archive), 0);
+}
+
+const QByteArray kCyrillicPage =
+    QByteArray("\x81\xa0\xad\xad\xa5\xe0.html");  // "Баннер.html" in code page 866
+
+TEST(HtmlPackage, UnpacksIntoItsFolderAndListsThePages) {
+  const QString dic = ExePath() + QStringLiteral("data/400.dic");
+  const TEntries entries = {{"index.html", "<p>1</p>"},
+                            {"css/", {}},
+                            {"img/a.png", "PNG"},
+                            {"sub\\Page2.HTM", "<p>2</p>"},
+                            {kCyrillicPage, "<p>3</p>"}};
+  WriteZip(dic, entries);
+  const QString folder = DicPath(QStringLiteral("DATA\\400.dic").prepend(ExePath()));
+  EXPECT_EQ(folder, ExePath() + QStringLiteral("unpacked/data/400/"));
+  const QStringList pages = ExtractHTMLPackage(dic);
+  EXPECT_EQ(pages, (QStringList{QStringLiteral("index.html"), QStringLiteral("sub/Page2.HTM"),
+                                QStringLiteral("Баннер.html")}));
+  EXPECT_EQ(FileToBytes(folder + QStringLiteral("img/a.png")), QByteArray("PNG"));
+  EXPECT_EQ(FileToBytes(folder + QStringLiteral("Баннер.html")), QByteArray("<p>3</p>"));
+  EXPECT_TRUE(QFileInfo(folder + QStringLiteral("css")).isDir());
+
+  // Up to date: not unpacked again.
+  BytesToFile("changed by hand", folder + QStringLiteral("index.html"));
+  EXPECT_EQ(ExtractHTMLPackageList(dic), pages);
+  EXPECT_EQ(FileToBytes(folder + QStringLiteral("index.html")), QByteArray("changed by hand"));
+
+  // A new package replaces the folder whole.
+  WriteZip(dic, {{"only.html", "new"}});
+  QFile(dic).setFileTime(QDateTime::currentDateTime().addSecs(10), QFileDevice::FileModificationTime);
+  EXPECT_EQ(ExtractHTMLPackage(dic), QStringList{QStringLiteral("only.html")});
+  EXPECT_FALSE(QFileInfo::exists(folder + QStringLiteral("index.html")));
+}
+
+TEST(HtmlPackage, AnInterruptedUnpackIsDoneAgain) {
+  const QString dic = ExePath() + QStringLiteral("banner.dic");
+  WriteZip(dic, {{"index.html", "whole"}});
+  const QString folder = DicPath(dic);
+  ExtractHTMLPackage(dic);
+  // As if the process died while unpacking: a half folder beside, the stamp not yet written.
+  BytesToFile("half", folder.chopped(1) + QStringLiteral(".part/index.html"));
+  BytesToFile("half", folder + QStringLiteral("index.html"));
+  QFile::remove(folder + QStringLiteral(".package"));
+  EXPECT_EQ(ExtractHTMLPackage(dic), QStringList{QStringLiteral("index.html")});
+  EXPECT_EQ(FileToBytes(folder + QStringLiteral("index.html")), QByteArray("whole"));
+  EXPECT_FALSE(QFileInfo::exists(folder.chopped(1) + QStringLiteral(".part")));
+}
+
+TEST(HtmlPackage, EntriesOutsideTheFolderRefuseThePackage) {
+  TTempFolder outside;
+  for (const QByteArray& evil :
+       {QByteArray("../evil.html"), QByteArray("sub/../../evil.html"), QByteArray("sub\\..\\..\\evil.html"),
+        QByteArray("/tmp/evil.html"), QByteArray("C:\\evil.html")}) {
+    const QString dic = outside.File(QStringLiteral("pkg/evil.dic"));
+    WriteZip(dic, {{"index.html", "ok"}, {evil, "evil"}});
+    const QString error = ErrorOf([&] { ExtractHTMLPackage(dic); });
+    EXPECT_TRUE(error.contains(QString::fromUtf8(evil))) << error;
+    EXPECT_TRUE(error.contains(QStringLiteral("evil.dic"))) << error;
+    EXPECT_FALSE(QFileInfo::exists(DicPath(dic))) << evil.constData();
+    EXPECT_FALSE(QFileInfo::exists(DicPath(dic).chopped(1) + QStringLiteral(".part"))) << evil.constData();
+    EXPECT_FALSE(QFileInfo::exists(outside.File(QStringLiteral("pkg/evil.html"))));
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/evil.html")));
+  }
+  // A package from outside the program folder still unpacks inside it.
+  EXPECT_TRUE(DicPath(outside.File(QStringLiteral("pkg/evil.dic")))
+                  .startsWith(ExePath() + QStringLiteral("unpacked/external/")));
+}
+
+TEST(HtmlPackage, ABrokenOrMissingPackageIsAnError) {
+  const QString dic = ExePath() + QStringLiteral("broken.dic");
+  BytesToFile("not a zip archive", dic);
+  EXPECT_TRUE(ErrorOf([&] { ExtractHTMLPackage(dic); }).contains(QStringLiteral("broken.dic")));
+  EXPECT_FALSE(ExtractHTMLPackageList(dic).has_value());
+  EXPECT_FALSE(ExtractHTMLPackageList(ExePath() + QStringLiteral("none.dic")).has_value());
+  EXPECT_FALSE(QFileInfo::exists(DicPath(dic)));
+}
+
+}  // namespace

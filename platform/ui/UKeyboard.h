@@ -4,7 +4,7 @@
 #include <QChar>
 
 // Asks for the Russian input layout. The desktops we run on give a program no way to switch the
-// person's layout (that belongs to the session's input method), so this only reports false; what
+// person's layout (that belongs to the desktop's input method), so this only reports false; what
 // the person types is taken as it comes, and ConvertEngToRusChar mends Latin letters where a field
 // expects Russian ones.
 bool SetRU();

@@ -37,11 +37,14 @@ THostSection ReadSection(const TXmlNode& node) {
 }
 }  // namespace
 
-QString THostDefinition::MainFileName() { return ExePath() + QStringLiteral("vym.xml"); }
+QString THostDefinition::MainFileName() {
+  return ExePath() + QStringLiteral("vym.xml");
+}
 
 THostDefinition::THostDefinition(const TXmlDocument& doc) : Doc(doc) {
   const TXmlNode sections = doc.DocumentElement().SelectSingleNode(QStringLiteral("sections"));
-  for (const TXmlNode& node : sections.ChildElements(QStringLiteral("section"))) Roots.push_back(ReadSection(node));
+  for (const TXmlNode& node : sections.ChildElements(QStringLiteral("section")))
+    Roots.push_back(ReadSection(node));
 }
 
 std::vector<const THostPage*> THostDefinition::Pages() const {
@@ -58,7 +61,8 @@ const THostPage* THostDefinition::FindPage(const QString& url) const {
   const THostPage* best = nullptr;
   for (const THostPage* page : Pages()) {
     if (page->Url.compare(url, Qt::CaseInsensitive) == 0) return page;
-    if (url.startsWith(page->Url, Qt::CaseInsensitive) && (!best || page->Url.size() > best->Url.size())) best = page;
+    if (url.startsWith(page->Url, Qt::CaseInsensitive) && (!best || page->Url.size() > best->Url.size()))
+      best = page;
   }
   return best;
 }

@@ -12,9 +12,9 @@
 struct THostPage {
   QString Url;
   QString Title;
-  QString Section;     // caption for TPageDesc::Section
-  QString ProgId;      // the page's coclass
-  TXmlNode Node;       // the "page" element: its definition is what it mounts
+  QString Section;  // caption for TPageDesc::Section
+  QString ProgId;   // the page's coclass
+  TXmlNode Node;    // the "page" element: its definition is what it mounts
   int Kind = 0;
   int Operation = 0;
   int AreaKind = 0;

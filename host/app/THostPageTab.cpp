@@ -42,7 +42,8 @@ THostPageTab::THostPageTab(const THostPage& page, const TXmlNode& pageDefinition
     OleCheck(CLSIDFromProgID(page.ProgId, &clsid));
     Coclass = CreateComObject<IVCLClass>(clsid);
     // A coclass created from a definition node gets that node first.
-    if (auto definable = Coclass.As<IXMLDefinable>()) OleCheck(definable->Init(MakeDomObject(page.Node).Get()));
+    if (auto definable = Coclass.As<IXMLDefinable>())
+      OleCheck(definable->Init(MakeDomObject(page.Node).Get()));
     const QMetaObject* pageClass = nullptr;
     OleCheck(Coclass->GetClass(&pageClass));
     if (!pageClass) throw EVymError(QStringLiteral("Страница %1 отсутствует в библиотеке").arg(page.ProgId));
@@ -50,7 +51,8 @@ THostPageTab::THostPageTab(const THostPage& page, const TXmlNode& pageDefinition
     PageFrame = qobject_cast<QWidget*>(created);
     if (!PageFrame) {
       delete created;
-      throw EVymError(QStringLiteral("Класс %1 не строит страницу").arg(QString::fromLatin1(pageClass->className())));
+      throw EVymError(
+          QStringLiteral("Класс %1 не строит страницу").arg(QString::fromLatin1(pageClass->className())));
     }
     PageFrame->setParent(this);
     layout->addWidget(PageFrame, 1);
@@ -72,7 +74,8 @@ IPageFrame* THostPageTab::Frame() const {
 
 TComPtr<IPageFrameControl> THostPageTab::Control() const {
   TComPtr<IPageFrameControl> control;
-  if (IPageFrame* frame = Frame()) frame->GetPageControl(reinterpret_cast<IPageFrameControl**>(control.PutVoid()));
+  if (IPageFrame* frame = Frame())
+    frame->GetPageControl(reinterpret_cast<IPageFrameControl**>(control.PutVoid()));
   return control;
 }
 

@@ -3,19 +3,23 @@
 #include "THostPageTab.h"
 
 #include "utils/UFileUtils.h"
+#include "vantrel/UMountable.h"
 #include "vantrel/UVantrelXml.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 
-QString HostSettingsFile() { return ExePath() + QStringLiteral("VymHost.ini"); }
+QString HostSettingsFile() {
+  return ExePath() + QStringLiteral("VymHost.ini");
+}
 
 TXmlNode PageDefinition(const THostPage& page) {
   return XPathExists(page.Node, QStringLiteral("mount")) ? MountableNodeOrDie(page.Node, QStringLiteral("."))
-                                                          : page.Node;
+                                                         : page.Node;
 }
 
 namespace {
@@ -61,9 +65,15 @@ TAccountStore::TAccountStore() {
   Login = settings.value(QStringLiteral("account/login")).toString();
 }
 
-bool TAccountStore::HasCurrentAccount() { return !Login.isEmpty() && !Password.isEmpty(); }
-QString TAccountStore::CurrentLogin() { return Login; }
-QString TAccountStore::CurrentPassword() { return Password; }
+bool TAccountStore::HasCurrentAccount() {
+  return !Login.isEmpty() && !Password.isEmpty();
+}
+QString TAccountStore::CurrentLogin() {
+  return Login;
+}
+QString TAccountStore::CurrentPassword() {
+  return Password;
+}
 
 void TAccountStore::SetAccount(const QString& login, const QString& password) {
   Login = login;

@@ -3,13 +3,13 @@
 #include "THostPageTab.h"
 #include "THostSettings.h"
 
+#include "ui/UUserDialogs.h"
 #include "utils/UVymError.h"
 
 #include <QApplication>
 #include <QDockWidget>
 #include <QInputDialog>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -71,14 +71,14 @@ void TVymMainWindow::BuildMenu() {
   service->addAction(QStringLiteral("Учётная запись..."), this, [this] { EditAccount(this); });
   QMenu* help = bar->addMenu(QStringLiteral("&Справка"));
   help->addAction(QStringLiteral("О программе"), this, [this] {
-    QMessageBox::about(this, QStringLiteral("О программе"),
-                       QStringLiteral("TolVAR5: поиск и публикация объявлений о недвижимости"));
+    ShowInfo(QStringLiteral("TolVAR5: поиск и публикация объявлений о недвижимости"),
+             QStringLiteral("О программе"), this);
   });
 }
 
 void TVymMainWindow::FillTree() {
   std::function<void(const THostSection&, QTreeWidgetItem*)> add = [&](const THostSection& section,
-                                                                      QTreeWidgetItem* parent) {
+                                                                       QTreeWidgetItem* parent) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(Tree);
     item->setText(0, section.Caption);
     for (const THostPage& page : section.Pages) {
@@ -93,7 +93,9 @@ void TVymMainWindow::FillTree() {
   Tree->expandAll();
 }
 
-THostPageTab* TVymMainWindow::CurrentTab() const { return qobject_cast<THostPageTab*>(PageTabs->currentWidget()); }
+THostPageTab* TVymMainWindow::CurrentTab() const {
+  return qobject_cast<THostPageTab*>(PageTabs->currentWidget());
+}
 
 THostPageTab* TVymMainWindow::OpenUrl(const QString& url) {
   const THostPage* page = Def->FindPage(url);
@@ -137,19 +139,20 @@ void TVymMainWindow::TreeItemActivated(QTreeWidgetItem* item) {
   try {
     OpenUrl(url);
   } catch (const std::exception& e) {
-    QMessageBox::critical(this, QStringLiteral("Ошибка"), ExceptionText(e));
+    ShowError(ExceptionText(e), QStringLiteral("Ошибка"), this);
   }
 }
 
 void TVymMainWindow::AskUrl() {
   bool ok = false;
-  const QString url = QInputDialog::getText(this, QStringLiteral("Открыть страницу"), QStringLiteral("Адрес:"),
-                                            QLineEdit::Normal, QStringLiteral("tolvar://vym5/"), &ok);
+  const QString url =
+      QInputDialog::getText(this, QStringLiteral("Открыть страницу"), QStringLiteral("Адрес:"),
+                            QLineEdit::Normal, QStringLiteral("tolvar://vym5/"), &ok);
   if (!ok || url.isEmpty()) return;
   try {
     OpenUrl(url);
   } catch (const std::exception& e) {
-    QMessageBox::critical(this, QStringLiteral("Ошибка"), ExceptionText(e));
+    ShowError(ExceptionText(e), QStringLiteral("Ошибка"), this);
   }
 }
 
@@ -174,7 +177,9 @@ void TVymMainWindow::SetPageTitle(const QString&, const QString& title) {
   if (index >= 0 && !title.isEmpty()) PageTabs->setTabText(index, title);
 }
 
-bool TVymMainWindow::HandleBrowserMessage(TMessage&) { return false; }
+bool TVymMainWindow::HandleBrowserMessage(TMessage&) {
+  return false;
+}
 
 void TVymMainWindow::PageStateChanged(TPageDesc* pageDesc) {
   for (int i = 0; i < PageTabs->count(); ++i)

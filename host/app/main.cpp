@@ -5,10 +5,11 @@
 #include "TVymMainWindow.h"
 
 #include "com/UComRuntime.h"
+#include "ui/UUserDialogs.h"
 #include "utils/UVymError.h"
+#include "vantrel/UVantrelFactory.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QTextStream>
 
 #include <unistd.h>
@@ -58,11 +59,11 @@ int main(int argc, char** argv) {
       if (!options.Url.isEmpty()) window.OpenUrl(options.Url);
       code = options.GalleryDir.isEmpty() ? app.exec() : RunGallery(window, options.GalleryDir);
     }
+    VantrelFactory()->ClearObjects();
     CoFreeUnusedLibraries();
   } catch (const std::exception& e) {
     QTextStream(stderr) << ExceptionText(e) << '\n';
-    if (!options.List && options.GalleryDir.isEmpty())
-      QMessageBox::critical(nullptr, QStringLiteral("Ошибка"), ExceptionText(e));
+    if (!options.List && options.GalleryDir.isEmpty()) ShowError(ExceptionText(e), QStringLiteral("Ошибка"));
     return 1;
   }
   return code;

@@ -116,7 +116,9 @@ void TComRegistry::UnregisterTypeLib(const TGUID& libid) {
   doc.Save(FileName());
 }
 
-bool TComRegistry::HasTypeLib(const TGUID& libid) { return !TypeLibServer(libid).isEmpty(); }
+bool TComRegistry::HasTypeLib(const TGUID& libid) {
+  return !TypeLibServer(libid).isEmpty();
+}
 
 QString TComRegistry::TypeLibServer(const TGUID& libid) {
   QMutexLocker lock(&gComMutex);

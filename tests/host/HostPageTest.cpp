@@ -11,6 +11,7 @@
 #include "utils/UVymError.h"
 
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -58,7 +59,9 @@ class TRecordingPage : public QWidget,
   bool Refresh() override { return true; }
   bool GetSearchParams(QString&, QString&) override { return false; }
   bool GetResultSearchParams(QString&) override { return false; }
-  void ApplySearchParams(const QString& p, const QString&, const QString&) override { Calls << QStringLiteral("Apply ") + p; }
+  void ApplySearchParams(const QString& p, const QString&, const QString&) override {
+    Calls << QStringLiteral("Apply ") + p;
+  }
   int GetViewIndex() override { return -1; }
   void SetViewIndex(int) override {}
   void GetSortXml(QString&) override {}
@@ -71,7 +74,8 @@ class TRecordingPage : public QWidget,
   void GetHabitText(QString&) override {}
   bool GetRecordNote(IUnknown**) override { return false; }
   void GetRecordText(bool withSection, bool, const QString& sep, QString& text) override {
-    text = (withSection ? QStringLiteral("Раздел: ") + Desc->Section + sep : QString()) + QStringLiteral("Квартира");
+    text = (withSection ? QStringLiteral("Раздел: ") + Desc->Section + sep : QString()) +
+           QStringLiteral("Квартира");
   }
 };
 
@@ -86,10 +90,11 @@ class TRecordingCoclass : public TComObject<IVCLClass> {
 constexpr TGUID kTestClass = TGUID::FromString("{0E2C86B1-3D59-4C6A-8E4B-6D4E1B8C1A01}");
 
 std::shared_ptr<THostDefinition> TestDefinition() {
-  return std::make_shared<THostDefinition>(TXmlDocument::Parse(QStringLiteral(
-      "<vym><sections><section caption='Москва'>"
-      "<page url='tolvar://vym5/iwant/msk/test/' title='Тест' section='Москва. Тест' class='Test.RecordingPage'>"
-      "<page-definition/></page></section></sections></vym>")));
+  return std::make_shared<THostDefinition>(
+      TXmlDocument::Parse(QStringLiteral("<vym><sections><section caption='Москва'>"
+                                         "<page url='tolvar://vym5/iwant/msk/test/' title='Тест' "
+                                         "section='Москва. Тест' class='Test.RecordingPage'>"
+                                         "<page-definition/></page></section></sections></vym>")));
 }
 
 class HostPage : public testing::Test {
@@ -109,11 +114,12 @@ TEST_F(HostPage, BuildsActivatesMergesAndClosesAPage) {
   auto* page = qobject_cast<TRecordingPage*>(tab->PageWidget());
   ASSERT_TRUE(page);
   EXPECT_EQ(page->parentWidget(), tab);
-  EXPECT_EQ(TRecordingPage::Calls,
-            QStringList({QStringLiteral("Init page"), QStringLiteral("Activate tolvar://vym5/iwant/msk/test/"),
-                         QStringLiteral("UpdateMenu 1")}));
+  EXPECT_EQ(TRecordingPage::Calls, QStringList({QStringLiteral("Init page"),
+                                                QStringLiteral("Activate tolvar://vym5/iwant/msk/test/"),
+                                                QStringLiteral("UpdateMenu 1")}));
   // The page's description leads back to it through the host's context, and up to the host page.
-  EXPECT_EQ(GetObjectText(page->Desc, true, false, QStringLiteral(" | ")), QStringLiteral("Раздел: Москва. Тест | Квартира"));
+  EXPECT_EQ(GetObjectText(page->Desc, true, false, QStringLiteral(" | ")),
+            QStringLiteral("Раздел: Москва. Тест | Квартира"));
   ASSERT_TRUE(page->Desc->Parent);
   auto hostTab = ComQuery<IHostPageTab>(page->Desc->Parent->Context);
   ASSERT_TRUE(hostTab);
@@ -121,7 +127,8 @@ TEST_F(HostPage, BuildsActivatesMergesAndClosesAPage) {
   EXPECT_EQ(tab->PaidText(), QStringLiteral("Платных: 3"));
   // Opening it again brings the same tab forward; parameters reach the page.
   IUnknown* opened = nullptr;
-  static_cast<IVymMainForm&>(window).OpenPage(page->Desc->Url, -1, QStringLiteral("<params/>"), QString(), 0, &opened);
+  static_cast<IVymMainForm&>(window).OpenPage(page->Desc->Url, -1, QStringLiteral("<params/>"), QString(), 0,
+                                              &opened);
   EXPECT_EQ(window.Tabs()->count(), 1);
   EXPECT_TRUE(TRecordingPage::Calls.contains(QStringLiteral("Apply <params/>")));
   window.CloseTab(0);
@@ -130,9 +137,10 @@ TEST_F(HostPage, BuildsActivatesMergesAndClosesAPage) {
 }
 
 TEST_F(HostPage, UnknownClassIsReported) {
-  auto def = std::make_shared<THostDefinition>(TXmlDocument::Parse(QStringLiteral(
-      "<vym><sections><section caption='A'><page url='tolvar://vym5/x/' title='X' class='VymFrameLib.NoSuchClass'/>"
-      "</section></sections></vym>")));
+  auto def = std::make_shared<THostDefinition>(
+      TXmlDocument::Parse(QStringLiteral("<vym><sections><section caption='A'><page url='tolvar://vym5/x/' "
+                                         "title='X' class='VymFrameLib.NoSuchClass'/>"
+                                         "</section></sections></vym>")));
   TVymMainWindow window(def);
   try {
     window.OpenUrl(QStringLiteral("tolvar://vym5/x/"));
@@ -154,7 +162,9 @@ TEST(VymGlobals, FrameKeysAndTimestampedNames) {
 
   desc.Title = QStringLiteral("a/b\\c");
   const QString name = MakeTimestampedName(&desc);
-  EXPECT_TRUE(QRegularExpression(QStringLiteral("^a_b_c \\d\\d-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d$")).match(name).hasMatch())
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^a_b_c \\d\\d-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d$"))
+                  .match(name)
+                  .hasMatch())
       << name.toStdString();
   desc.Section = QStringLiteral("Москва");
   EXPECT_TRUE(MakeTimestampedName(&desc).startsWith(QStringLiteral("Москва ")));

@@ -1,0 +1,42 @@
+#include "THostInstall.h"
+
+#include "VymFrameLib/VymCoclasses.h"
+
+#include "THostSettings.h"
+#include "com/UComRuntime.h"
+
+#include "log/ULog.h"
+#include "utils/UFileUtils.h"
+#include "vantrel/UMountable.h"
+#include "vantrel/USettingsFiles.h"
+#include "vantrel/UVantrelFactory.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+QString ProgramDir() {
+  return NormalDir(QCoreApplication::applicationDirPath());
+}
+
+void InstallVendorFiles() {
+  UpdateVendorFiles(ProgramDir() + QStringLiteral("definition"));
+}
+
+void RegisterFrameLibrary() {
+  const QString library = QFileInfo(ProgramDir() + QStringLiteral("libVymFrameLib.so")).absoluteFilePath();
+  if (TComRegistry::TypeLibServer(LIBID_VymFrameLib) == library) return;
+  OleCheck(CallLibraryEntry(library, "DllRegisterServer"));
+  LogMsgFmt(lmtSuccess, QStringLiteral("Зарегистрирована библиотека %1"), library);
+}
+
+std::shared_ptr<THostDefinition> LoadHostDefinition() {
+  auto definition = std::make_shared<THostDefinition>(TXmlDocument::Load(THostDefinition::MainFileName()));
+  const TXmlNode root = definition->Document().DocumentElement();
+  SetXMLDefRootNode(root);
+  VantrelFactory()->RegisterFileAliases(root);
+  // The pages find the web account through the object registry.
+  VantrelFactory()->RegisterObject(
+      QStringLiteral("AccountStore"),
+      TComPtr<IUnknown>(static_cast<IAccountStore*>(&TAccountStore::Instance())));
+  return definition;
+}

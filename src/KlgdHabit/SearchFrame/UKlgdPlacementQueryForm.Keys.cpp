@@ -1,0 +1,124 @@
+// Adding and removing places, search as you type, and the keys the form sees first.
+
+#include "UKlgdPlacementQueryForm.h"
+
+#include "common/UPickerUtils.h"
+#include "ui/UGuard.h"
+#include "ui/UKeyboard.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTabWidget>
+
+namespace {
+
+constexpr int kIdRole = Qt::UserRole;
+
+}  // namespace
+
+void TKlgdPlacementQueryForm::AddPlace(QListWidget* list, QStringList& ids) {
+  const QList<QListWidgetItem*> selected = list->selectedItems();
+  if (selected.isEmpty()) return;
+  const QListWidgetItem* item = selected.front();
+  const QString id = QString::number(item->data(kIdRole).toInt());
+  if (ids.contains(id)) return;
+  ids << id;
+  auto* chosen = new QListWidgetItem(item->text());
+  chosen->setData(kIdRole, item->data(kIdRole));
+  lbSelected->addItem(chosen);
+}
+
+void TKlgdPlacementQueryForm::RemoveSelected() {
+  const QList<QListWidgetItem*> selected = lbSelected->selectedItems();
+  if (selected.isEmpty()) return;
+  // The item does not say whether it is a district or a street: the id leaves both lists.
+  const QString id = QString::number(selected.front()->data(kIdRole).toInt());
+  ChosenRgns.removeAll(id);
+  ChosenStreets.removeAll(id);
+  delete lbSelected->takeItem(lbSelected->row(selected.front()));
+}
+
+void TKlgdPlacementQueryForm::Clear() {
+  ChosenRgns.clear();
+  ChosenStreets.clear();
+  lbSelected->clear();
+}
+
+void TKlgdPlacementQueryForm::SearchChange(QLineEdit* edit, QListWidget* list) {
+  if (KeyFlag) return;
+  const QString text = edit->text();
+  if (text.isEmpty()) {
+    list->clearSelection();
+    list->setCurrentRow(-1);
+    SetSearchNotFound(edit, false);
+    return;
+  }
+  const int row = FindItemStartingWith(list, text);
+  if (row >= 0) {
+    list->setCurrentRow(row);
+    list->scrollToItem(list->item(row));
+  }
+  SetSearchNotFound(edit, row < 0);
+}
+
+QLineEdit* TKlgdPlacementQueryForm::ActiveSearchEdit() const {
+  return pcStreet->currentWidget() == tsStreetByRgn ? eSearchStreetByRgn : eSearchStreet;
+}
+
+bool TKlgdPlacementQueryForm::eventFilter(QObject* watched, QEvent* event) {
+  bool handled = false;
+  GuardedCall([&] { handled = FilterEvent(watched, event); });
+  return handled || TBaseModalForm::eventFilter(watched, event);
+}
+
+bool TKlgdPlacementQueryForm::FilterEvent(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn && (watched == eSearchStreet || watched == eSearchStreetByRgn)) {
+    SetRU();
+    return false;
+  }
+  if (event->type() != QEvent::KeyPress) return false;
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (IsCtrlEnter(key)) {
+    accept();
+    return true;
+  }
+  if (watched == eSearchStreet) return SearchKey(eSearchStreet, lbStreet, key);
+  if (watched == eSearchStreetByRgn) return SearchKey(eSearchStreetByRgn, lbStreetByRgn, key);
+  const bool enter = IsEnter(key);
+  if (watched == lbRgn && enter) {
+    AddPlace(lbRgn, ChosenRgns);
+    return true;
+  }
+  if ((watched == lbStreet || watched == lbStreetByRgn) && enter) {
+    AddPlace(static_cast<QListWidget*>(watched), ChosenStreets);
+    return true;
+  }
+  if (watched == lbSelected && (enter || key->key() == Qt::Key_Delete)) {
+    RemoveSelected();
+    return true;
+  }
+  // Typing anywhere searches the streets of the page shown.
+  return RedirectTyping(key, ActiveSearchEdit());
+}
+
+bool TKlgdPlacementQueryForm::SearchKey(QLineEdit* edit, QListWidget* list, QKeyEvent* key) {
+  const bool enter = IsEnter(key);
+  const bool up = key->key() == Qt::Key_Up;
+  if (!enter && !up && key->key() != Qt::Key_Down) return false;
+  KeyFlag = true;
+  struct TReset {
+    bool& Flag;
+    ~TReset() { Flag = false; }
+  } reset{KeyFlag};
+  if (enter) {
+    // A street found by the text is taken; a text that matches nothing takes nothing.
+    if (!SearchNotFound(edit) && !edit->text().isEmpty()) AddPlace(list, ChosenStreets);
+    list->setFocus(Qt::OtherFocusReason);
+    edit->clear();
+    SetSearchNotFound(edit, false);
+  } else {
+    StepSelection(list, up);
+  }
+  return true;
+}

@@ -1,0 +1,3 @@
+# Market folders, each listing its own sources.
+add_subdirectory(RegnHabit/SearchFrame)
+add_subdirectory(KlgdHabit/SearchFrame)

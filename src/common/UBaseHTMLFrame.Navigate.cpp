@@ -22,6 +22,14 @@ bool IsClickPage(const QUrl& url) {
 bool IsWebScheme(const QString& scheme) {
   return scheme == QLatin1String("http") || scheme == QLatin1String("https");
 }
+// What the browser shows itself. Any other scheme it would hand to the desktop: such links go through
+// RunURL, which opens mail links and refuses the rest.
+bool IsShownScheme(const QString& scheme) {
+  static const QStringList shown{QStringLiteral("http"),      QStringLiteral("https"), QStringLiteral("file"),
+                                 QStringLiteral("about"),     QStringLiteral("data"),  QStringLiteral("blob"),
+                                 QStringLiteral("javascript")};
+  return shown.contains(scheme);
+}
 }  // namespace
 
 bool TBaseHTMLFrame::IsOfflineSite(const QUrl& url) const {
@@ -73,6 +81,10 @@ bool TBaseHTMLFrame::DecideWebBuild(const QUrl& url) {
     RouteLater(url, true);
     return true;
   }
+  if (!IsShownScheme(parts.Scheme)) {
+    Later([link = url.toString()] { RunURL(link); });
+    return true;
+  }
   if (!IsWebScheme(parts.Scheme) || IsOfflineSite(url) || IsClickPage(url)) return false;
   QUrl outside;
   outside.setScheme(parts.Scheme);
@@ -89,6 +101,10 @@ bool TBaseHTMLFrame::DecideNormal(const QUrl& url, bool mainFrame) {
     return false;
   if (IsTolvarURL(url.toString())) {
     RouteLater(url, false);
+    return true;
+  }
+  if (!IsShownScheme(scheme)) {
+    Later([link = url.toString()] { RunURL(link); });
     return true;
   }
   // Frames inside a page load what the page asks for; only the page itself leaves for another site.

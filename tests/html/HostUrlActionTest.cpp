@@ -37,19 +37,20 @@ TEST(HostUrlActions, AnInternalLinkOfAPageOpensAnotherPage) {
                          [] { return static_cast<IVCLClass*>(new THtmlPageCoclass); });
   TTestDialogs dialogs;
   TTempFolder folder;
-  QFile::copy(SourceDir() + QStringLiteral("host/definition/actions.xml"), folder.File(QStringLiteral("actions.xml")));
+  QFile::copy(SourceDir() + QStringLiteral("host/definition/actions.xml"),
+              folder.File(QStringLiteral("actions.xml")));
   folder.Write(QStringLiteral("first.html"),
                "<html><head><title>Первая</title></head><body>"
                "<a id='next' href='tolvar://vym5/iwant/msk/second/?a=1'>next</a></body></html>");
   folder.Write(QStringLiteral("second.html"), "<html><body>second</body></html>");
-  const QString vym = folder.Write(
-      QStringLiteral("vym.xml"),
-      "<vym><sections><section caption='Тест'>"
-      "<page url='tolvar://vym5/iwant/msk/first/' title='Первая' class='Test.HtmlPage'>"
-      "<html-file>first.html</html-file></page>"
-      "<page url='tolvar://vym5/iwant/msk/second/' title='Вторая' class='Test.HtmlPage'>"
-      "<html-file>second.html</html-file></page>"
-      "</section></sections><actions><mount src='actions.xml'/></actions></vym>");
+  const QString vym =
+      folder.Write(QStringLiteral("vym.xml"),
+                   "<vym><sections><section caption='Тест'>"
+                   "<page url='tolvar://vym5/iwant/msk/first/' title='Первая' class='Test.HtmlPage'>"
+                   "<html-file>first.html</html-file></page>"
+                   "<page url='tolvar://vym5/iwant/msk/second/' title='Вторая' class='Test.HtmlPage'>"
+                   "<html-file>second.html</html-file></page>"
+                   "</section></sections><actions><mount src='actions.xml'/></actions></vym>");
   auto definition = std::make_shared<THostDefinition>(TXmlDocument::Load(vym));
   SetXMLDefRootNode(definition->Document().DocumentElement());
   VantrelFactory()->RegisterObject(QStringLiteral("actions"), {});

@@ -23,7 +23,8 @@ namespace {
 const QByteArray kActions =
     "<actions><vym5><action url='/iwant/msk/' class='Test.RecordingAction'/></vym5></actions>";
 const QByteArray kRoot =
-    "<vym><actions><mount src='actions.xml'/></actions><offline-site-host>127.0.0.1</offline-site-host></vym>";
+    "<vym><actions><mount "
+    "src='actions.xml'/></actions><offline-site-host>127.0.0.1</offline-site-host></vym>";
 
 const QByteArray kLinks = R"html(<html><head><title>Ссылки</title></head><body>
 <a id='internal' href='tolvar://vym5/iwant/msk/?a=1'>i</a>
@@ -33,6 +34,8 @@ const QByteArray kLinks = R"html(<html><head><title>Ссылки</title></head><
 <a id='cabinet' href='other.html?from=webcabinet'>c</a>
 <a id='blank' target='_blank' href='http://localhost:1/popup'>b</a>
 <a id='local' href='other.html'>l</a>
+<a id='mail' href='mailto:agent@example.com'>m</a>
+<a id='share' href='smb://server/share'>s</a>
 <button id='open' onclick="window.open('tolvar://vym5/iwant/msk/?w=1')">w</button>
 </body></html>)html";
 
@@ -43,7 +46,8 @@ class HtmlFrame : public testing::Test {
     RegisterTestActions();
     Def = InstallDefinition(Folder, kRoot, kActions);
     Folder.Write(QStringLiteral("links.html"), kLinks);
-    Folder.Write(QStringLiteral("other.html"), "<html><head><title>other</title></head><body>o</body></html>");
+    Folder.Write(QStringLiteral("other.html"),
+                 "<html><head><title>other</title></head><body>o</body></html>");
     Form.resize(800, 600);
     new QVBoxLayout(&Form);
     Recorder = new TBroadcastRecorder(&Form);
@@ -66,7 +70,9 @@ class HtmlFrame : public testing::Test {
     Frame->Activate(&Desc);
     return Frame;
   }
-  bool Loaded(int count = 1) { return WaitFor([&] { return Complete->count() >= count; }); }
+  bool Loaded(int count = 1) {
+    return WaitFor([&] { return Complete->count() >= count; });
+  }
   void Click(const char* id) {
     Frame->ExecScript(QStringLiteral("document.getElementById('%1').click()").arg(QLatin1String(id)));
   }
@@ -99,7 +105,8 @@ TEST_F(HtmlFrame, NormalModeRoutesInternalLinksAndSendsOtherSitesToTheSystemBrow
   Click("cabinet");
   ASSERT_TRUE(WaitFor([&] { return !Recorder->Received.isEmpty(); }));
   EXPECT_EQ(Recorder->Received,
-            QStringList{QStringLiteral("1045 ") + QUrl::fromLocalFile(Folder.File(QStringLiteral("other.html"))).toString() +
+            QStringList{QStringLiteral("1045 ") +
+                        QUrl::fromLocalFile(Folder.File(QStringLiteral("other.html"))).toString() +
                         QStringLiteral("?from=webcabinet")});
 
   // A window the document opens lands in the hidden browser and passes the same decisions.
@@ -111,6 +118,13 @@ TEST_F(HtmlFrame, NormalModeRoutesInternalLinksAndSendsOtherSitesToTheSystemBrow
   EXPECT_EQ(Dialogs.Texts(TDialogKind::Link).last(), QStringLiteral("http://localhost:1/popup"));
   ASSERT_TRUE(Frame->PopupBrowser());
   EXPECT_FALSE(Frame->PopupBrowser()->isVisible());
+  EXPECT_EQ(Location(), page);
+
+  // Schemes the browser does not show go through the one seam: mail opens, the rest never runs.
+  Click("share");
+  Click("mail");
+  ASSERT_TRUE(WaitFor([&] { return Dialogs.Texts(TDialogKind::Link).size() == 3; }));
+  EXPECT_EQ(Dialogs.Texts(TDialogKind::Link).last(), QStringLiteral("mailto:agent@example.com"));
   EXPECT_EQ(Location(), page);
 
   // An internal URL without an action is not followed; the failure reaches the error dialog.
@@ -128,7 +142,8 @@ TEST_F(HtmlFrame, NormalModeRoutesInternalLinksAndSendsOtherSitesToTheSystemBrow
 
 TEST_F(HtmlFrame, WebBuildShowsTheLocalFileAndOpensOutsideLinksWithoutPortAndParameters) {
   SetCmdLineForProcess({QStringLiteral("test"), QStringLiteral("-wb")});
-  Open(QStringLiteral("<page><html-file>other.html</html-file><local-html-file>links.html</local-html-file></page>"));
+  Open(QStringLiteral(
+      "<page><html-file>other.html</html-file><local-html-file>links.html</local-html-file></page>"));
   ASSERT_TRUE(Loaded());
   EXPECT_TRUE(Frame->IsWebBuild());
   EXPECT_EQ(Frame->HtmlFileName(), Folder.File(QStringLiteral("links.html")));
@@ -169,8 +184,9 @@ TEST_F(HtmlFrame, WebBuildReportsInternalUrlsThatNobodyHandles) {
   ASSERT_TRUE(WaitFor([&] { return complete.count() > 0; }));
   Click("internal");
   ASSERT_TRUE(WaitFor([&] { return !Dialogs.Texts(TDialogKind::Exception).isEmpty(); }));
-  EXPECT_EQ(Dialogs.Texts(TDialogKind::Exception).first(),
-            QStringLiteral("TBaseHTMLFrame.WBBeforeNavigate2: Обработка пути \"vym5/iwant/msk/\" не реализована"));
+  EXPECT_EQ(
+      Dialogs.Texts(TDialogKind::Exception).first(),
+      QStringLiteral("TBaseHTMLFrame.WBBeforeNavigate2: Обработка пути \"vym5/iwant/msk/\" не реализована"));
   EXPECT_TRUE(TRecordingAction::Calls.empty());
 }
 
@@ -183,7 +199,8 @@ TEST_F(HtmlFrame, ScriptErrorsBecomeExceptionsAndScriptsSkipTheUpdatePage) {
   ASSERT_TRUE(Loaded());
   ASSERT_TRUE(WaitFor([&] { return !Dialogs.Texts(TDialogKind::Exception).isEmpty(); }));
   const QString text = Dialogs.Texts(TDialogKind::Exception).first();
-  EXPECT_TRUE(text.startsWith(QStringLiteral("TBaseHTMLFrame.WBScriptError: \r\nUrl: ") + file + QStringLiteral("\r\nLine: ")))
+  EXPECT_TRUE(text.startsWith(QStringLiteral("TBaseHTMLFrame.WBScriptError: \r\nUrl: ") + file +
+                              QStringLiteral("\r\nLine: ")))
       << text.toStdString();
   EXPECT_TRUE(text.contains(QStringLiteral("noSuchFunction"))) << text.toStdString();
 
@@ -216,7 +233,8 @@ TEST_F(HtmlFrame, TitlesAndKeysGoToTheHostAndF5ToTheFrame) {
   EXPECT_TRUE(Form.Titles.isEmpty()) << Form.Titles.join(u',').toStdString();  // the file's own name
   Frame->ExecScript(QStringLiteral("document.title = 'Мой кабинет'"));
   ASSERT_TRUE(WaitFor([&] { return !Form.Titles.isEmpty(); }));
-  EXPECT_EQ(Form.Titles, QStringList{Folder.File(QStringLiteral("Note.html")) + QStringLiteral("|Мой кабинет")});
+  EXPECT_EQ(Form.Titles,
+            QStringList{Folder.File(QStringLiteral("Note.html")) + QStringLiteral("|Мой кабинет")});
 
   // F5 climbs from the frame to its owner; other keys are offered to the host first.
   struct TKeySpy : QObject {
@@ -244,14 +262,17 @@ TEST_F(HtmlFrame, UrlPagesBroadcastAroundLoadingAndLeaveForOtherHostsOnly) {
   quint16 port = 0;
   const auto page = [&](const char* body) {
     ++hits;
-    return QHttpServerResponse(QByteArrayLiteral("text/html"), QByteArray(body).replace("PORT", QByteArray::number(port)));
+    return QHttpServerResponse(QByteArrayLiteral("text/html"),
+                               QByteArray(body).replace("PORT", QByteArray::number(port)));
   };
   server.route(QStringLiteral("/page"), [&] {
-    return page("<html><body><a id='other' href='http://localhost:PORT/other'>o</a>"
-                "<a id='same' href='http://127.0.0.1:PORT/same'>s</a></body></html>");
+    return page(
+        "<html><body><a id='other' href='http://localhost:PORT/other'>o</a>"
+        "<a id='same' href='http://127.0.0.1:PORT/same'>s</a></body></html>");
   });
   server.route(QStringLiteral("/same"), [&] {
-    return page("<html><body><a id='self' href='http://localhost:PORT/self?_target=self'>s</a></body></html>");
+    return page(
+        "<html><body><a id='self' href='http://localhost:PORT/self?_target=self'>s</a></body></html>");
   });
   server.route(QStringLiteral("/self"), [&] { return page("<html><body>self</body></html>"); });
   port = server.listen(QHostAddress::LocalHost, 0);
@@ -266,7 +287,8 @@ TEST_F(HtmlFrame, UrlPagesBroadcastAroundLoadingAndLeaveForOtherHostsOnly) {
 
   Click("other");
   ASSERT_TRUE(WaitFor([&] { return !Dialogs.Texts(TDialogKind::Link).isEmpty(); }));
-  EXPECT_EQ(Dialogs.Texts(TDialogKind::Link), QStringList{QStringLiteral("http://localhost:%1/other").arg(port)});
+  EXPECT_EQ(Dialogs.Texts(TDialogKind::Link),
+            QStringList{QStringLiteral("http://localhost:%1/other").arg(port)});
   Click("same");
   ASSERT_TRUE(Loaded(2));
   EXPECT_EQ(Location(), QStringLiteral("http://127.0.0.1:%1/same").arg(port));

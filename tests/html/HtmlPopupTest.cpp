@@ -23,7 +23,8 @@ class HtmlPopup : public testing::Test {
     Def = InstallDefinition(
         Folder,
         "<vym><actions><mount src='actions.xml'/></actions>"
-        "<calc-frame><host>a\"b&lt;/script&gt;</host><path>/calc</path><debug>true</debug></calc-frame></vym>",
+        "<calc-frame><host>a\"b&lt;/script&gt;</host><path>/calc</path><debug>true</debug></calc-frame></"
+        "vym>",
         "<actions><nol5><action url='/log-send/' class='Test.RecordingAction'/></nol5></actions>");
     Note = Folder.Write(QStringLiteral("PaidNote1.html"),
                         "<html><body><script>function InitCalcFrame(h,p,d){window.calc=[h,p,d];}</script>"

@@ -41,7 +41,8 @@ void UnregisterTestActions() {
   VantrelFactory()->RegisterObject(QStringLiteral("actions"), {});
 }
 
-TXmlDocument InstallDefinition(const TTempFolder& folder, const QByteArray& rootXml, const QByteArray& actionsXml) {
+TXmlDocument InstallDefinition(const TTempFolder& folder, const QByteArray& rootXml,
+                               const QByteArray& actionsXml) {
   folder.Write(QStringLiteral("actions.xml"), actionsXml);
   TXmlDocument doc = TXmlDocument::Load(folder.Write(QStringLiteral("vym.xml"), rootXml));
   SetXMLDefRootNode(doc.DocumentElement());
@@ -62,6 +63,9 @@ HRESULT TFakeMainForm::QueryInterface(const TGUID& iid, void** out) {
 }
 
 void TBroadcastRecorder::WndProc(TMessage& message) {
-  if (message.Msg == WM_WEBCABINETLINK || message.Msg == WM_DOCUMENTLOADED || message.Msg == WM_BEFORENAVIGATE)
-    Received << QStringLiteral("%1 %2").arg(message.Msg).arg(reinterpret_cast<TStringHolder*>(message.WParam)->Value);
+  if (message.Msg == WM_WEBCABINETLINK || message.Msg == WM_DOCUMENTLOADED ||
+      message.Msg == WM_BEFORENAVIGATE)
+    Received << QStringLiteral("%1 %2")
+                    .arg(message.Msg)
+                    .arg(reinterpret_cast<TStringHolder*>(message.WParam)->Value);
 }

@@ -49,7 +49,8 @@ void UnregisterTestActions();
 
 // Loads Xml as the definition root from a file in Folder, with "actions.xml" beside it, and forgets
 // the cached "actions" section.
-TXmlDocument InstallDefinition(const TTempFolder& folder, const QByteArray& rootXml, const QByteArray& actionsXml);
+TXmlDocument InstallDefinition(const TTempFolder& folder, const QByteArray& rootXml,
+                               const QByteArray& actionsXml);
 
 // A main form: answers IVymMainForm and records titles and browser keys.
 class TFakeMainForm : public QWidget, public IInterfaceProvider, public IVymMainForm {
@@ -62,7 +63,9 @@ class TFakeMainForm : public QWidget, public IInterfaceProvider, public IVymMain
   void OpenPage(const QString& url, int, const QString&, const QString&, int, IUnknown**) override {
     Opened << url;
   }
-  void SetPageTitle(const QString& fileName, const QString& title) override { Titles << fileName + u'|' + title; }
+  void SetPageTitle(const QString& fileName, const QString& title) override {
+    Titles << fileName + u'|' + title;
+  }
   bool HandleBrowserMessage(TMessage& message) override {
     Keys << int(message.WParam);
     return message.Msg == WM_KEYDOWN && SwallowKeys;

@@ -99,8 +99,10 @@ TEST_F(UrlRouting, UnmatchedUrlsAndBadActionsRaise) {
     EXPECT_EQ(e.text(), QStringLiteral("NavigateTolvarURL: RegExpr not found for tolvar://vym5/nothing/"));
   }
   // An empty template result is no match; a path with quotes is a value, not part of an XPath.
-  EXPECT_THROW(NavigateTolvarURL(QStringLiteral("tolvar://vym5/x/"), nullptr, QString(), false), EPathNotFound);
-  EXPECT_THROW(NavigateTolvarURL(QStringLiteral("tolvar://vym5/a\"]|//action[@url=\"/one/"), nullptr, QString(), false),
+  EXPECT_THROW(NavigateTolvarURL(QStringLiteral("tolvar://vym5/x/"), nullptr, QString(), false),
+               EPathNotFound);
+  EXPECT_THROW(NavigateTolvarURL(QStringLiteral("tolvar://vym5/a\"]|//action[@url=\"/one/"), nullptr,
+                                 QString(), false),
                EPathNotFound);
   // A host without actions, an action that fails, and an object that is no action.
   EXPECT_THROW(NavigateTolvarURL(QStringLiteral("tolvar://empty/x/"), nullptr, QString(), false), EVymError);
@@ -118,7 +120,8 @@ TEST_F(UrlRouting, UnmatchedUrlsAndBadActionsRaise) {
 
 TEST_F(UrlRouting, SectionIsReadOncePerProcessAndLogsHidePasswords) {
   QSignalSpy logged(&TLogger::Instance(), &TLogger::MessageLogged);
-  NavigateTolvarURL(QStringLiteral("tolvar://nol5/update/?login=a&password=secret"), nullptr, QString(), true);
+  NavigateTolvarURL(QStringLiteral("tolvar://nol5/update/?login=a&password=secret"), nullptr, QString(),
+                    true);
   QStringList lines;
   for (const QList<QVariant>& args : logged) lines << args.at(1).toString();
   EXPECT_TRUE(lines.contains(QStringLiteral("Вызов \"tolvar://nol5/update/, login=a&password=***\". . .")))
@@ -132,17 +135,21 @@ TEST_F(UrlRouting, SectionIsReadOncePerProcessAndLogsHidePasswords) {
   SetXMLDefRootNode(other.DocumentElement());
   EXPECT_TRUE(NavigateTolvarURL(QStringLiteral("tolvar://vym5/iwant/msk/"), nullptr, QString(), false));
   VantrelFactory()->RegisterObject(QStringLiteral("actions"), {});
-  EXPECT_THROW(NavigateTolvarURL(QStringLiteral("tolvar://vym5/iwant/msk/"), nullptr, QString(), false), EVymError);
+  EXPECT_THROW(NavigateTolvarURL(QStringLiteral("tolvar://vym5/iwant/msk/"), nullptr, QString(), false),
+               EVymError);
 }
 
 TEST(RegExpSubstitute, FillsTheTemplateFromTheFirstMatch) {
   const QString pattern = QStringLiteral("(\\d+)-(\\d+)");
-  EXPECT_EQ(RegExpSubstitute(pattern, QStringLiteral("a12-34b"), QStringLiteral("$2/$1")), QStringLiteral("34/12"));
+  EXPECT_EQ(RegExpSubstitute(pattern, QStringLiteral("a12-34b"), QStringLiteral("$2/$1")),
+            QStringLiteral("34/12"));
   EXPECT_EQ(RegExpSubstitute(pattern, QStringLiteral("12-34"), QStringLiteral("${1}0 $&")),
             QStringLiteral("120 12-34"));
-  EXPECT_EQ(RegExpSubstitute(pattern, QStringLiteral("12-34"), QStringLiteral("\\$1 $9")), QStringLiteral("$1 "));
+  EXPECT_EQ(RegExpSubstitute(pattern, QStringLiteral("12-34"), QStringLiteral("\\$1 $9")),
+            QStringLiteral("$1 "));
   EXPECT_EQ(RegExpSubstitute(pattern, QStringLiteral("none"), QStringLiteral("$1")), QString());
-  EXPECT_THROW(RegExpSubstitute(QStringLiteral("(unclosed"), QStringLiteral("x"), QStringLiteral("$1")), EVymError);
+  EXPECT_THROW(RegExpSubstitute(QStringLiteral("(unclosed"), QStringLiteral("x"), QStringLiteral("$1")),
+               EVymError);
 }
 
 }  // namespace

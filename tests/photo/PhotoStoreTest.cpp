@@ -23,12 +23,13 @@ class PhotoStore : public testing::Test {
     Service = new TLoopbackService;
     Service->Start();
     Folder = new TTempFolder;
-    Folder->Write(QStringLiteral("photo.xml"),
-                  QStringLiteral("<photo><store-path>Store</store-path><upload-html>html\\Upload.html</upload-html>"
-                                 "<upload-url>%1</upload-url><download-adv-url>%2</download-adv-url>"
-                                 "<http-transport class='VymHost.HTTPTransport' timeout-ms='5000'/></photo>")
-                      .arg(Service->UploadUrl(), Service->PhotoPrefixUrl())
-                      .toUtf8());
+    Folder->Write(
+        QStringLiteral("photo.xml"),
+        QStringLiteral("<photo><store-path>Store</store-path><upload-html>html\\Upload.html</upload-html>"
+                       "<upload-url>%1</upload-url><download-adv-url>%2</download-adv-url>"
+                       "<http-transport class='VymHost.HTTPTransport' timeout-ms='5000'/></photo>")
+            .arg(Service->UploadUrl(), Service->PhotoPrefixUrl())
+            .toUtf8());
     Def = new TXmlDocument(TXmlDocument::Load(
         Folder->Write(QStringLiteral("vym.xml"), "<vym><photo><mount src='photo.xml'/></photo></vym>")));
     PhotoSetup(Def->DocumentElement());

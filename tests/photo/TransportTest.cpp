@@ -43,7 +43,8 @@ TEST(Transport, GetsBodiesAndFailsOnErrorStatusWithoutWritingTheErrorPage) {
 
   QBuffer missing;
   missing.open(QIODevice::WriteOnly);
-  const QString text = FailureOf(transport->Get(service.PhotoPrefixUrl() + QStringLiteral("000/000/043"), &missing, &status));
+  const QString text =
+      FailureOf(transport->Get(service.PhotoPrefixUrl() + QStringLiteral("000/000/043"), &missing, &status));
   EXPECT_TRUE(text.startsWith(QStringLiteral("Ошибка HTTP 404"))) << text.toStdString();
   EXPECT_TRUE(missing.data().isEmpty());
 
@@ -60,10 +61,12 @@ TEST(Transport, GivesUpOnAServerThatNeverAnswers) {
   body.open(QIODevice::WriteOnly);
   QElapsedTimer timer;
   timer.start();
-  const QString text =
-      FailureOf(transport->Get(QStringLiteral("http://127.0.0.1:%1/x").arg(silent.serverPort()), &body, nullptr));
+  const QString text = FailureOf(
+      transport->Get(QStringLiteral("http://127.0.0.1:%1/x").arg(silent.serverPort()), &body, nullptr));
   EXPECT_LT(timer.elapsed(), 3000);
-  EXPECT_EQ(text, QStringLiteral("Сервер не ответил за 300 мс: \"http://127.0.0.1:%1/x\"").arg(silent.serverPort()));
+  EXPECT_EQ(
+      text,
+      QStringLiteral("Сервер не ответил за 300 мс: \"http://127.0.0.1:%1/x\"").arg(silent.serverPort()));
 }
 
 }  // namespace

@@ -26,18 +26,20 @@ QByteArray AllBytes() {
 }
 
 TEST(Multipart, BodyIsLaidOutByteForByte) {
-  const TMultipartBody body = MakeMultipartFormData(QStringLiteral("upfile"), QStringLiteral("/x/a.jpg"), "DATA");
+  const TMultipartBody body =
+      MakeMultipartFormData(QStringLiteral("upfile"), QStringLiteral("/x/a.jpg"), "DATA");
   EXPECT_EQ(body.ContentType, QByteArrayLiteral("multipart/form-data; boundary=\"Asrf456BGe4h\""));
-  EXPECT_EQ(body.Bytes, QByteArrayLiteral("--Asrf456BGe4h\r\n"
-                                          "Content-Disposition: form-data; name=\"op\"\r\n"
-                                          "\r\n"
-                                          "upload"
-                                          "\r\n--Asrf456BGe4h\r\n"
-                                          "Content-Disposition: form-data; name=\"upfile\"; filename=\"a.jpg\"\r\n"
-                                          "Content-Type: application/octet-stream\r\n"
-                                          "\r\n"
-                                          "DATA"
-                                          "\r\n--Asrf456BGe4h--\r\n"));
+  EXPECT_EQ(body.Bytes,
+            QByteArrayLiteral("--Asrf456BGe4h\r\n"
+                              "Content-Disposition: form-data; name=\"op\"\r\n"
+                              "\r\n"
+                              "upload"
+                              "\r\n--Asrf456BGe4h\r\n"
+                              "Content-Disposition: form-data; name=\"upfile\"; filename=\"a.jpg\"\r\n"
+                              "Content-Type: application/octet-stream\r\n"
+                              "\r\n"
+                              "DATA"
+                              "\r\n--Asrf456BGe4h--\r\n"));
 }
 
 TEST(Multipart, BoundaryAndNamesCannotBeBrokenByTheData) {
@@ -58,7 +60,8 @@ class Upload : public testing::Test {
   void SetUp() override {
     RegisterHostComponents();
     Service.Start();
-    Transport = TXmlDocument::Parse(QStringLiteral("<http-transport class='VymHost.HTTPTransport' timeout-ms='5000'/>"));
+    Transport = TXmlDocument::Parse(
+        QStringLiteral("<http-transport class='VymHost.HTTPTransport' timeout-ms='5000'/>"));
   }
   TTempFolder Folder;
   TLoopbackService Service;
@@ -67,8 +70,8 @@ class Upload : public testing::Test {
 
 TEST_F(Upload, ServiceReceivesTheFileWholeAndNamesThePicture) {
   const QString file = Folder.Write(QStringLiteral("фото 1.jpg"), AllBytes());
-  const TXmlNode reply =
-      PostFileForMultipartFormData(Transport.DocumentElement(), Service.UploadUrl(), QStringLiteral("upfile"), file);
+  const TXmlNode reply = PostFileForMultipartFormData(Transport.DocumentElement(), Service.UploadUrl(),
+                                                      QStringLiteral("upfile"), file);
   ASSERT_TRUE(Service.LastUpload());
   const TReceivedUpload& got = *Service.LastUpload();
   EXPECT_EQ(got.Body, MakeMultipartFormData(QStringLiteral("upfile"), file, AllBytes()).Bytes);

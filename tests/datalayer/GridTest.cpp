@@ -131,3 +131,11 @@ TEST_F(Grid, RecordChangeAtOnceAndAfterRestAndThePaintHook) {
 }
 
 }  // namespace
+
+#if defined(__SANITIZE_THREAD__)
+// Qt's own libraries are not built for the thread sanitizer: what their pooled threads do with
+// fonts and images is theirs to answer for, not ours.
+extern "C" const char* __tsan_default_suppressions() {
+  return "race:libQt6Gui.so\nrace:libQt6Core.so\nrace:libQt6Widgets.so\n";
+}
+#endif

@@ -340,3 +340,47 @@ std::int32_t TTableFile::WriteRecord(std::int32_t recId, TFieldChanges& changes)
   }
   return id;
 }
+
+int TTableFile::InsertMany(const std::vector<int>& fields, const std::function<bool(TRecordValues&)>& next) {
+  const auto ruid = FieldIndex(QStringLiteral("ruid"));
+  QString names = SqlName(QStringLiteral("post_time")), marks = QStringLiteral("?");
+  for (int f : fields) {
+    VYM_ASSERT(!Fields()[std::size_t(f)].System);
+    names += QStringLiteral(", ") + SqlName(Fields()[std::size_t(f)].Name);
+    marks += QStringLiteral(", ?");
+  }
+  const std::int32_t now = DateTimeToZEBTime(QDateTime::currentDateTimeUtc());
+  int count = 0;
+  BeginBatch();
+  try {
+    TSqlStatement insert(*Main, QStringLiteral("INSERT INTO records(%1) VALUES (%2)").arg(names, marks));
+    TSqlStatement setRuid(*Main, QStringLiteral("UPDATE records SET ruid = ? WHERE id = ?"));
+    TRecordValues values(fields.size());
+    while (next(values)) {
+      insert.Reset();
+      insert.Bind(1, now);
+      for (std::size_t i = 0; i < fields.size(); ++i) {
+        const TFieldDef& def = Fields()[std::size_t(fields[i])];
+        insert.Bind(int(i) + 2,
+                    Store(values[i] ? CoerceValue(*values[i], def.Type, def.Name) : std::nullopt, def));
+      }
+      insert.Run();
+      if (ruid) {
+        const auto id = std::int32_t(sqlite3_last_insert_rowid(Main->Raw()));
+        setRuid.Reset();
+        setRuid.Bind(1, ChainIdAsString({Id, id}));
+        setRuid.Bind(2, id);
+        setRuid.Run();
+      }
+      ++count;
+    }
+    SetMeta(*Main, "synchronized", 0);
+    IsSynchronized = false;
+    EndBatch(true);
+  } catch (...) {
+    EndBatch(false);
+    throw;
+  }
+  Invalidate();
+  return count;
+}

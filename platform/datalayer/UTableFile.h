@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,6 +36,9 @@ class TTableFile : public TTable, public IZEBFile {
   // A fresh file of the old format, for conversion and its tests.
   static void CreateVersion2(const QString& file, const std::vector<TFieldDef>& fields);
   ~TTableFile() override;
+  // Many new records in one transaction through one prepared statement; Next fills the values of
+  // Fields for one record and answers false when there are no more.
+  int InsertMany(const std::vector<int>& fields, const std::function<bool(TRecordValues&)>& next);
 
   bool ReadOnly() const override { return Main->ReadOnly(); }
   QString FileName() const override { return File; }

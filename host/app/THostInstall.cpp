@@ -36,8 +36,7 @@ void RegisterFrameLibrary() {
 std::shared_ptr<THostDefinition> LoadHostDefinition() {
   auto definition = std::make_shared<THostDefinition>(TXmlDocument::Load(THostDefinition::MainFileName()));
   const TXmlNode root = definition->Document().DocumentElement();
-  SetXMLDefRootNode(root);
-  VantrelFactory()->RegisterFileAliases(root);
+  SetXMLDefRootNode(root);  // registers the definition's file aliases too
   // The pages find the web account through the object registry.
   VantrelFactory()->RegisterObject(
       QStringLiteral("AccountStore"),

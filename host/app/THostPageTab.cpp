@@ -4,6 +4,7 @@
 #include "com/UDomObject.h"
 #include "ui/UApplication.h"
 #include "utils/UVymError.h"
+#include "vantrel/UVantrelPtr.h"
 
 #include <QMetaObject>
 #include <QVBoxLayout>
@@ -69,8 +70,10 @@ THostPageTab::THostPageTab(const THostPage& page, const TXmlNode& pageDefinition
 }
 
 THostPageTab::~THostPageTab() {
-  // The page goes before the descriptions it points to.
+  // The page goes before the descriptions it points to; handles to them read as null from now on.
   delete PageFrame.data();
+  ForgetPtr(&PageDesc);
+  ForgetPtr(&TabDesc);
 }
 
 IPageFrame* THostPageTab::Frame() const {

@@ -3,23 +3,27 @@
 #include <QRegularExpression>
 #include <QUrl>
 
-TParsedUrl ParseUrl(const QString& url) {
-  const QUrl parsed(url.trimmed());
-  TParsedUrl result;
-  result.Scheme = parsed.scheme().toLower();
-  result.Host = parsed.host().toLower();
-  result.Port = parsed.port();
-  result.Path = parsed.path();
-  result.Query = parsed.query();
-  return result;
+TUrlParts ParseUrl(const QString& url) {
+  const QUrl parsed(url.trimmed(), QUrl::TolerantMode);
+  if (!parsed.isValid()) return {};
+  TUrlParts parts;
+  parts.Scheme = parsed.scheme();
+  parts.Host = parsed.host();
+  parts.Port = parsed.port();
+  parts.Path = parsed.path();
+  // Callers strip the "?" themselves and glue on their own parameters, so it stays in.
+  if (parsed.hasQuery()) parts.Params = u'?' + parsed.query();
+  if (parsed.hasFragment()) parts.Params += u'#' + parsed.fragment();
+  return parts;
 }
 
 namespace {
-// Yields each "name=value" pair of a query text as (name, raw value).
+// Calls f with each "name=value" pair of a query text until it answers true.
 template <class F>
 bool ForEachParam(const QString& params, F&& f) {
   QStringView text(params);
   if (text.startsWith(u'?')) text = text.mid(1);
+  if (const qsizetype hash = text.indexOf(u'#'); hash >= 0) text = text.left(hash);
   for (QStringView pair : text.split(u'&', Qt::SkipEmptyParts)) {
     const qsizetype eq = pair.indexOf(u'=');
     const QStringView name = eq < 0 ? pair : pair.left(eq);

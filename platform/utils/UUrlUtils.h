@@ -1,23 +1,25 @@
 #pragma once
-// URLs as values: the parts of a URL, parameters of a query text, and URLs made fit for logs and error
-// texts. Every decision about a URL (internal or not, which site) goes by its parsed parts.
+// A URL taken apart for comparing and rebuilding "scheme://host/path": on QUrl, so nothing is parsed by
+// hand. Knows nothing of the pages that use it.
 
 #include <QString>
 
-struct TParsedUrl {
-  QString Scheme;  // lower case
+struct TUrlParts {
+  QString Scheme;  // lower case, as QUrl normalises it
   QString Host;    // lower case
-  int Port = -1;   // -1 when none was given
-  QString Path;
-  QString Query;  // without "?"
+  int Port = -1;   // -1 when the URL gives none
+  QString Path;    // "/iwant/msk/" with its slashes as written
+  QString Params;  // what follows the path: "?" and the query, "#" and the fragment; empty when none
 };
 
-TParsedUrl ParseUrl(const QString& url);
+// An unreadable URL gives empty parts.
+TUrlParts ParseUrl(const QString& url);
 
 // The value of the first parameter Name in "a=1&b=2" (a leading "?" is skipped), percent-decoded;
 // empty when it is missing.
 QString UrlParamValue(const QString& params, const QString& name,
                       Qt::CaseSensitivity cs = Qt::CaseInsensitive);
+// Whether the parameter Name has Value, both without regard to case.
 bool HasUrlParam(const QString& params, const QString& name, const QString& value);
 
 // Any text with URLs in it, with the password of "user:password@" and every "password=" value

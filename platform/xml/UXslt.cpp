@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 
 #include <libexslt/exslt.h>
+#include <libxml/SAX2.h>
 #include <libxml/parser.h>
 #include <libxml/xmlerror.h>
 #include <libxslt/documents.h>
@@ -65,13 +66,54 @@ class TMessageScope {
   void* OldContext;
 };
 
-xsltDocLoaderFunc gLibraryLoader = nullptr;
 xsltSecurityPrefsPtr gPrefs = nullptr;
 QMutex gCompileMutex;
 
-// Imports and document() go through the library's loader, only never over the network.
+// Stylesheets expand their internal entities, but nothing outside is read that way: no external DTD or
+// entity, no network. Otherwise a document read by document() could pull any local file into a result.
+constexpr int kParseOptions = XSLT_PARSE_OPTIONS;
+
+void RefuseExternalEntity(void* ctx, const xmlChar* name, int type, const xmlChar* publicId,
+                          const xmlChar* systemId, xmlChar* content) {
+  if (type == XML_EXTERNAL_GENERAL_PARSED_ENTITY || type == XML_EXTERNAL_PARAMETER_ENTITY) {
+    if (tMessages)
+      tMessages->append(QStringLiteral("внешняя сущность \"%1\" не загружается\n")
+                            .arg(QString::fromUtf8(reinterpret_cast<const char*>(name))));
+    return;  // left undeclared: a reference to it is an error
+  }
+  xmlSAX2EntityDecl(ctx, name, type, publicId, systemId, content);
+}
+
+// Memory is the (already decoded) text to parse, or null to read Uri.
+xmlDocPtr ParseForXslt(const QByteArray* memory, const char* uri, xmlDictPtr dict, int options) {
+  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  if (!ctxt) return nullptr;
+  if (dict) {  // documents of a stylesheet share its dictionary
+    if (ctxt->dict) xmlDictFree(ctxt->dict);
+    ctxt->dict = dict;
+    xmlDictReference(dict);
+  }
+  ctxt->sax->entityDecl = RefuseExternalEntity;
+  const int safe = (options | XML_PARSE_NONET) & ~XML_PARSE_DTDLOAD;
+  xmlDocPtr doc = memory ? xmlCtxtReadMemory(ctxt, memory->constData(), int(memory->size()), uri, "UTF-8",
+                                             safe | XML_PARSE_IGNORE_ENC)
+                         : xmlCtxtReadFile(ctxt, uri, nullptr, safe);
+  if (doc && !ctxt->wellFormed) {
+    xmlFreeDoc(doc);
+    doc = nullptr;
+  }
+  xmlFreeParserCtxt(ctxt);
+  return doc;
+}
+
+// Imports and document() of local files; the security preferences are checked before.
 xmlDocPtr LocalLoader(const xmlChar* uri, xmlDictPtr dict, int options, void* ctxt, xsltLoadType type) {
-  return gLibraryLoader(uri, dict, options | XML_PARSE_NONET, ctxt, type);
+  xmlDocPtr doc = ParseForXslt(nullptr, reinterpret_cast<const char*>(uri), dict, options);
+  if (doc && type == XSLT_LOAD_DOCUMENT) {
+    auto* transform = static_cast<xsltTransformContextPtr>(ctxt);
+    if (xsltNeedElemSpaceHandling(transform)) xsltApplyStripSpaces(transform, xmlDocGetRootElement(doc));
+  }
+  return doc;
 }
 
 // A refused operation stops the whole transformation, so that it cannot pass for success.
@@ -87,7 +129,6 @@ void InitXslt() {
     xsltInit();
     exsltRegisterAll();
     xsltSetGenericErrorFunc(nullptr, CollectMessage);
-    gLibraryLoader = xsltDocDefaultLoader;
     xsltSetLoaderFunc(LocalLoader);
     gPrefs = xsltNewSecurityPrefs();
     for (xsltSecurityOption option : {XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
@@ -102,8 +143,6 @@ QString ShownName(const QString& source) {
   return source.isEmpty() ? QString() : QLatin1Char(' ') + QDir::toNativeSeparators(source);
 }
 
-constexpr int kParseOptions = XSLT_PARSE_OPTIONS | XML_PARSE_NONET;
-
 }  // namespace
 
 TXslProcessorPtr TXslProcessor::FromFile(const QString& fileName) {
@@ -112,7 +151,7 @@ TXslProcessorPtr TXslProcessor::FromFile(const QString& fileName) {
   CheckFileExists(file);
   TMessageScope messages;
   const QByteArray path = QFile::encodeName(file);
-  xmlDocPtr doc = xmlReadFile(path.constData(), nullptr, kParseOptions);
+  xmlDocPtr doc = ParseForXslt(nullptr, path.constData(), nullptr, kParseOptions);
   if (!doc) throw EVymError(QStringLiteral("Ошибка в XSL%1: %2").arg(ShownName(file), messages.Lines()));
   return Compile(doc, file);
 }
@@ -123,9 +162,7 @@ TXslProcessorPtr TXslProcessor::FromText(const QString& text, const QString& sou
   const QByteArray bytes = text.toUtf8();
   const QByteArray url = QFile::encodeName(source);
   // The text is decoded already: its declaration must not decode it again.
-  xmlDocPtr doc =
-      xmlReadMemory(bytes.constData(), int(bytes.size()), source.isEmpty() ? nullptr : url.constData(),
-                    "UTF-8", kParseOptions | XML_PARSE_IGNORE_ENC);
+  xmlDocPtr doc = ParseForXslt(&bytes, source.isEmpty() ? nullptr : url.constData(), nullptr, kParseOptions);
   if (!doc) throw EVymError(QStringLiteral("Ошибка в XSL%1: %2").arg(ShownName(source), messages.Lines()));
   return Compile(doc, source);
 }

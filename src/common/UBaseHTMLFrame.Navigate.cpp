@@ -49,7 +49,7 @@ void TBaseHTMLFrame::Later(std::function<void()> action) {
 void TBaseHTMLFrame::RouteLater(const QUrl& url, bool raiseWhenUnhandled) {
   Later([this, text = url.toString(), raiseWhenUnhandled] {
     if (NavigateTolvarURLImpl(text) || !raiseWhenUnhandled) return;
-    const TParsedUrl parts = ParseUrl(text);
+    const TUrlParts parts = ParseUrl(text);
     throw EVymError(ClassName() + QStringLiteral(".WBBeforeNavigate2: Обработка пути \"%1%2\" не реализована")
                                       .arg(parts.Host, parts.Path));
   });
@@ -76,7 +76,7 @@ bool TBaseHTMLFrame::BeforeNavigate(const QUrl& url, bool mainFrame) {
 // As the web version: internal links are routed, outside web links open in the system browser
 // without their port and parameters.
 bool TBaseHTMLFrame::DecideWebBuild(const QUrl& url) {
-  const TParsedUrl parts = ParseUrl(url.toString());
+  const TUrlParts parts = ParseUrl(url.toString());
   if (parts.Scheme == QLatin1String("tolvar")) {
     RouteLater(url, true);
     return true;

@@ -62,6 +62,13 @@ TFoundAction FindAction(const TXmlNode& section, const QString& host, const QStr
   throw EPathNotFound(QStringLiteral("NavigateTolvarURL: RegExpr not found for %1").arg(url));
 }
 
+// The parameters of the URL without their "?"; a fragment is no parameter.
+QString QueryOf(const TUrlParts& parts) {
+  if (!parts.Params.startsWith(u'?')) return {};
+  const qsizetype hash = parts.Params.indexOf(u'#');
+  return parts.Params.mid(1, hash < 0 ? -1 : hash - 1);
+}
+
 QString Joined(const QString& params, const QString& more) {
   if (more.isEmpty()) return params;
   return params.isEmpty() ? more : params + u'&' + more;
@@ -111,8 +118,8 @@ bool NavigateTolvarURL(const QString& url, IUnknown* host, const QString& extraP
   if (!IsTolvarURL(url)) return false;
   if (verbose) LogMsg(lmtInfo, QStringLiteral("NavigateTolvarURL 1"));
 
-  const TParsedUrl parts = ParseUrl(url);
-  QString params = Joined(parts.Query, extraParams);
+  const TUrlParts parts = ParseUrl(url);
+  QString params = Joined(QueryOf(parts), extraParams);
   // From here on the URL has neither port nor parameters.
   QUrl bare;
   bare.setScheme(parts.Scheme);

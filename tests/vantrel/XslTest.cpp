@@ -133,6 +133,37 @@ TEST(Xsl, WritingFilesAndTheNetworkAreRefused) {
   EXPECT_FALSE(server.waitForNewConnection(100));
 }
 
+TEST(Xsl, ExternalEntitiesAreNotLoaded) {
+  TTempFolder folder;
+  folder.Write(QStringLiteral("secret.txt"), "SECRET");
+  folder.Write(QStringLiteral("order.zk5"),
+               "<!DOCTYPE p [<!ENTITY s SYSTEM 'secret.txt'>]><p>\n  <v>&s;</v>\n  <w>1</w>\n</p>");
+  const QString xsl = folder.Write(
+      QStringLiteral("read.xsl"),
+      "<!DOCTYPE xsl:stylesheet [<!ENTITY nbsp '&#160;'><!ENTITY s SYSTEM 'secret.txt'>]>" +
+          Stylesheet("<xsl:strip-space elements='*'/><xsl:template match='/'><r>&nbsp;"
+                     "<xsl:value-of select='count(document(\"order.zk5\")/p/node())'/>|"
+                     "<xsl:copy-of select='document(\"order.zk5\")//v'/>|&s;</r></xsl:template>"));
+  const TXmlNode node = TXmlDocument::Parse(QStringLiteral("<a/>")).DocumentElement();
+  QString result;
+  try {
+    result = TransformWithHelper(node, xsl).Xml();
+  } catch (const EVymError& e) {
+    result = e.text();  // refusing is as good, as long as nothing was read
+  }
+  EXPECT_FALSE(result.contains(QStringLiteral("SECRET"))) << result;
+  // Internal entities still work, and a document read by the stylesheet loses its blank text.
+  folder.Write(QStringLiteral("clean.zk5"),
+               "<!DOCTYPE p [<!ENTITY one '1'>]><p>\n  <v>&one;</v>\n  <w/>\n</p>");
+  const QString clean =
+      folder.Write(QStringLiteral("clean.xsl"),
+                   "<!DOCTYPE xsl:stylesheet [<!ENTITY nbsp '&#160;'>]>" +
+                       Stylesheet("<xsl:strip-space elements='*'/><xsl:template match='/'><r>&nbsp;"
+                                  "<xsl:value-of select='count(document(\"clean.zk5\")/p/node())'/>"
+                                  "<xsl:value-of select='document(\"clean.zk5\")/p/v'/></r></xsl:template>"));
+  EXPECT_EQ(TransformWithHelper(node, clean).Xml(), QString::fromUtf8("<r>\u00a021</r>"));
+}
+
 TEST(Xsl, ACompiledFileIsCompiledAgainWhenItChanges) {
   TTempFolder folder;
   const QString file =

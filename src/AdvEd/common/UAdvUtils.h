@@ -1,0 +1,60 @@
+#pragma once
+// What every advert editor, page and import shares: the kind of a flat advert and its record fields,
+// the process-wide advert settings, and the clean-up of numbers typed into edits before saving.
+
+#include "xml/UXmlDom.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// Kept as a byte in the page description's object kind, so the values are fixed.
+enum class TAdvKind : std::uint8_t {
+  CityFlat = 0,
+  CityRoom = 1,
+  RegionFlat = 2,
+  RegionRoom = 3,
+  None = 4,  // the record's aptp_id and area_id form none of the four pairs
+};
+
+// Record values of "aptp_id" (1 flat, 2 room) and "area_id" (1 city, 2 region).
+struct TAptpArea {
+  int Aptp = 0;
+  int Area = 0;
+  bool operator==(const TAptpArea&) const = default;
+};
+
+// Any kind but the four real ones is an assertion.
+TAptpArea AdvKindToAptpArea(TAdvKind kind);
+// The city is tried before the region, so CityArea equal to RegionArea gives the city kinds. A pair
+// that matches no kind is an assertion.
+TAdvKind AptpAreaToAdvKind(int aptp, int area, int cityArea, int regionArea);
+
+// The advert settings: the "//setup" node of the definition the first caller gave. Writes go to the
+// settings storage at once.
+class TAdvSetup {
+ public:
+  // Def must be given, and must have "//setup" (which may mount its file).
+  explicit TAdvSetup(const TXmlNode& def);
+
+  // Put into adverts whose "agency" is empty; remembered from the last saved advert that had one.
+  QString AgencyName() const;
+  void SetAgencyName(const QString& name);
+  // State of "Добавить к телефонам для связи" of the agent selection dialog.
+  bool BrokerAddPhones() const;
+  void SetBrokerAddPhones(bool add);
+
+  const TXmlNode Def;
+  const TXmlNode Setup;
+};
+
+// The one instance, made by the first call from Def and kept until the library unloads; later calls
+// ignore Def. Asking before anybody gave a definition is an assertion.
+TAdvSetup& GetAdvSetup(const TXmlNode& def = TXmlNode());
+
+// Trimmed text that reads as an integer of 0 or more, in plain decimal ("007" is "7"); any other text
+// as it was, blanks included.
+QString NormalizeIntText(const QString& text);
+// Text with "." or "," that reads as a number, with one decimal and "."; other such text as it was.
+// Text without either goes to NormalizeIntText.
+QString NormalizeFloatText(const QString& text);

@@ -2,7 +2,10 @@
 
 #include "VymFrameLib/VymCoclasses.h"
 
+#include "THostComponents.h"
 #include "THostSettings.h"
+#include "THostUrlActions.h"
+#include "TLoopbackService.h"
 #include "com/UComRuntime.h"
 
 #include "log/ULog.h"
@@ -13,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSettings>
 
 QString ProgramDir() {
   return NormalDir(QCoreApplication::applicationDirPath());
@@ -38,4 +42,16 @@ std::shared_ptr<THostDefinition> LoadHostDefinition() {
       QStringLiteral("AccountStore"),
       TComPtr<IUnknown>(static_cast<IAccountStore*>(&TAccountStore::Instance())));
   return definition;
+}
+
+void RegisterHostClasses() {
+  RegisterHostComponents();
+  RegisterHostUrlActions();
+}
+
+void PublishServiceAddresses(const TLoopbackService& service) {
+  QSettings ini(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat);
+  ini.setValue(QStringLiteral("loopback/upload-url"), service.UploadUrl());
+  ini.setValue(QStringLiteral("loopback/photo-url"), service.PhotoPrefixUrl());
+  ini.sync();
 }

@@ -13,3 +13,10 @@ void InstallVendorFiles();
 // Registers the page library beside the program unless it is registered from there already.
 void RegisterFrameLibrary();
 std::shared_ptr<THostDefinition> LoadHostDefinition();
+
+class TLoopbackService;
+// The components and URL actions that the host offers to definitions.
+void RegisterHostClasses();
+// Writes the service's addresses into "Vym.ini" of the program folder, where the definition's
+// settings read them ("${Vym.ini:loopback/...}").
+void PublishServiceAddresses(const TLoopbackService& service);

@@ -54,7 +54,6 @@ TDataLayer::TDataLayer(TTablePtr table, std::shared_ptr<const TLayerFields> fiel
   const bool lazy = !Base && !lim && sort.empty() && !StatSpec;
   TResult result = lazy ? TResult() : Compute(lim.get(), sort);
   std::unique_lock lock(StateLock);
-  Lim = std::move(lim);
   LimText = Options.Lim;
   Sort = std::move(sort);
   SortText = Options.Sort;
@@ -355,7 +354,7 @@ void TDataLayer::SetLimXmlEx(const QString& lim, int flags) {
     }
     TResult result = Compute(compiled.get(), sort);
     std::unique_lock lock(StateLock);
-    Lim = std::move(compiled);
+
     LimText = lim;
     Apply(std::move(result));
   });

@@ -117,7 +117,7 @@ class TDataLayer : public TComObject<IDataLayer, IDataLayerInside, IDataLayerEve
 
   mutable std::shared_mutex StateLock;
   QString LimText, SortText;
-  std::unique_ptr<TLimit> Lim;
+  // The filter is kept as its text and compiled again where it is used: compiling is cheap.
   std::vector<TSortKey> Sort;
   std::vector<std::int32_t> Ids;    // filtered and sorted
   std::vector<std::int32_t> Shown;  // Ids narrowed to the marked ones, while that is on

@@ -64,6 +64,7 @@ class IDataLayer : public IUnknown {
   // The first record whose field equals Key, among all records the layer stands on: the layer's own
   // filter, and so the last listing made through it, does not change the answer.
   virtual std::optional<int> RecIdByKey(int fieldId, const QVariant& key) = 0;
+  std::optional<int> Locate(int fieldId, const QVariant& key) { return RecIdByKey(fieldId, key); }
 
   virtual QString GetLimXML() = 0;
   // Replaces the filter and fetches again; empty removes it. A filter that cannot be applied raises

@@ -39,6 +39,13 @@ void TColumn::Append(const std::optional<QVariant>& value) {
   }
 }
 
+void TColumn::AppendNull() {
+  if (FieldType == TFieldType::Float)
+    Floats.push_back(kNullFloat);
+  else
+    Ints.push_back(FieldType == TFieldType::Int ? kNullInt : 0);
+}
+
 void TColumn::Set(std::size_t row, const std::optional<QVariant>& value) {
   switch (FieldType) {
     case TFieldType::Int:

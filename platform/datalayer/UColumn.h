@@ -21,6 +21,11 @@ class TColumn {
   std::size_t Size() const { return FieldType == TFieldType::Float ? Floats.size() : Ints.size(); }
   void Reserve(std::size_t rows);
   void Append(const std::optional<QVariant>& value);
+  // Typed appends for loading, without a variant per value.
+  void AppendInt(std::int32_t v) { Ints.push_back(v); }
+  void AppendFloat(double v) { Floats.push_back(v); }
+  void AppendText(const QString& text) { Ints.push_back(Intern(text)); }
+  void AppendNull();
   void Set(std::size_t row, const std::optional<QVariant>& value);
   std::optional<QVariant> Get(std::size_t row) const;
   bool HasValue(std::size_t row) const;

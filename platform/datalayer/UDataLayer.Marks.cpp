@@ -9,6 +9,7 @@ bool TDataLayer::IsMarked(int recId) {
 }
 
 void TDataLayer::SetMarked(int recId, bool marked) {
+  EnsureComputed();
   std::unique_lock lock(StateLock);
   if (marked == (Marks.count(recId) > 0)) return;
   if (marked) {
@@ -32,6 +33,7 @@ std::vector<int> TDataLayer::MarkedRecIds() {
 }
 
 void TDataLayer::MarkAll() {
+  EnsureComputed();
   std::unique_lock lock(StateLock);
   for (std::int32_t id : Ids)
     if (Marks.insert(id).second) MarkOrder.push_back(id);
@@ -46,6 +48,7 @@ void TDataLayer::ClearAllMarks() {
 }
 
 void TDataLayer::InverseMarks() {
+  EnsureComputed();
   std::unique_lock lock(StateLock);
   std::vector<std::int32_t> order;
   std::unordered_set<std::int32_t> marks;
@@ -92,6 +95,7 @@ void TDataLayer::SetAllMarks(const QString& marksXml) {
     }
     if (id) found.push_back(*id);
   }
+  EnsureComputed();
   std::unique_lock lock(StateLock);
   Marks.clear();
   MarkOrder.clear();
@@ -106,6 +110,7 @@ bool TDataLayer::GetShowOnlyMarked() {
 }
 
 void TDataLayer::SetShowOnlyMarked(bool value) {
+  EnsureComputed();
   std::unique_lock lock(StateLock);
   OnlyMarked = value;
   RebuildShown();

@@ -51,12 +51,21 @@ TDataLayer::TDataLayer(TTablePtr table, std::shared_ptr<const TLayerFields> fiel
   if (TDataLayer* b = BaseLayer()) b->RefreshEx(lfQuiet);
   auto lim = CompileLim(Options.Lim, *Fields);
   auto sort = CompileSort(Options.Sort, *Fields);
-  TResult result = Compute(lim.get(), sort);
+  const bool lazy = !Base && !lim && sort.empty() && !StatSpec;
+  TResult result = lazy ? TResult() : Compute(lim.get(), sort);
   std::unique_lock lock(StateLock);
-  Lim = std::move(lim);
   LimText = Options.Lim;
   Sort = std::move(sort);
   SortText = Options.Sort;
+  Apply(std::move(result));
+  Pending = lazy;
+}
+
+void TDataLayer::EnsureComputed() {
+  if (!Pending.load()) return;
+  TResult result = Compute(nullptr, {});
+  std::unique_lock lock(StateLock);
+  if (!Pending.load()) return;
   Apply(std::move(result));
 }
 
@@ -67,6 +76,7 @@ TDataLayer* TDataLayer::BaseLayer() const {
 }
 
 std::vector<std::int32_t> TDataLayer::ResultIds(bool withMarks) const {
+  const_cast<TDataLayer*>(this)->EnsureComputed();
   std::shared_lock lock(StateLock);
   return withMarks && OnlyMarked ? Shown : Ids;
 }
@@ -156,6 +166,7 @@ TDataLayer::TResult TDataLayer::Compute(const TLimit* lim, const std::vector<TSo
 }
 
 void TDataLayer::Apply(TResult result) {
+  Pending = false;
   Ids = std::move(result.Ids);
   Stats = std::move(result.Stats);
   RebuildShown();
@@ -235,11 +246,13 @@ bool TDataLayer::FieldReadOnly(int fieldId) {
 }
 
 int TDataLayer::RecordCount() {
+  EnsureComputed();
   std::shared_lock lock(StateLock);
   return int(OnlyMarked ? Shown.size() : Ids.size());
 }
 
 std::optional<int> TDataLayer::RecIdByIdx(int index) {
+  EnsureComputed();
   std::shared_lock lock(StateLock);
   const auto& v = OnlyMarked ? Shown : Ids;
   if (index < 0 || std::size_t(index) >= v.size()) return std::nullopt;
@@ -247,6 +260,7 @@ std::optional<int> TDataLayer::RecIdByIdx(int index) {
 }
 
 std::optional<int> TDataLayer::IndexOfRecId(int recId) {
+  EnsureComputed();
   std::shared_lock lock(StateLock);
   std::lock_guard index(IndexLock);
   if (!IndexBuilt) {
@@ -340,7 +354,7 @@ void TDataLayer::SetLimXmlEx(const QString& lim, int flags) {
     }
     TResult result = Compute(compiled.get(), sort);
     std::unique_lock lock(StateLock);
-    Lim = std::move(compiled);
+
     LimText = lim;
     Apply(std::move(result));
   });

@@ -97,7 +97,11 @@ class TDataLayer : public TComObject<IDataLayer, IDataLayerInside, IDataLayerEve
   TResult Compute(const TLimit* lim, const std::vector<TSortKey>& sort) const;
   TXmlDocument ComputeStatistic(const std::vector<std::int32_t>& ids) const;
   void Apply(TResult result);  // under the exclusive lock
-  void RebuildShown();         // under the exclusive lock
+  // A layer straight over a table with nothing to filter reads its records on first use, so that
+  // opening it and filtering it at once reads the table once.
+  void EnsureComputed();
+  std::atomic<bool> Pending{false};
+  void RebuildShown();  // under the exclusive lock
   void Notify(std::uint8_t event);
   template <class F>
   void Fetch(int flags, F&& body);
@@ -113,7 +117,7 @@ class TDataLayer : public TComObject<IDataLayer, IDataLayerInside, IDataLayerEve
 
   mutable std::shared_mutex StateLock;
   QString LimText, SortText;
-  std::unique_ptr<TLimit> Lim;
+  // The filter is kept as its text and compiled again where it is used: compiling is cheap.
   std::vector<TSortKey> Sort;
   std::vector<std::int32_t> Ids;    // filtered and sorted
   std::vector<std::int32_t> Shown;  // Ids narrowed to the marked ones, while that is on

@@ -8,30 +8,40 @@
 
 namespace {
 
+// One loop per limit: Out does not alias the columns, so the compiler may vectorise it.
+#define VYM_LOOP(expr)                                                            \
+  if (rows)                                                                       \
+    for (std::size_t i = 0; i < n; ++i) expr(out[i], test(std::size_t(rows[i]))); \
+  else                                                                            \
+    for (std::size_t i = 0; i < n; ++i) expr(out[i], test(i));
+
+inline void SetTo(std::uint8_t& o, std::uint8_t v) {
+  o = v;
+}
+inline void AndTo(std::uint8_t& o, std::uint8_t v) {
+  o &= v;
+}
+inline void OrTo(std::uint8_t& o, std::uint8_t v) {
+  o |= v;
+}
+
 template <class Test>
-void Loop(const std::int32_t* rows, std::size_t n, std::uint8_t* out, TCombine how, Test test) {
+__attribute__((optimize("O3"))) void Loop(const std::int32_t* __restrict rows, std::size_t n,
+                                          std::uint8_t* __restrict out, TCombine how, Test test) {
   // Three copies of one loop so that each stays free of branches on the mode.
   switch (how) {
     case TCombine::Set:
-      if (rows)
-        for (std::size_t i = 0; i < n; ++i) out[i] = test(std::size_t(rows[i]));
-      else
-        for (std::size_t i = 0; i < n; ++i) out[i] = test(i);
+      VYM_LOOP(SetTo)
       break;
     case TCombine::And:
-      if (rows)
-        for (std::size_t i = 0; i < n; ++i) out[i] &= test(std::size_t(rows[i]));
-      else
-        for (std::size_t i = 0; i < n; ++i) out[i] &= test(i);
+      VYM_LOOP(AndTo)
       break;
     case TCombine::Or:
-      if (rows)
-        for (std::size_t i = 0; i < n; ++i) out[i] |= test(std::size_t(rows[i]));
-      else
-        for (std::size_t i = 0; i < n; ++i) out[i] |= test(i);
+      VYM_LOOP(OrTo)
       break;
   }
 }
+#undef VYM_LOOP
 
 QString Where(const TXmlNode& node) {
   return QStringLiteral("Фильтр %1: ").arg(node.Xml().left(200));
@@ -87,7 +97,7 @@ class TIntLimit : public TLimit {
       });
       return;
     }
-    const std::int32_t* v = col.IntData();
+    const std::int32_t* __restrict v = col.IntData();
     const std::int32_t lo = Lo, hi = Hi;
     Loop(rows, n, out, how, [&](std::size_t r) -> std::uint8_t {
       const std::int32_t x = v[r];
@@ -127,6 +137,16 @@ class TIntSetLimit : public TLimit {
     const std::uint8_t np = NullPasses;
     if (Values.empty()) {
       Loop(rows, n, out, how, [&](std::size_t r) -> std::uint8_t { return np & (v[r] == kNullInt); });
+      return;
+    }
+    if (Values.size() <= 4) {
+      // A few values: compare with each, which the compiler turns into vector code.
+      const std::int32_t a = Values[0], b = Values[std::min<std::size_t>(1, Values.size() - 1)],
+                         c = Values[std::min<std::size_t>(2, Values.size() - 1)], d = Values.back();
+      Loop(rows, n, out, how, [&](std::size_t r) -> std::uint8_t {
+        const std::int32_t x = v[r];
+        return std::uint8_t((x == a) | (x == b) | (x == c) | (x == d) | (np & (x == kNullInt)));
+      });
       return;
     }
     const std::int64_t lo = Values.front(), span = std::int64_t(Values.back()) - lo;
@@ -318,9 +338,20 @@ std::vector<std::int32_t> FilterRows(const TLimit& limit, const TEvalColumns& co
                                      std::size_t n) {
   std::vector<std::uint8_t> mask(n);
   limit.Eval(cols, rows, n, mask.data(), TCombine::Set);
-  std::vector<std::int32_t> out;
-  out.reserve(n / 4);
-  for (std::size_t i = 0; i < n; ++i)
-    if (mask[i]) out.push_back(rows ? rows[i] : std::int32_t(i));
+  // Without a branch per row: every row is written, and the position moves on only past those kept.
+  std::vector<std::int32_t> out(n);
+  std::size_t k = 0;
+  if (rows)
+    for (std::size_t i = 0; i < n; ++i) {
+      out[k] = rows[i];
+      k += mask[i];
+    }
+  else
+    for (std::size_t i = 0; i < n; ++i) {
+      out[k] = std::int32_t(i);
+      k += mask[i];
+    }
+  out.resize(k);
+  out.shrink_to_fit();
   return out;
 }

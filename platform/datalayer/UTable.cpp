@@ -67,46 +67,51 @@ void TTable::LoadMissing(const std::vector<int>& fields) const {
   if (RowsLoaded && missing.empty()) return;
 
   // Built aside and swapped in whole, so a failed read leaves the cache as it was.
-  struct TSink : TRowSink {
-    std::vector<std::unique_ptr<TColumn>> Cols;
-    std::vector<std::int32_t> NewIds;
-    const std::vector<std::int32_t>* OldRowOf = nullptr;
-    bool Fresh = true;
-    void Row(std::int32_t recId, const TRecordValues& values) override {
-      if (Fresh) {
-        NewIds.push_back(recId);
-      } else {
-        // Only records the cache already knows; a post of a new one appends it there itself.
-        if (recId < 0 || std::size_t(recId) >= OldRowOf->size() || (*OldRowOf)[std::size_t(recId)] < 0)
-          return;
-        NewIds.push_back(recId);
-      }
-      for (std::size_t i = 0; i < Cols.size(); ++i) Cols[i]->Append(values[i]);
-    }
-  } sink;
-  sink.Fresh = !RowsLoaded;
-  sink.OldRowOf = &RowOfId;
-  for (int f : missing) sink.Cols.push_back(std::make_unique<TColumn>(FieldDefs[std::size_t(f)].Type));
-  ReadAll(missing, sink);
+  std::vector<std::unique_ptr<TColumn>> owned;
+  std::vector<TColumn*> cols;
+  for (int f : missing) {
+    owned.push_back(std::make_unique<TColumn>(FieldDefs[std::size_t(f)].Type));
+    cols.push_back(owned.back().get());
+  }
+  std::vector<std::int32_t> ids;
+  ReadColumns(missing, ids, cols);
 
-  if (sink.Fresh) {
-    Ids = std::move(sink.NewIds);
+  if (!RowsLoaded) {
+    Ids = std::move(ids);
     const std::int32_t maxId = Ids.empty() ? 0 : *std::max_element(Ids.begin(), Ids.end());
     RowOfId.assign(std::size_t(maxId) + 1, -1);
     for (std::size_t row = 0; row < Ids.size(); ++row) RowOfId[std::size_t(Ids[row])] = std::int32_t(row);
     RowsLoaded = true;
-    for (std::size_t i = 0; i < missing.size(); ++i) Cache[missing[i]] = std::move(sink.Cols[i]);
+    for (std::size_t i = 0; i < missing.size(); ++i) Cache[missing[i]] = std::move(owned[i]);
     return;
   }
-  // The rows read came in id order; place them by the cache's own order.
+  // The rows read came in id order; place them by the cache's own order. Records the cache does
+  // not know are left out: a post of a new one appends it there itself.
   for (std::size_t i = 0; i < missing.size(); ++i) {
     auto col = std::make_unique<TColumn>(FieldDefs[std::size_t(missing[i])].Type);
     col->Reserve(Ids.size());
-    for (std::size_t row = 0; row < Ids.size(); ++row) col->Append(std::nullopt);
-    for (std::size_t k = 0; k < sink.NewIds.size(); ++k)
-      col->Set(std::size_t(RowOfId[std::size_t(sink.NewIds[k])]), sink.Cols[i]->Get(k));
+    for (std::size_t row = 0; row < Ids.size(); ++row) col->AppendNull();
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      const std::int32_t id = ids[k];
+      if (id < 0 || std::size_t(id) >= RowOfId.size() || RowOfId[std::size_t(id)] < 0) continue;
+      col->Set(std::size_t(RowOfId[std::size_t(id)]), owned[i]->Get(k));
+    }
     Cache[missing[i]] = std::move(col);
   }
+}
+
+void TTable::ReadColumns(const std::vector<int>& fields, std::vector<std::int32_t>& ids,
+                         std::vector<TColumn*>& cols) const {
+  struct TSink : TRowSink {
+    std::vector<std::int32_t>& Ids;
+    std::vector<TColumn*>& Cols;
+    TSink(std::vector<std::int32_t>& ids, std::vector<TColumn*>& cols) : Ids(ids), Cols(cols) {}
+    void Row(std::int32_t recId, const TRecordValues& values) override {
+      Ids.push_back(recId);
+      for (std::size_t i = 0; i < Cols.size(); ++i) Cols[i]->Append(values[i]);
+    }
+  } sink(ids, cols);
+  ReadAll(fields, sink);
 }
 
 std::optional<QVariant> TTable::Value(std::int32_t recId, int field) const {

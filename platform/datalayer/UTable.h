@@ -90,6 +90,10 @@ class TTable {
     virtual ~TRowSink() = default;
   };
   virtual void ReadAll(const std::vector<int>& fields, TRowSink& sink) const = 0;
+  // Ids and columns of every record in id order; the base goes through ReadAll, a table file
+  // fills the columns straight from its rows.
+  virtual void ReadColumns(const std::vector<int>& fields, std::vector<std::int32_t>& ids,
+                           std::vector<TColumn*>& cols) const;
   virtual std::optional<TRecordValues> ReadRecord(std::int32_t recId) const = 0;
   // Stores the checked values and returns the id; appends the system values it wrote itself
   // (ruid, post time) to Changes so that the cache takes them too.

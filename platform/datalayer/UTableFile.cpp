@@ -267,6 +267,52 @@ void TTableFile::ReadAll(const std::vector<int>& fields, TRowSink& sink) const {
   }
 }
 
+void TTableFile::ReadColumns(const std::vector<int>& fields, std::vector<std::int32_t>& ids,
+                             std::vector<TColumn*>& cols) const {
+  TSqlConnection& db = ReadConnection();
+  TSqlStatement st(db, QStringLiteral("SELECT %1 FROM records ORDER BY id").arg(SelectList(fields)));
+  sqlite3_stmt* raw = st.Raw();
+  // Repeated texts (streets, agencies) become a QString once per load.
+  std::vector<QHash<QByteArray, QString>> seen(fields.size());
+  while (st.Step()) {
+    ids.push_back(std::int32_t(sqlite3_column_int64(raw, 0)));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const int c = int(i) + 1;
+      TColumn& col = *cols[i];
+      const int type = sqlite3_column_type(raw, c);
+      if (type == SQLITE_NULL) {
+        col.AppendNull();
+        continue;
+      }
+      switch (col.Type()) {
+        case TFieldType::Int:
+          col.AppendInt(std::int32_t(sqlite3_column_int64(raw, c)));
+          break;
+        case TFieldType::Float:
+          col.AppendFloat(sqlite3_column_double(raw, c));
+          break;
+        default: {
+          if (FormatVersion == 2 && type == SQLITE_BLOB) {
+            col.Append(Load(st, c, Fields()[std::size_t(fields[i])]));
+            break;
+          }
+          const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(raw, c));
+          const QByteArray bytes = QByteArray::fromRawData(p, sqlite3_column_bytes(raw, c));
+          auto it = seen[i].constFind(bytes);
+          if (it != seen[i].constEnd()) {
+            col.AppendText(*it);
+          } else if (seen[i].size() < 65536) {
+            col.AppendText(
+                *seen[i].insert(QByteArray(bytes.constData(), bytes.size()), QString::fromUtf8(bytes)));
+          } else {
+            col.AppendText(QString::fromUtf8(bytes));  // a field of mostly distinct texts
+          }
+        }
+      }
+    }
+  }
+}
+
 std::optional<TRecordValues> TTableFile::ReadRecord(std::int32_t recId) const {
   std::vector<int> all(Fields().size());
   for (std::size_t i = 0; i < all.size(); ++i) all[i] = int(i);

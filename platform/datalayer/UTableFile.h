@@ -50,6 +50,8 @@ class TTableFile : public TTable, public IZEBFile {
 
  protected:
   void ReadAll(const std::vector<int>& fields, TRowSink& sink) const override;
+  void ReadColumns(const std::vector<int>& fields, std::vector<std::int32_t>& ids,
+                   std::vector<TColumn*>& cols) const override;
   std::optional<TRecordValues> ReadRecord(std::int32_t recId) const override;
   std::int32_t WriteRecord(std::int32_t recId, TFieldChanges& changes) override;
   void BeginWrite() override;

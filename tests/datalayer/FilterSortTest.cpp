@@ -154,3 +154,21 @@ TEST_F(FilterSort, MarksKeysAndShowOnlyMarked) {
 }
 
 }  // namespace
+
+#include "datalayer/UIntKeyTree.h"
+
+namespace {
+
+TEST(IntKeyTree, FirstNodeOfAKeyStaysAndWalksGoInKeyOrder) {
+  TIntKeyAVLtree<int> tree;
+  EXPECT_TRUE(tree.Add(7, std::make_unique<int>(70)));
+  EXPECT_TRUE(tree.Add(3, std::make_unique<int>(30)));
+  EXPECT_FALSE(tree.Add(7, std::make_unique<int>(71)));
+  EXPECT_EQ(*tree.Find(7), 70);
+  EXPECT_FALSE(tree.Find(5));
+  std::vector<int> keys;
+  tree.ForEach([&](int key, int&) { keys.push_back(key); });
+  EXPECT_EQ(keys, (std::vector<int>{3, 7}));
+}
+
+}  // namespace

@@ -8,7 +8,10 @@
 #include "TLoopbackService.h"
 #include "com/UComRuntime.h"
 
+#include "USampleData.h"
+
 #include "log/ULog.h"
+#include "ui/USplashForm.h"
 #include "utils/UFileUtils.h"
 #include "vantrel/UMountable.h"
 #include "vantrel/USettingsFiles.h"
@@ -54,4 +57,20 @@ void PublishServiceAddresses(const TLoopbackService& service) {
   ini.setValue(QStringLiteral("loopback/upload-url"), service.UploadUrl());
   ini.setValue(QStringLiteral("loopback/photo-url"), service.PhotoPrefixUrl());
   ini.sync();
+}
+
+void EnsureSampleData() {
+  if (SampleDataPresent(ExePath())) return;
+  TLogJob job(252, QStringLiteral("Подготовка демонстрационных данных..."), 100);
+  TSampleOptions options;
+  options.Folder = ExePath();
+  options.Progress = [](int done, int total) {
+    const int percent = total > 0 ? done * 100 / total : 100;
+    TSplashForm::LogStr(QStringLiteral("Подготовка демонстрационных данных: %1 из %2").arg(done).arg(total),
+                        percent);
+    QCoreApplication::processEvents();
+  };
+  GenerateSampleData(options);
+  TSplashForm::Clear();
+  job.Finish(lmtSuccess, QStringLiteral("Демонстрационные данные готовы"));
 }

@@ -13,6 +13,8 @@ void InstallVendorFiles();
 // Registers the page library beside the program unless it is registered from there already.
 void RegisterFrameLibrary();
 std::shared_ptr<THostDefinition> LoadHostDefinition();
+// On the first start the sample adverts and dictionaries are made, with progress on the splash window.
+void EnsureSampleData();
 
 class TLoopbackService;
 // The components and URL actions that the host offers to definitions.

@@ -54,6 +54,7 @@ int main(int argc, char** argv) {
     services.Start();
     PublishServiceAddresses(services);
     auto definition = LoadHostDefinition();
+    if (!options.List) EnsureSampleData();
     if (options.List) {
       QTextStream out(stdout);
       for (const THostPage* page : definition->Pages()) out << page->Url << '\t' << page->Title << '\n';

@@ -48,11 +48,7 @@ void TBasePageFrame::WireControls() {
   cbPhones->installEventFilter(this);
   eHistory->installEventFilter(this);
   connect(mmUserMemo, &QPlainTextEdit::textChanged, this, Guarded([this] { MemoChanged(); }));
-  connect(UserMemoSaveTimer, &QTimer::timeout, this, Guarded([this] {
-            WithErrorContext(ClassName() + QStringLiteral(".UserMemoSaveTimerTimer"),
-                             [&] { FlushUserMemo(); });
-          }));
-  UserMemoSaveTimer->disconnect(this);
+  // A single-shot timer has stopped when it fires: it saves what is pending itself.
   connect(UserMemoSaveTimer, &QTimer::timeout, this, Guarded([this] {
             WithErrorContext(ClassName() + QStringLiteral(".UserMemoSaveTimerTimer"), [&] {
               if (Grid->GetContent() && Grid->GetContent()->GetActive()) SaveUserMemo();

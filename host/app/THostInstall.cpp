@@ -2,10 +2,16 @@
 
 #include "VymFrameLib/VymCoclasses.h"
 
+#include "THostComponents.h"
 #include "THostSettings.h"
+#include "THostUrlActions.h"
+#include "TLoopbackService.h"
 #include "com/UComRuntime.h"
 
+#include "USampleData.h"
+
 #include "log/ULog.h"
+#include "ui/USplashForm.h"
 #include "utils/UFileUtils.h"
 #include "vantrel/UMountable.h"
 #include "vantrel/USettingsFiles.h"
@@ -13,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QSettings>
 
 QString ProgramDir() {
   return NormalDir(QCoreApplication::applicationDirPath());
@@ -38,4 +45,32 @@ std::shared_ptr<THostDefinition> LoadHostDefinition() {
       QStringLiteral("AccountStore"),
       TComPtr<IUnknown>(static_cast<IAccountStore*>(&TAccountStore::Instance())));
   return definition;
+}
+
+void RegisterHostClasses() {
+  RegisterHostComponents();
+  RegisterHostUrlActions();
+}
+
+void PublishServiceAddresses(const TLoopbackService& service) {
+  QSettings ini(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat);
+  ini.setValue(QStringLiteral("loopback/upload-url"), service.UploadUrl());
+  ini.setValue(QStringLiteral("loopback/photo-url"), service.PhotoPrefixUrl());
+  ini.sync();
+}
+
+void EnsureSampleData() {
+  if (SampleDataPresent(ExePath())) return;
+  TLogJob job(252, QStringLiteral("Подготовка демонстрационных данных..."), 100);
+  TSampleOptions options;
+  options.Folder = ExePath();
+  options.Progress = [](int done, int total) {
+    const int percent = total > 0 ? done * 100 / total : 100;
+    TSplashForm::LogStr(QStringLiteral("Подготовка демонстрационных данных: %1 из %2").arg(done).arg(total),
+                        percent);
+    QCoreApplication::processEvents();
+  };
+  GenerateSampleData(options);
+  TSplashForm::Clear();
+  job.Finish(lmtSuccess, QStringLiteral("Демонстрационные данные готовы"));
 }

@@ -13,3 +13,12 @@ void InstallVendorFiles();
 // Registers the page library beside the program unless it is registered from there already.
 void RegisterFrameLibrary();
 std::shared_ptr<THostDefinition> LoadHostDefinition();
+// On the first start the sample adverts and dictionaries are made, with progress on the splash window.
+void EnsureSampleData();
+
+class TLoopbackService;
+// The components and URL actions that the host offers to definitions.
+void RegisterHostClasses();
+// Writes the service's addresses into "Vym.ini" of the program folder, where the definition's
+// settings read them ("${Vym.ini:loopback/...}").
+void PublishServiceAddresses(const TLoopbackService& service);

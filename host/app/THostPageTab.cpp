@@ -60,7 +60,12 @@ THostPageTab::THostPageTab(const THostPage& page, const TXmlNode& pageDefinition
     auto definable = VCLSupports<IXMLDefinable>(PageFrame);
     VYM_ASSERT(definable);
     OleCheck(definable->Init(MakeDomObject(pageDefinition).Get()));
-    if (IPageFrame* frame = Frame()) frame->Activate(&PageDesc);
+    if (IPageFrame* frame = Frame()) {
+      frame->Activate(&PageDesc);
+      // HTML pages keep the main form for titles, browser keys and their internal links.
+      if (TComPtr<IVymMainForm> host = VCLSupports<IVymMainForm>(ApplicationMainForm()))
+        frame->SetHost(host.Get());
+    }
   });
 }
 

@@ -2,6 +2,7 @@
 #include "TGallery.h"
 #include "THostDefinition.h"
 #include "THostInstall.h"
+#include "TLoopbackService.h"
 #include "TVymMainWindow.h"
 
 #include "com/UComRuntime.h"
@@ -47,7 +48,13 @@ int main(int argc, char** argv) {
   try {
     InstallVendorFiles();
     RegisterFrameLibrary();
+    RegisterHostClasses();
+    // The web services of the sample host are the loopback stand-in; the settings read its address.
+    TLoopbackService services;
+    services.Start();
+    PublishServiceAddresses(services);
     auto definition = LoadHostDefinition();
+    if (!options.List) EnsureSampleData();
     if (options.List) {
       QTextStream out(stdout);
       for (const THostPage* page : definition->Pages()) out << page->Url << '\t' << page->Title << '\n';

@@ -36,5 +36,8 @@ constexpr std::uint32_t WM_GEOPLACEMENTQUERYFORM = WM_USER + 36;
 constexpr std::uint32_t WM_FILLCOMBO = WM_USER + 37;
 constexpr std::uint32_t WM_APPLYVIEW = WM_USER + 55;
 constexpr std::uint32_t WM_DEPOTCHANGED = WM_APP + 0x3FF;
+// A key pressed in an embedded browser, offered to the host first: WParam the Qt key, LParam the
+// keyboard modifiers.
+constexpr std::uint32_t WM_KEYDOWN = 0x0100;
 
 static_assert(WM_SETUPCHANGED == 1053 && WM_APPLYVIEW == 1079 && WM_DEPOTCHANGED == 33791);

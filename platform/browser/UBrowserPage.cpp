@@ -61,6 +61,10 @@ void TBrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
 }
 
 QWebEnginePage* TBrowserPage::createWindow(WebWindowType) {
+  if (Browser->OnNewWindow) {
+    TWebBrowser* target = Browser->OnNewWindow();
+    return target ? target->EnsureView()->page() : nullptr;
+  }
   // A document's new window lands in a hidden page whose navigations pass the same decision.
   return new TBrowserPage(Browser, Browser);
 }

@@ -48,6 +48,9 @@ class TWebBrowser : public QWidget {
   std::function<bool(const QUrl& url, bool mainFrame)> OnBeforeNavigate;
   // Keys pressed in the document; true means the owner handled the key.
   std::function<bool(int key, Qt::KeyboardModifiers modifiers)> OnKey;
+  // The browser that receives a page the document opens in a new window; null refuses the window.
+  // Unset, such a page lands in a hidden page of this browser's own.
+  std::function<TWebBrowser*()> OnNewWindow;
 
   QWebEngineView* View() const { return ViewWidget; }
   QWebEngineView* EnsureView();  // makes the view now

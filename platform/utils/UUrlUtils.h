@@ -14,3 +14,14 @@ struct TUrlParts {
 
 // An unreadable URL gives empty parts.
 TUrlParts ParseUrl(const QString& url);
+
+// The value of the first parameter Name in "a=1&b=2" (a leading "?" is skipped), percent-decoded;
+// empty when it is missing.
+QString UrlParamValue(const QString& params, const QString& name,
+                      Qt::CaseSensitivity cs = Qt::CaseInsensitive);
+// Whether the parameter Name has Value, both without regard to case.
+bool HasUrlParam(const QString& params, const QString& name, const QString& value);
+
+// Any text with URLs in it, with the password of "user:password@" and every "password=" value
+// replaced by "***": for log lines and exception texts.
+QString MaskUrlPassword(const QString& text);

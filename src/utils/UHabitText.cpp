@@ -1,5 +1,7 @@
 #include "UHabitText.h"
 
+#include "datalayer/URecordXml.h"
+
 #include "utils/UNumUtils.h"
 #include "utils/UVymError.h"
 
@@ -176,4 +178,10 @@ QString CountryHabitText(const TXmlNode& record) {
 QString NodeHabitText(const TXmlNode& record) {
   return record.FirstChildElement(QStringLiteral("aptp_id")).IsNull() ? CountryHabitText(record)
                                                                       : FlatHabitText(record);
+}
+
+QString RecordHabitText(IDataLayer* layer, int recId) {
+  VYM_ASSERT(layer);
+  TXmlDocument doc;
+  return NodeHabitText(Record2DOMNode(layer, doc, recId));
 }

@@ -7,6 +7,10 @@
 #include <QString>
 
 // A flat or room when the record has an "aptp_id" element, else a country house.
+class IDataLayer;
+
+// The one-line text of record RecId of Layer.
+QString RecordHabitText(IDataLayer* layer, int recId);
 QString NodeHabitText(const TXmlNode& record);
 // A record whose aptp_id is neither 1 (flat) nor 2 (room) is an assertion.
 QString FlatHabitText(const TXmlNode& record);

@@ -1,3 +1,4 @@
+#include "datalayer/UDataLayerFactory.h"
 #include "utils/UHabitText.h"
 #include "utils/UVymError.h"
 
@@ -144,6 +145,15 @@ TEST(HabitText, AreasByWhichAreGiven) {
                         QString::fromUtf8(c.rooms)),
               QString::fromUtf8(c.text))
         << c.total << "|" << c.living << "|" << c.kitchen << "|" << c.rooms;
+}
+
+TEST(HabitText, RecordOfALayer) {
+  const TXmlDocument def = TXmlDocument::Parse(QStringLiteral(
+      "<data-layer class='DL.DataLayer'><table class='DL.XMLTable'><fields><field name='aptp_id'/>"
+      "<field name='tlrmqt'/><field name='street_name'/></fields><records>"
+      "<record aptp_id='1' tlrmqt='3' street_name='Лесная'/></records></table></data-layer>"));
+  const TComPtr<IDataLayer> layer = CreateDataLayer(def.DocumentElement());
+  EXPECT_EQ(RecordHabitText(layer.Get(), *layer->RecIdByIdx(0)), QStringLiteral("3-комн. кв-ра, Лесная"));
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// The action objects of internal URLs that the host offers; the "actions" section of the definition
+// names them by class.
+
+#include "VymFrameLib/VymComponents.h"
+
+#include "com/UComObject.h"
+
+// "VymHost.OpenPageAction": opens the page of the URL, or of the parameter "url" when the routing
+// rewrote it, through the main form.
+class TOpenPageAction : public TComObject<IUrlAction> {
+ public:
+  static constexpr TGUID CLSID = TGUID::FromString("{9C3F6A1D-2B47-4E85-B0D6-7A1E4C9F2B63}");
+  static constexpr const char* ProgId = "VymHost.OpenPageAction";
+  HRESULT Execute(IVymMainForm* host, const QString& url, const QString& params) override;
+};
+
+void RegisterHostUrlActions();

@@ -1,0 +1,285 @@
+#include "USampleData.h"
+
+#include "USampleLists.h"
+#include "datalayer/UTableFile.h"
+#include "log/ULog.h"
+#include "utils/UFileUtils.h"
+#include "utils/UVymError.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+TFieldDef F(const char* name, TFieldType type, QVariant def = {}) {
+  return {QString::fromLatin1(name), type, def, false};
+}
+
+const QString kFlats = QStringLiteral("msk_habit.zeb");
+const QString kRgn = QStringLiteral("dic_rgn.zeb");
+const QString kMetro = QStringLiteral("dic_metro.zeb");
+const QString kStreet = QStringLiteral("dic_street.zeb");
+const QString kPrcUnit = QStringLiteral("dic_prcunit.zeb");
+
+// Rates as the currency table keeps them: roubles for one unit, times 10000.
+constexpr int kUsdRate = 923456, kEurRate = 1012345;
+
+std::shared_ptr<TTableFile> FreshTable(const QString& file, const std::vector<TFieldDef>& fields) {
+  for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
+    if (QFile::exists(f)) CheckDeleteFile(f);
+  return TTableFile::Open(file, fields, true);
+}
+
+void Fill(TTableFile& table, const std::vector<QVariantList>& rows) {
+  std::vector<int> fields;
+  for (const TFieldDef& f : table.Fields())
+    if (!f.System) fields.push_back(*table.FieldIndex(f.Name));
+  std::size_t i = 0;
+  table.InsertMany(fields, [&](TRecordValues& v) {
+    if (i == rows.size()) return false;
+    for (std::size_t k = 0; k < fields.size(); ++k) v[k] = rows[i][qsizetype(k)];
+    ++i;
+    return true;
+  });
+}
+
+struct TPlace {
+  int Okrug, Metro, Street;  // dictionary ids
+};
+
+const QStringList kNotes = {QStringLiteral("Свободная продажа"),
+                            QStringLiteral("Альтернатива"),
+                            QStringLiteral("Евроремонт"),
+                            QStringLiteral("Хороший ремонт"),
+                            QStringLiteral("Требует ремонта"),
+                            QStringLiteral("Окна во двор"),
+                            QStringLiteral("Тихий двор"),
+                            QStringLiteral("Рядом парк"),
+                            QStringLiteral("Рядом школа и детский сад"),
+                            QStringLiteral("Консьерж"),
+                            QStringLiteral("Закрытая территория"),
+                            QStringLiteral("Подземный паркинг"),
+                            QStringLiteral("Балкон застеклён"),
+                            QStringLiteral("Ипотека возможна"),
+                            QStringLiteral("Один взрослый собственник"),
+                            QStringLiteral("Быстрый выход на сделку"),
+                            QStringLiteral("Документы готовы"),
+                            QStringLiteral("Вид на реку")};
+const QStringList kAgencies = {QStringLiteral("АН «Столица»"), QStringLiteral("АН «Квадрат»"),
+                               QStringLiteral("АН «Арбатский дом»"), QStringLiteral("АН «Новый адрес»"),
+                               QStringLiteral("Частный риелтор")};
+
+}  // namespace
+
+std::vector<TFieldDef> MoscowFlatFields() {
+  using T = TFieldType;
+  return {F("aptp_id", T::Int),
+          F("area_id", T::Int, 1),
+          F("rgn_id", T::Int),
+          F("metro_id", T::Int),
+          F("metro_dist", T::Int),
+          F("metro_dist_type", T::Int),
+          F("street_id", T::Int),
+          F("bldaddr", T::Text),
+          F("prc", T::Int),
+          F("prcunit_id", T::Int, 1),
+          F("rooms", T::Int),
+          F("tlrmqt", T::Int),
+          F("slrmqt", T::Int),
+          F("sqtl", T::Float),
+          F("sqlf", T::Float),
+          F("sqkt", T::Float),
+          F("bldflr", T::Int),
+          F("bldht", T::Int),
+          F("bldtp_id", T::Int),
+          F("balcony", T::Int),
+          F("phone_line", T::Int),
+          F("san_id", T::Int),
+          F("phones", T::Text),
+          F("crdt", T::Int),
+          F("updt", T::Int),
+          F("act_id", T::Int, 1),
+          F("is_spec_tariff", T::Int, 0),
+          F("photos", T::Text),
+          F("photo_count", T::Int, 0),
+          F("cm_fmt", T::Bin),
+          F("dead", T::Int, 0),
+          F("archive", T::Int, 0),
+          F("mark_for_publication", T::Int, 0),
+          F("for_publication", T::Int),
+          F("agency", T::Text),
+          F("is_owner", T::Int, 0),
+          F("offer_status_id", T::Int, 0),
+          F("mortgage", T::Int, 0)};
+}
+
+int GenerateMoscowFlats(const QString& file, int count, quint32 seed,
+                        const std::function<void(int, int)>& progress) {
+  auto table = FreshTable(file, MoscowFlatFields());
+  std::mt19937 rng(seed);
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+  auto real = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+
+  // Dictionary ids as GenerateSampleData numbers them: okrugs, then metro and streets in list order.
+  std::vector<std::vector<std::pair<int, int>>> placesByOkrug;  // (metro id, street id) choices
+  std::vector<std::pair<int, int>> ranges;
+  int metroId = 0, streetId = 0;
+  for (const TSampleOkrug& o : MoscowOkrugs()) {
+    ranges.emplace_back(metroId + 1, streetId + 1);
+    metroId += int(o.Metro.size());
+    streetId += int(o.Streets.size());
+  }
+  const auto& okrugs = MoscowOkrugs();
+  const std::int32_t now = DateTimeToZEBTime(QDateTime::currentDateTimeUtc());
+  constexpr int kDay = 86400;
+
+  std::vector<int> fields;
+  for (const TFieldDef& f : MoscowFlatFields()) fields.push_back(*table->FieldIndex(f.Name));
+  int done = 0;
+  const int step = std::max(1, count / 100);
+  TLogJob job(252, QStringLiteral("Создание примеров объявлений..."), 100);
+  const int written = table->InsertMany(fields, [&](TRecordValues& v) {
+    if (done == count) return false;
+    // More adverts in the big residential okrugs than in the centre.
+    const int okrug = chance(0.08) ? 0 : uniform(1, int(okrugs.size()) - 1);
+    const TSampleOkrug& o = okrugs[std::size_t(okrug)];
+    const int metro = ranges[std::size_t(okrug)].first + uniform(0, int(o.Metro.size()) - 1);
+    const int street = ranges[std::size_t(okrug)].second + uniform(0, int(o.Streets.size()) - 1);
+    const bool room = chance(0.08);
+    const int rooms =
+        room ? 1 : std::min(5, 1 + int(std::abs(std::normal_distribution<double>(0.9, 0.9)(rng))));
+    const int tlrmqt = room ? uniform(2, 4) : rooms;
+    static const int heights[] = {5, 9, 9, 12, 14, 16, 17, 17, 22, 25};
+    const int bldht = heights[uniform(0, 9)];
+    const int bldflr = uniform(1, bldht);
+    const int bldtp = bldht <= 5    ? 1
+                      : bldht >= 22 ? 3
+                      : chance(0.7) ? 2
+                                    : 4;  // brick, panel, monolith, block
+    double sqtl = room ? real(11, 22) : 18.0 + rooms * real(13, 19) + real(0, 8);
+    sqtl = std::round(sqtl * 10) / 10;
+    const double sqkt = room ? 0 : std::round(real(6, rooms > 2 ? 16 : 12) * 10) / 10;
+    const double sqlf = room ? sqtl : std::round(sqtl * real(0.52, 0.66) * 10) / 10;
+    const int walk = uniform(2, 25);
+    double price = sqtl * o.PricePerMetre * (1.12 - walk * 0.01) *
+                   (bldtp == 3   ? 1.15
+                    : bldtp == 1 ? 1.05
+                                 : 0.95) *
+                   (bldflr == 1 || bldflr == bldht ? 0.93 : 1.0) * real(0.85, 1.15) * (room ? 0.85 : 1.0);
+    int unit = 1;
+    if (chance(0.12)) {
+      unit = 2;
+      price = std::round(price * 10000 / kUsdRate / 1000) * 1000;
+    } else if (chance(0.02)) {
+      unit = 3;
+      price = std::round(price * 10000 / kEurRate / 1000) * 1000;
+    } else {
+      price = std::round(price / 10000) * 10000;
+    }
+    const std::int32_t crdt = now - uniform(0, 180) * kDay - uniform(0, kDay - 1);
+    const std::int32_t updt = std::max(crdt, now - uniform(0, 50) * kDay - uniform(0, kDay - 1));
+    const int act = chance(0.90) ? 1 : chance(0.5) ? 4 : chance(0.6) ? 3 : 2;
+    const int photoCount = chance(0.6) ? uniform(1, 8) : 0;
+    QStringList photos;
+    for (int k = 0; k < photoCount; ++k) photos << QString::number(1000000 + done * 10 + k);
+    const bool owner = chance(0.35);
+    QString phones = QStringLiteral("+7 (%1) %2-%3-%4")
+                         .arg(chance(0.7) ? 495 : 499)
+                         .arg(uniform(100, 999))
+                         .arg(uniform(10, 99))
+                         .arg(uniform(10, 99));
+    if (chance(0.2))
+      phones += QStringLiteral(", +7 (9%1) %2-%3-%4")
+                    .arg(uniform(10, 99))
+                    .arg(uniform(100, 999))
+                    .arg(uniform(10, 99))
+                    .arg(uniform(10, 99));
+    QStringList note;
+    for (int k = uniform(1, 4); k > 0; --k) note << kNotes[uniform(0, int(kNotes.size()) - 1)];
+    note.removeDuplicates();
+    QString addr = o.Streets[street - ranges[std::size_t(okrug)].second] +
+                   QStringLiteral(", д. %1").arg(uniform(1, 120));
+    if (chance(0.25)) addr += QStringLiteral("к%1").arg(uniform(1, 5));
+
+    const QVariantList row = {room ? 2 : 1,
+                              1,
+                              okrug + 1,
+                              metro,
+                              walk,
+                              walk > 15 && chance(0.5) ? 2 : 1,
+                              street,
+                              addr,
+                              int(price),
+                              unit,
+                              rooms,
+                              tlrmqt,
+                              room ? uniform(1, tlrmqt - 1) : QVariant(),
+                              sqtl,
+                              sqlf,
+                              room ? QVariant() : QVariant(sqkt),
+                              bldflr,
+                              bldht,
+                              bldtp,
+                              chance(0.7) ? 1 : 0,
+                              chance(0.8) ? 1 : 0,
+                              uniform(1, 2),
+                              phones,
+                              crdt,
+                              updt,
+                              act,
+                              chance(0.06) ? 1 : 0,
+                              photos.isEmpty() ? QVariant() : QVariant(photos.join(u';')),
+                              photoCount,
+                              note.join(QStringLiteral(". ")).toUtf8(),
+                              0,
+                              0,
+                              0,
+                              QVariant(),
+                              owner ? QVariant() : QVariant(kAgencies[uniform(0, int(kAgencies.size()) - 1)]),
+                              owner ? 1 : 0,
+                              chance(0.9) ? 0 : uniform(1, 5),
+                              chance(0.4) ? 1 : 0};
+    for (std::size_t k = 0; k < v.size(); ++k)
+      v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
+    if (++done % step == 0) {
+      job.Progress(done * 100 / count);
+      if (progress) progress(done, count);
+    }
+    return true;
+  });
+  job.Finish(lmtSuccess, QStringLiteral("Создано объявлений: %1").arg(written));
+  if (progress) progress(count, count);
+  return written;
+}
+
+void GenerateSampleData(const TSampleOptions& options) {
+  const QString data =
+      NormalDir(options.Folder.isEmpty() ? ExePath() : options.Folder) + QStringLiteral("data/");
+  ForceDirectories(data);
+  std::vector<QVariantList> rgn, metro, streets;
+  for (const TSampleOkrug& o : MoscowOkrugs()) {
+    rgn.push_back({o.Name, o.Short});
+    for (const QString& m : o.Metro) metro.push_back({m, int(rgn.size())});
+    for (const QString& s : o.Streets) streets.push_back({s, int(rgn.size())});
+  }
+  using T = TFieldType;
+  Fill(*FreshTable(data + kRgn, {F("name", T::Text), F("short_name", T::Text)}), rgn);
+  Fill(*FreshTable(data + kMetro, {F("name", T::Text), F("rgn_id", T::Int)}), metro);
+  Fill(*FreshTable(data + kStreet, {F("name", T::Text), F("rgn_id", T::Int)}), streets);
+  Fill(*FreshTable(data + kPrcUnit, {F("name", T::Text), F("cbr_code", T::Text), F("rate", T::Int)}),
+       {{QStringLiteral("руб."), QStringLiteral("RUR"), 10000},
+        {QStringLiteral("$"), QStringLiteral("USD"), kUsdRate},
+        {QStringLiteral("€"), QStringLiteral("EUR"), kEurRate}});
+  GenerateMoscowFlats(data + kFlats, options.MoscowFlats, options.Seed, options.Progress);
+}
+
+bool SampleDataPresent(const QString& folder) {
+  const QString data = NormalDir(folder.isEmpty() ? ExePath() : folder) + QStringLiteral("data/");
+  for (const QString& f : {kFlats, kRgn, kMetro, kStreet, kPrcUnit})
+    if (!QFile::exists(data + f)) return false;
+  return true;
+}

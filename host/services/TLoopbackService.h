@@ -1,0 +1,53 @@
+#pragma once
+// The stand-in for the web services, on 127.0.0.1 and a port the system picks: the photo server
+// (download of stored photos by id, upload as multipart/form-data). Tests and the sample host use it;
+// pages reach it only through the addresses in their settings.
+
+#include <QByteArray>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QHttpServer;
+
+struct TReceivedUpload {
+  QByteArray Body;  // the request body as it arrived
+  QByteArray ContentType;
+  QMap<QString, QByteArray> Fields;  // plain fields by name
+  QString FileField;
+  QString FileName;
+  QByteArray FileBytes;
+  int PictureId = 0;
+};
+
+// The parts of a multipart/form-data body; nothing when it is malformed.
+std::optional<TReceivedUpload> ParseMultipart(const QByteArray& contentType, const QByteArray& body);
+
+class TLoopbackService : public QObject {
+  Q_OBJECT
+ public:
+  explicit TLoopbackService(QObject* parent = nullptr);
+  ~TLoopbackService() override;
+
+  // Raises EVymError when no port can be had.
+  void Start();
+  quint16 Port() const { return ListenPort; }
+  QString BaseUrl() const;         // "http://127.0.0.1:PORT"
+  QString UploadUrl() const;       // the photo upload
+  QString PhotoPrefixUrl() const;  // stored photos: followed by "000/012/345"
+
+  void PutPhoto(int id, const QByteArray& bytes);
+  std::optional<QByteArray> Photo(int id) const;
+  const std::optional<TReceivedUpload>& LastUpload() const { return Last; }
+
+ private:
+  void Route();
+  std::unique_ptr<QHttpServer> Server;
+  quint16 ListenPort = 0;
+  QMap<int, QByteArray> Photos;
+  std::optional<TReceivedUpload> Last;
+  int NextPictureId = 100001;
+};

@@ -1,0 +1,67 @@
+// Editing one record of a layer and posting it to the table beneath.
+#include "UDataLayer.h"
+
+#include "utils/UVymError.h"
+
+void TDataLayer::EditRec(int recId) {
+  if (recId != -2 && !Tab->HasRecord(recId))
+    throw EVymError(QStringLiteral("Таблица \"%1\": запись %2 не найдена").arg(Tab->Name()).arg(recId));
+  std::unique_lock lock(StateLock);
+  Edit = TEdit{recId, {}};
+}
+
+bool TDataLayer::Editing() {
+  std::shared_lock lock(StateLock);
+  return Edit.has_value();
+}
+
+int TDataLayer::EditingRecId() {
+  std::shared_lock lock(StateLock);
+  return Edit ? Edit->RecId : -1;
+}
+
+void TDataLayer::SetFieldValue(int fieldId, const QVariant& value) {
+  CheckField(fieldId);
+  if (Fields->IsReadOnly(fieldId))
+    throw EVymError(QStringLiteral("Поле \"%1\" нельзя изменить").arg(Fields->FieldName(fieldId)));
+  // Checked now, so that a wrong value is reported where it was given.
+  const auto checked = CoerceValue(value, Fields->FieldType(fieldId), Fields->FieldName(fieldId));
+  std::unique_lock lock(StateLock);
+  if (!Edit) throw EVymError(QStringLiteral("Таблица \"%1\": запись не редактируется").arg(Tab->Name()));
+  Edit->Values[fieldId] = checked;
+}
+
+int TDataLayer::PostChanges() {
+  TEdit edit;
+  {
+    std::shared_lock lock(StateLock);
+    if (!Edit) throw EVymError(QStringLiteral("Таблица \"%1\": запись не редактируется").arg(Tab->Name()));
+    edit = *Edit;
+  }
+  TFieldChanges changes;
+  for (const auto& [field, value] : edit.Values) changes.emplace_back(Fields->TableField(field), value);
+  const int id = Tab->Post(edit.RecId, changes);
+  std::unique_lock lock(StateLock);
+  Edit.reset();
+  return id;
+}
+
+void TDataLayer::CancelChanges() {
+  std::unique_lock lock(StateLock);
+  Edit.reset();
+}
+
+void TDataLayer::DisableControls() {
+  Tab->BeginBatch();
+  std::unique_lock lock(StateLock);
+  ++ControlsDisabled;
+}
+
+void TDataLayer::EnableControls(bool commit) {
+  {
+    std::unique_lock lock(StateLock);
+    if (ControlsDisabled == 0) return;
+    --ControlsDisabled;
+  }
+  Tab->EndBatch(commit);
+}

@@ -1,0 +1,279 @@
+// The fields a definition adds beyond the stored ones.
+//   <field name="rgn_name" class="DL.LookupField" key="rgn_id" layer="Dic.dlwRgn" layer-key="id"
+//          layer-value="name"/>                 a name from a dictionary, by key
+//   <field name="user_memo" class="DL.JoinField" .../>   the same, from the local-edit layer
+//   <field name="prc_usd_calc" class="DL.PriceField" price="prc" unit="prcunit_id" currency="USD"
+//          rates="PrcUnitDataModule.dlwPrcUnit" [modify-type="sum|percent" add-value="5"]
+//          [format="$### ### ##0"]/>         a price in another currency, changed, formatted
+//   <field name="fields-text" class="DL.TemplateField" template="{rooms}-комн., {bldaddr}"/>
+#include "ULayerFields.h"
+
+#include "IDataLayer.h"
+#include "UDataLayerFactory.h"
+#include "UNumberFormat.h"
+#include "utils/UVymError.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace {
+
+int StoredField(const TTable& table, const QString& name, const QString& where) {
+  const auto f = table.FieldIndex(name);
+  if (!f)
+    throw EVymError(QStringLiteral("%1: нет поля \"%2\" в таблице \"%3\"").arg(where, name, table.Name()));
+  return *f;
+}
+
+// A table of another layer, read whole into a map by key; rebuilt when that table changes.
+class TOtherTable {
+ public:
+  TOtherTable(QString layer, QString where) : LayerName(std::move(layer)), Where(std::move(where)) {}
+  TTablePtr Get() {
+    std::lock_guard lock(Lock);
+    if (!Tab) {
+      const TComPtr<IDataLayer> layer = FindDataLayer(LayerName);
+      const auto inside = layer.As<IDataLayerInside>();
+      VYM_ASSERT(inside);
+      Tab = inside->Table();
+    }
+    return Tab;
+  }
+  const QString& Name() const { return LayerName; }
+  const QString& Place() const { return Where; }
+
+ private:
+  QString LayerName, Where;
+  std::mutex Lock;
+  TTablePtr Tab;
+};
+
+template <class TMap>
+class TSnapshot {
+ public:
+  // Rebuilds with Build when Gen differs from the one it was built for; returns the stamp.
+  template <class F>
+  std::uint64_t Update(std::uint64_t gen, F&& build) {
+    std::lock_guard lock(Lock);
+    if (!Map || Gen != gen) {
+      Map = std::make_shared<const TMap>(build());
+      Gen = gen;
+      ++Stamp;
+    }
+    return Stamp;
+  }
+  std::shared_ptr<const TMap> Current() const {
+    std::lock_guard lock(Lock);
+    return Map;
+  }
+
+ private:
+  mutable std::mutex Lock;
+  std::shared_ptr<const TMap> Map;
+  std::uint64_t Gen = 0, Stamp = 0;
+};
+
+class TLookupField : public TDerivedField {
+ public:
+  TLookupField(const TXmlNode& node, const TTable& table, TFieldType type)
+      : TDerivedField(node.Attr(QStringLiteral("name")), type),
+        Key(StoredField(table, node.Attr(QStringLiteral("key")), Place(node))),
+        Other(node.Attr(QStringLiteral("layer")), Place(node)),
+        OtherKey(node.Attr(QStringLiteral("layer-key"), QStringLiteral("id"))),
+        OtherValue(node.Attr(QStringLiteral("layer-value"), QStringLiteral("name"))) {}
+  static QString Place(const TXmlNode& node) {
+    return QStringLiteral("Поле \"%1\"").arg(node.Attr(QStringLiteral("name")));
+  }
+
+  std::vector<int> Sources() const override { return {Key}; }
+  std::uint64_t Prepare() override {
+    const TTablePtr t = Other.Get();
+    return Values.Update(t->Generation(), [&] {
+      const int k = StoredField(*t, OtherKey, Other.Place()), v = StoredField(*t, OtherValue, Other.Place());
+      QHash<QString, QVariant> map;
+      const TColumnsView view = t->Columns({k, v});
+      for (std::size_t row = 0; row < view.RowCount(); ++row) {
+        const auto key = view.Column(k).Get(row);
+        const auto value = view.Column(v).Get(row);
+        if (key && value && !map.contains(ValueToText(*key))) map.insert(ValueToText(*key), *value);
+      }
+      return map;
+    });
+  }
+  std::optional<QVariant> Compute(const TSourceGetter& get) const override {
+    const auto key = get(Key);
+    if (!key) return std::nullopt;
+    const auto map = Values.Current();
+    if (!map) return std::nullopt;
+    const auto it = map->constFind(ValueToText(*key));
+    if (it == map->constEnd()) return std::nullopt;
+    return CoerceValue(*it, Type(), Name());
+  }
+
+ private:
+  int Key;
+  TOtherTable Other;
+  QString OtherKey, OtherValue;
+  TSnapshot<QHash<QString, QVariant>> Values;
+};
+
+struct TRates {
+  QHash<std::int32_t, double> ById;  // roubles for one unit
+  QHash<QString, double> ByCode;
+};
+
+class TPriceField : public TDerivedField {
+ public:
+  TPriceField(const TXmlNode& node, const TTable& table)
+      : TDerivedField(node.Attr(QStringLiteral("name")),
+                      node.HasAttr(QStringLiteral("format")) ? TFieldType::Text : TFieldType::Int),
+        Price(StoredField(table, node.Attr(QStringLiteral("price")), Place(node))),
+        Currency(node.Attr(QStringLiteral("currency"), QStringLiteral("RUR")).toUpper()),
+        Rates(node.Attr(QStringLiteral("rates")), Place(node)),
+        Format(node.Attr(QStringLiteral("format"))) {
+    if (node.HasAttr(QStringLiteral("unit")))
+      Unit = StoredField(table, node.Attr(QStringLiteral("unit")), Place(node));
+    const QString how = node.Attr(QStringLiteral("modify-type")).trimmed().toLower();
+    if (!how.isEmpty()) {
+      if (how != u"sum" && how != u"percent")
+        throw EVymError(Place(node) + QStringLiteral(": неизвестный способ изменения цены \"%1\"").arg(how));
+      Percent = how == u"percent";
+      bool ok = false;
+      Add = node.Attr(QStringLiteral("add-value"), QStringLiteral("0")).trimmed().toDouble(&ok);
+      if (!ok) throw EVymError(Place(node) + QStringLiteral(": \"add-value\" не является числом"));
+    }
+  }
+  static QString Place(const TXmlNode& node) {
+    return QStringLiteral("Поле \"%1\"").arg(node.Attr(QStringLiteral("name")));
+  }
+
+  std::vector<int> Sources() const override {
+    if (Unit) return {Price, *Unit};
+    return {Price};
+  }
+  std::uint64_t Prepare() override {
+    const TTablePtr t = Rates.Get();
+    return Table.Update(t->Generation(), [&] {
+      const int id = StoredField(*t, QStringLiteral("id"), Rates.Place());
+      const int code = StoredField(*t, QStringLiteral("cbr_code"), Rates.Place());
+      const int rate = StoredField(*t, QStringLiteral("rate"), Rates.Place());
+      TRates r;
+      const TColumnsView view = t->Columns({id, code, rate});
+      for (std::size_t row = 0; row < view.RowCount(); ++row) {
+        const auto v = view.Column(rate).Get(row);
+        if (!v || v->toDouble() <= 0) continue;
+        const double roubles = v->toDouble() / 10000.0;
+        if (const auto i = view.Column(id).Get(row)) r.ById.insert(i->toInt(), roubles);
+        if (const auto c = view.Column(code).Get(row)) r.ByCode.insert(c->toString().toUpper(), roubles);
+      }
+      if (!r.ByCode.contains(QStringLiteral("RUR"))) r.ByCode.insert(QStringLiteral("RUR"), 1.0);
+      return r;
+    });
+  }
+  std::optional<QVariant> Compute(const TSourceGetter& get) const override {
+    const auto price = get(Price);
+    if (!price) return std::nullopt;
+    const auto rates = Table.Current();
+    if (!rates) return std::nullopt;
+    double from = 1.0;
+    if (Unit) {
+      const auto unit = get(*Unit);
+      if (!unit || !rates->ById.contains(unit->toInt())) return std::nullopt;
+      from = rates->ById.value(unit->toInt());
+    }
+    if (!rates->ByCode.contains(Currency)) return std::nullopt;
+    double value = price->toDouble() * from / rates->ByCode.value(Currency);
+    if (Add) value = Percent ? value * (100.0 + *Add) / 100.0 : value + *Add;
+    const double rounded = std::round(value);
+    if (!Format.isEmpty()) return QVariant(FormatNumber(rounded, Format));
+    if (std::abs(rounded) >= 2147483647.0) return std::nullopt;
+    return QVariant(std::int32_t(rounded));
+  }
+
+ private:
+  int Price;
+  std::optional<int> Unit;
+  QString Currency;
+  TOtherTable Rates;
+  QString Format;
+  std::optional<double> Add;
+  bool Percent = false;
+  TSnapshot<TRates> Table;
+};
+
+class TTemplateField : public TDerivedField {
+ public:
+  TTemplateField(const TXmlNode& node, const TTable& table)
+      : TDerivedField(node.Attr(QStringLiteral("name")), TFieldType::Text),
+        Template(node.Attr(QStringLiteral("template"))) {
+    static const QRegularExpression name(QStringLiteral("\\{([^{}]+)\\}"));
+    int last = 0;
+    for (auto it = name.globalMatch(Template); it.hasNext();) {
+      const auto m = it.next();
+      Parts.push_back({Template.mid(last, m.capturedStart() - last), -1});
+      Parts.push_back(
+          {QString(), StoredField(table, m.captured(1), QStringLiteral("Поле \"%1\"").arg(Name()))});
+      last = int(m.capturedEnd());
+    }
+    Parts.push_back({Template.mid(last), -1});
+  }
+  std::vector<int> Sources() const override {
+    std::vector<int> s;
+    for (const auto& p : Parts)
+      if (p.Field >= 0) s.push_back(p.Field);
+    return s;
+  }
+  std::optional<QVariant> Compute(const TSourceGetter& get) const override {
+    QString text;
+    bool any = false;
+    for (const auto& p : Parts) {
+      if (p.Field < 0) {
+        text += p.Text;
+        continue;
+      }
+      if (const auto v = get(p.Field)) {
+        text += ValueToText(*v);
+        any = true;
+      }
+    }
+    if (!any) return std::nullopt;
+    return QVariant(text.trimmed());
+  }
+
+ private:
+  struct TPart {
+    QString Text;
+    int Field;
+  };
+  QString Template;
+  std::vector<TPart> Parts;
+};
+
+}  // namespace
+
+std::vector<std::unique_ptr<TDerivedField>> ReadDerivedFields(const TXmlNode& fieldsNode,
+                                                              const TTable& table) {
+  std::vector<std::unique_ptr<TDerivedField>> result;
+  if (fieldsNode.IsNull()) return result;
+  for (const TXmlNode& f : fieldsNode.ChildElements(QStringLiteral("field"))) {
+    const QString cls = f.Attr(QStringLiteral("class"));
+    if (cls.isEmpty()) continue;
+    if (f.Attr(QStringLiteral("name")).isEmpty())
+      throw EVymError(QStringLiteral("Поле класса \"%1\" без имени").arg(cls));
+    if (cls == u"DL.LookupField" || cls == u"DL.JoinField") {
+      const auto type = FieldTypeFromName(f.Attr(QStringLiteral("type")));
+      if (!type)
+        throw EVymError(QStringLiteral("Поле \"%1\": неизвестный тип").arg(f.Attr(QStringLiteral("name"))));
+      result.push_back(std::make_unique<TLookupField>(f, table, *type));
+    } else if (cls == u"DL.PriceField") {
+      result.push_back(std::make_unique<TPriceField>(f, table));
+    } else if (cls == u"DL.TemplateField") {
+      result.push_back(std::make_unique<TTemplateField>(f, table));
+    } else {
+      throw EVymError(
+          QStringLiteral("Поле \"%1\": неизвестный класс \"%2\"").arg(f.Attr(QStringLiteral("name")), cls));
+    }
+  }
+  return result;
+}

@@ -1,0 +1,264 @@
+#include "UTable.h"
+
+#include "utils/UVymError.h"
+
+#include <algorithm>
+
+namespace {
+constexpr std::size_t kRecentRecords = 256;
+}
+
+TColumnsView::TColumnsView(const TTable& table, std::shared_lock<std::shared_mutex> lock)
+    : Owner(table), Lock(std::move(lock)) {}
+
+std::size_t TColumnsView::RowCount() const {
+  return Owner.Ids.size();
+}
+const std::int32_t* TColumnsView::RecIds() const {
+  return Owner.Ids.data();
+}
+std::int32_t TColumnsView::RowOf(std::int32_t recId) const {
+  if (recId < 0 || std::size_t(recId) >= Owner.RowOfId.size()) return -1;
+  return Owner.RowOfId[std::size_t(recId)];
+}
+const TColumn& TColumnsView::Column(int field) const {
+  const auto it = Owner.Cache.find(field);
+  VYM_ASSERT(it != Owner.Cache.end());
+  return *it->second;
+}
+
+void TTable::SetFields(std::vector<TFieldDef> fields) {
+  FieldDefs = std::move(fields);
+  FieldByName.clear();
+  for (std::size_t i = 0; i < FieldDefs.size(); ++i) FieldByName.insert(FieldDefs[i].Name.toLower(), int(i));
+}
+
+std::optional<int> TTable::FieldIndex(const QString& name) const {
+  const auto it = FieldByName.constFind(name.toLower());
+  if (it == FieldByName.constEnd()) return std::nullopt;
+  return *it;
+}
+
+TColumnsView TTable::Columns(const std::vector<int>& fields) const {
+  if (Stale()) const_cast<TTable*>(this)->Invalidate();
+  for (;;) {
+    {
+      std::shared_lock lock(CacheLock);
+      const bool ready =
+          RowsLoaded && std::all_of(fields.begin(), fields.end(), [&](int f) { return Cache.count(f) > 0; });
+      if (ready) return TColumnsView(*this, std::move(lock));
+    }
+    std::unique_lock lock(CacheLock);
+    LoadMissing(fields);
+  }
+}
+
+void TTable::LoadMissing(const std::vector<int>& fields) const {
+  std::vector<int> missing;
+  for (int f : fields) {
+    VYM_ASSERT(f >= 0 && std::size_t(f) < FieldDefs.size());
+    if (FieldDefs[std::size_t(f)].Type == TFieldType::Bin)
+      throw EVymError(
+          QStringLiteral("Поле \"%1\" таблицы \"%2\" нельзя использовать в фильтре или сортировке")
+              .arg(FieldDefs[std::size_t(f)].Name, TableName));
+    if (!Cache.count(f) && std::find(missing.begin(), missing.end(), f) == missing.end())
+      missing.push_back(f);
+  }
+  if (RowsLoaded && missing.empty()) return;
+
+  // Built aside and swapped in whole, so a failed read leaves the cache as it was.
+  std::vector<std::unique_ptr<TColumn>> owned;
+  std::vector<TColumn*> cols;
+  for (int f : missing) {
+    owned.push_back(std::make_unique<TColumn>(FieldDefs[std::size_t(f)].Type));
+    cols.push_back(owned.back().get());
+  }
+  std::vector<std::int32_t> ids;
+  ReadColumns(missing, ids, cols);
+
+  if (!RowsLoaded) {
+    Ids = std::move(ids);
+    const std::int32_t maxId = Ids.empty() ? 0 : *std::max_element(Ids.begin(), Ids.end());
+    RowOfId.assign(std::size_t(maxId) + 1, -1);
+    for (std::size_t row = 0; row < Ids.size(); ++row) RowOfId[std::size_t(Ids[row])] = std::int32_t(row);
+    RowsLoaded = true;
+    for (std::size_t i = 0; i < missing.size(); ++i) Cache[missing[i]] = std::move(owned[i]);
+    return;
+  }
+  // The rows read came in id order; place them by the cache's own order. Records the cache does
+  // not know are left out: a post of a new one appends it there itself.
+  for (std::size_t i = 0; i < missing.size(); ++i) {
+    auto col = std::make_unique<TColumn>(FieldDefs[std::size_t(missing[i])].Type);
+    col->Reserve(Ids.size());
+    for (std::size_t row = 0; row < Ids.size(); ++row) col->AppendNull();
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      const std::int32_t id = ids[k];
+      if (id < 0 || std::size_t(id) >= RowOfId.size() || RowOfId[std::size_t(id)] < 0) continue;
+      col->Set(std::size_t(RowOfId[std::size_t(id)]), owned[i]->Get(k));
+    }
+    Cache[missing[i]] = std::move(col);
+  }
+}
+
+void TTable::ReadColumns(const std::vector<int>& fields, std::vector<std::int32_t>& ids,
+                         std::vector<TColumn*>& cols) const {
+  struct TSink : TRowSink {
+    std::vector<std::int32_t>& Ids;
+    std::vector<TColumn*>& Cols;
+    TSink(std::vector<std::int32_t>& ids, std::vector<TColumn*>& cols) : Ids(ids), Cols(cols) {}
+    void Row(std::int32_t recId, const TRecordValues& values) override {
+      Ids.push_back(recId);
+      for (std::size_t i = 0; i < Cols.size(); ++i) Cols[i]->Append(values[i]);
+    }
+  } sink(ids, cols);
+  ReadAll(fields, sink);
+}
+
+std::optional<QVariant> TTable::Value(std::int32_t recId, int field) const {
+  if (Stale()) const_cast<TTable*>(this)->Invalidate();
+  {
+    std::shared_lock lock(CacheLock);
+    const auto it = Cache.find(field);
+    if (RowsLoaded && it != Cache.end()) {
+      if (recId < 0 || std::size_t(recId) >= RowOfId.size() || RowOfId[std::size_t(recId)] < 0)
+        return std::nullopt;
+      return it->second->Get(std::size_t(RowOfId[std::size_t(recId)]));
+    }
+  }
+  std::lock_guard lock(RecordLock);
+  auto it = std::find_if(RecentRecords.begin(), RecentRecords.end(),
+                         [&](const auto& r) { return r.first == recId; });
+  if (it == RecentRecords.end()) {
+    std::optional<TRecordValues> values = ReadRecord(recId);
+    if (!values) return std::nullopt;
+    RecentRecords.emplace_front(recId, std::move(*values));
+    if (RecentRecords.size() > kRecentRecords) RecentRecords.pop_back();
+    it = RecentRecords.begin();
+  } else if (it != RecentRecords.begin()) {
+    RecentRecords.splice(RecentRecords.begin(), RecentRecords, it);
+  }
+  return it->second[std::size_t(field)];
+}
+
+bool TTable::HasRecord(std::int32_t recId) const {
+  const TColumnsView view = Columns({});
+  return view.RowOf(recId) >= 0;
+}
+
+std::int32_t TTable::RecordCount() const {
+  return std::int32_t(Columns({}).RowCount());
+}
+
+std::int32_t TTable::Post(std::int32_t recId, const TFieldChanges& changes) {
+  std::lock_guard write(WriteLock);
+  if (ReadOnly()) throw EVymError(QStringLiteral("Таблица \"%1\" открыта только для чтения").arg(TableName));
+  const bool isNew = recId < 0;
+  TFieldChanges checked;
+  for (const auto& [field, value] : changes) {
+    VYM_ASSERT(field >= 0 && std::size_t(field) < FieldDefs.size());
+    const TFieldDef& def = FieldDefs[std::size_t(field)];
+    if (def.System) continue;
+    checked.emplace_back(field, value ? CoerceValue(*value, def.Type, def.Name) : std::nullopt);
+  }
+  if (isNew) {
+    for (std::size_t f = 0; f < FieldDefs.size(); ++f) {
+      const TFieldDef& def = FieldDefs[f];
+      if (def.System || !def.Default.isValid()) continue;
+      if (std::none_of(checked.begin(), checked.end(), [&](const auto& c) { return c.first == int(f); }))
+        checked.emplace_back(int(f), CoerceValue(def.Default, def.Type, def.Name));
+    }
+  }
+  BeginWrite();
+  std::int32_t id = 0;
+  try {
+    id = WriteRecord(recId, checked);
+    CommitWrite();
+  } catch (...) {
+    RollbackWrite();
+    throw;
+  }
+  ApplyToCache(id, checked);
+  return id;
+}
+
+void TTable::ApplyToCache(std::int32_t recId, const TFieldChanges& changes) {
+  {
+    std::unique_lock lock(CacheLock);
+    if (RowsLoaded) {
+      if (std::size_t(recId) >= RowOfId.size()) RowOfId.resize(std::size_t(recId) + 1, -1);
+      std::int32_t row = RowOfId[std::size_t(recId)];
+      if (row < 0) {
+        row = std::int32_t(Ids.size());
+        Ids.push_back(recId);
+        RowOfId[std::size_t(recId)] = row;
+        for (auto& [field, col] : Cache) col->Append(std::nullopt);
+      }
+      for (const auto& [field, value] : changes) {
+        const auto it = Cache.find(field);
+        if (it != Cache.end()) it->second->Set(std::size_t(row), value);
+      }
+    }
+  }
+  {
+    std::lock_guard lock(RecordLock);
+    RecentRecords.remove_if([&](const auto& r) { return r.first == recId; });
+  }
+  Gen.fetch_add(1, std::memory_order_acq_rel);
+}
+
+void TTable::BeginBatch() {
+  WriteLock.lock();
+  if (BatchDepth++ == 0) {
+    try {
+      BeginWrite();
+    } catch (...) {
+      --BatchDepth;
+      WriteLock.unlock();
+      throw;
+    }
+  }
+}
+
+void TTable::EndBatch(bool commit) {
+  VYM_ASSERT(BatchDepth > 0);
+  struct TUnlock {
+    std::recursive_mutex& M;
+    ~TUnlock() { M.unlock(); }
+  } unlock{WriteLock};
+  if (--BatchDepth > 0) return;
+  if (commit) {
+    try {
+      CommitWrite();
+      return;
+    } catch (...) {
+      RollbackWrite();
+      Invalidate();
+      throw;
+    }
+  }
+  RollbackWrite();
+  // The cache took the posts in place; after a rollback it must be read again.
+  Invalidate();
+}
+
+void TTable::Invalidate() {
+  {
+    std::unique_lock lock(CacheLock);
+    Cache.clear();
+    Ids.clear();
+    RowOfId.clear();
+    RowsLoaded = false;
+  }
+  {
+    std::lock_guard lock(RecordLock);
+    RecentRecords.clear();
+  }
+  Gen.fetch_add(1, std::memory_order_acq_rel);
+}
+
+std::size_t TTable::CacheBytes() const {
+  std::shared_lock lock(CacheLock);
+  std::size_t bytes = Ids.capacity() * 4 + RowOfId.capacity() * 4;
+  for (const auto& [field, col] : Cache) bytes += col->MemoryBytes();
+  return bytes;
+}

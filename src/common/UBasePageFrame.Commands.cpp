@@ -1,0 +1,139 @@
+// What the page hands on: links, photos, the map, the view-setup form, and the wiring of its
+// controls to their handlers.
+#include "UBasePageFrame.h"
+
+#include "main/UTolvarUrl.h"
+#include "photo/UPhotoUtils.h"
+
+#include "VymFrameLib/VymMessages.h"
+
+#include "datalayer/UDataLayerWrap.h"
+#include "grid/UDataLayerGrid.h"
+#include "ui/UGuard.h"
+#include "ui/ULinkLabel.h"
+#include "ui/UUserDialogs.h"
+#include "utils/UVymError.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+void TBasePageFrame::WireControls() {
+  GridInfoCaption = new QLabel(QStringLiteral("Получение данных..."), PanelGridInfo);
+  GridInfoCaption->setObjectName(QStringLiteral("PanelGridInfoCaption"));
+  GridInfoCaption->setAlignment(Qt::AlignCenter);
+  auto* info = new QVBoxLayout(PanelGridInfo);
+  info->addWidget(GridInfoCaption);
+  info->addWidget(PanelFetchError, 0, Qt::AlignCenter);
+
+  Grid->OnDrawCellText = [this](int col, int row, TCellPaint& paint) { GridDrawCellText(col, row, paint); };
+  Grid->OnGetCellHint = [this](int col, int row) { return GridGetCellHint(col, row); };
+  Grid->OnSetCursor = [this](int col, int row) { return GridSetCursor(col, row); };
+  connect(Grid, &TDataLayerGrid::RecordChanged, this, Guarded([this] { GridRecordChanged(); }));
+  connect(Grid, &TDataLayerGrid::RecordChangedImmediate, this,
+          Guarded([this] { GridRecordChangedImmediate(); }));
+  connect(Grid, &TDataLayerGrid::ToggleMark, this, [this](int) { MarksChanged(true); });
+  connect(Grid, &TDataLayerGrid::AllMark, this, [this] { MarksChanged(true); });
+  connect(Grid, &TDataLayerGrid::GridMouseUp, this,
+          Guarded([this](int col, int row, Qt::MouseButton button) { GridMouseUp(col, row, button); }));
+  connect(Grid, &TDataLayerGrid::GridMouseDown, this, [this](int, int, Qt::MouseButton) { HidePaidNote(); });
+  Grid->installEventFilter(this);
+  mmUserMemo->installEventFilter(this);
+  cbPhones->installEventFilter(this);
+  eHistory->installEventFilter(this);
+  connect(mmUserMemo, &QPlainTextEdit::textChanged, this, Guarded([this] { MemoChanged(); }));
+  // A single-shot timer has stopped when it fires: it saves what is pending itself.
+  connect(UserMemoSaveTimer, &QTimer::timeout, this, Guarded([this] {
+            WithErrorContext(ClassName() + QStringLiteral(".UserMemoSaveTimerTimer"), [&] {
+              if (Grid->GetContent() && Grid->GetContent()->GetActive()) SaveUserMemo();
+            });
+          }));
+  connect(cbSaleMark, &QComboBox::activated, this, Guarded([this](int index) {
+            if (DLW->RecordCount() > 0)
+              if (const std::optional<int> recId = Grid->GetCurRecId()) SetSaleMark(*recId, index);
+          }));
+  connect(ButtonReplyGetData, &QPushButton::clicked, this, Guarded([this] { RetryGetData(); }));
+  connect(ButtonReplyFetch, &QPushButton::clicked, this, Guarded([this] { RetryFetch(); }));
+  connect(ButtonReplyAction, &QPushButton::clicked, this, Guarded([this] { RetryAction(); }));
+  connect(LabelHabitText, &TLinkLabel::LinkClicked, this,
+          Guarded([this](int, const QString& link) { OpenLink(link + QStringLiteral("&inplace=1")); }));
+  connect(LabelIpotekaPageLink, &TLinkLabel::LinkClicked, this, Guarded([this] {
+            if (DLW->RecordCount() > 0) OpenLink(GetIpotekaPageUrl());
+          }));
+}
+
+QLabel* TBasePageFrame::PanelGridInfoCaption() const {
+  return GridInfoCaption;
+}
+
+bool TBasePageFrame::eventFilter(QObject* watched, QEvent* event) {
+  bool handled = false;
+  GuardedCall([&] {
+    if (watched == Grid && event->type() == QEvent::KeyPress) {
+      auto* key = static_cast<QKeyEvent*>(event);
+      handled = GridKeyDown(key) || GridKeyPress(key);
+    } else if (watched == mmUserMemo) {
+      if (event->type() == QEvent::FocusIn) MemoEntered();
+      if (event->type() == QEvent::KeyPress) handled = MemoKeyDown(static_cast<QKeyEvent*>(event));
+      if (event->type() == QEvent::KeyRelease) handled = MemoKeyUp(static_cast<QKeyEvent*>(event));
+    } else if ((watched == cbPhones || watched == eHistory) && event->type() == QEvent::KeyPress) {
+      // Read-only boxes: Ctrl+C copies their text, every key ends here.
+      auto* key = static_cast<QKeyEvent*>(event);
+      if (key->matches(QKeySequence::Copy)) CopyControlText(static_cast<QWidget*>(watched));
+      handled = true;
+    }
+  });
+  return handled || TVantrelFrame::eventFilter(watched, event);
+}
+
+bool TBasePageFrame::GridKeyDown(QKeyEvent* event) {
+  if (!event->matches(QKeySequence::Copy)) return false;
+  QString text;
+  GetRecordText(true, true, QStringLiteral("\r\n"), text);
+  QApplication::clipboard()->setText(text);
+  return true;
+}
+
+void TBasePageFrame::OpenLink(const QString& url) {
+  if (IsTolvarURL(url)) {
+    VYM_ASSERT(Host);
+    NavigateTolvarURL(url, Host.Get(), QString(), DebugMode);
+    return;
+  }
+  // Link text from an advert opens only as a web or mail link; a bare address gets its scheme.
+  QString target = url.trimmed();
+  if (!target.contains(QStringLiteral("://")) && !target.startsWith(QStringLiteral("mailto:")))
+    target = target.contains(u'@') ? QStringLiteral("mailto:") + target : QStringLiteral("http://") + target;
+  RunURL(target);
+}
+
+void TBasePageFrame::ShowPhoto(const QString&, const QString&) {
+  throw EVymError(QStringLiteral("Просмотр фотографий недоступен"));
+}
+
+void TBasePageFrame::ViewSetup() {
+  throw EVymError(QStringLiteral("Настройка вида недоступна"));
+}
+
+void TBasePageFrame::SetMapTabVisible(bool) {}
+void TBasePageFrame::HideMapTab() {}
+void TBasePageFrame::StopMapTab() {}
+bool TBasePageFrame::IsMapTabActive() const {
+  return false;
+}
+void TBasePageFrame::CreatePhotoSetup(const TXmlNode& definition) {
+  PhotoSetup(definition);
+}
+
+bool TBasePageFrame::GetSearchParams(QString&, QString&) {
+  return false;
+}
+bool TBasePageFrame::GetResultSearchParams(QString&) {
+  return false;
+}

@@ -1,0 +1,393 @@
+#pragma once
+// The base of every list page: result pages, the pages of the user's own adverts and the recycle
+// bin. A page has a search tab and a result tab with the grid over its main layer, a detail panel,
+// the user's memo, a status line and its own menu, merged into the host's while the page is active.
+//
+// The class is spread over files by concern: this one (construction, activation, menus, tabs),
+// .Setup (settings and layout), .Banner (the HTML banners).
+
+#include "VymFrameLib/TPageDesc.h"
+#include "VymFrameLib/VymInterfaces.h"
+
+#include "datalayer/IDataLayer.h"
+#include "ui/UActions.h"
+#include "ui/UMenuMerge.h"
+#include "ui/UVantrelFrame.h"
+#include "vantrel/UVantrelFactory.h"
+#include "xml/UXmlDom.h"
+#include "xml/UXslt.h"
+
+#include <functional>
+
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class TDataLayerGrid;
+struct TCellPaint;
+class QKeyEvent;
+#include <QCursor>
+#include <optional>
+class TDataLayerWrap;
+class THtmlPopup;
+class TLinkLabel;
+class TLogComponent;
+class TSpeedButton;
+class TWebBrowser;
+class TXMLDepot;
+
+class TBasePageFrame : public TVantrelFrame,
+                       public IXMLDefinable,
+                       public IPageFrame,
+                       public IPageFrameControl,
+                       public IHabitTextHolder,
+                       public IDataLayerEventReceiver {
+  Q_OBJECT
+  VYM_FRAME_INTERFACES(TVantrelFrame, IXMLDefinable, IPageFrame, IPageFrameControl, IPageRefresh,
+                       IHabitTextHolder, IDataLayerEventReceiver)
+
+ public:
+  explicit TBasePageFrame(QWidget* owner);
+  ~TBasePageFrame() override;
+
+  // IXMLDefinable
+  HRESULT Init(IUnknown* xmlDef) override;
+  // IPageFrame
+  void Activate(TPageDesc* pageDesc) override;
+  void SetHost(IUnknown*) override {}
+  void UpdateMenu(QMenuBar* mainMenu, bool active) override;
+  void GetPageControl(IPageFrameControl** control) override;
+  // IPageFrameControl; the data-bound ones are completed by the grid and detail units
+  bool Refresh() override;
+  bool GetSearchParams(QString& paramsXml, QString& caption) override;
+  bool GetResultSearchParams(QString& paramsXml) override;
+  void ApplySearchParams(const QString& searchParamsXml, const QString& caption,
+                         const QString& pathParamsXml) override;
+  int GetViewIndex() override { return ViewIndex; }
+  void SetViewIndex(int index) override;
+  void GetSortXml(QString& xml) override;
+  void SetSortXml(const QString& xml) override;
+  TPageDesc* GetPageDesc() override { return PageDesc; }
+  void SetFocusOnGrid() override;
+  int GetRecordIndex() override;
+  void SetRecordIndex(int index) override;
+  void ShowPaidNote(std::uint8_t kind, int x, const QString& folder) override;
+  void GetHabitText(QString& text) override;
+  bool GetRecordNote(IUnknown** node) override;
+  void GetRecordText(bool withSection, bool withId, const QString& separator, QString& text) override;
+  // IHabitTextHolder
+  void SetHabitText(const QString& text) override;
+  // IDataLayerEventReceiver: fetch events of the main layer
+  void OnDataLayerEvent(std::uint8_t event) override;
+
+  virtual QString GetPageKey(bool isIWant);
+  virtual bool IsActivated();
+  void SwitchToTab(int index);
+  int GetActiveTabIndex() const;
+  const TXmlNode& Definition() const { return XmlDef; }
+  TDataLayerWrap* MainLayer() const { return DLW; }
+  QString ClassName() const;
+  // The error panels, also shown by the result and own-advert pages.
+  void ShowGetDataError(bool visible, QWidget* sheet = nullptr);
+  void ShowErrorAction(bool visible, const QString& text);
+  void ShowGridInfo(bool visible, bool red, const QString& text);
+  bool GridHasContent() const;
+  TXmlNode CommonSetupNode() const { return CommonSetup; }
+  TXmlNode PageSetupNode() const { return PageSetup; }
+  bool IsDebugMode() const { return DebugMode; }
+
+ protected:
+  void WndProc(TMessage& message) override;
+
+  // Virtual operations of every page, with their base behaviour.
+  virtual void ReadSetup(bool reread);
+  virtual void SaveSetup();
+  virtual int GetGridTop() { return 0; }
+  virtual void UpdateLayout();
+  virtual int GetGridHeight();
+  virtual void SetGridHeight(int height);
+  virtual bool UserMemoPanelAllowed() { return true; }
+  virtual bool StatusBarAllowed() { return true; }
+  virtual void LoadBottomBanner();
+  virtual void LoadTabSearchBanner();
+  virtual void AfterFormCreate() {}
+  virtual void FinalizePage();
+  virtual void MergeMenu(QMenuBar* mainMenu, bool merge);
+  // Data layers
+  virtual void SetSearchAreaVisible(bool) {}
+  virtual void UpdateGridTabCaption(bool, bool) {}
+  virtual void SetBusy(bool busy);
+  virtual bool WMLiteRefresh();
+  virtual TXslProcessorPtr GetParams2LimProcessor() { return nullptr; }
+  virtual void OpenDatabase(bool quiet);
+  virtual QString CreateDataModule();
+  virtual void BeforeOpenDL() {}
+  virtual void AfterOpenDL();
+  virtual void OpenDLError(const std::exception&) {}
+  virtual bool IsOnlineDataLayer() { return false; }
+  virtual void RetryFetch();
+  virtual void RetryAction();
+  virtual void RetryGetData();
+  virtual void CancelFetch();
+  void ApplyBaseFilter();
+  virtual void SetGridActive(bool active, bool setSort);
+  void SetDatalayerEventReceiver(IDataLayerEventReceiver* receiver);
+  QString MainLayerName() const;
+
+  // Grid
+  virtual bool HasPhotoContent(const QString& content, int row);
+  virtual bool IsGraySaleMark(int) { return false; }
+  virtual QString GetCellLink(int col, int row);
+  virtual bool IsPriceNotPrecise(int col, int row);
+  virtual void MarksChanged(bool) {}
+  virtual void SetShowOnlyMarked(bool value);
+  void SelectView(int index, bool store);
+  void BuildViewMenus();
+  void FillViewMenu(QMenu* item, bool withSetup);
+  QString MakeGridViewXml(const TXmlNode& viewNode);
+  void ReportPageState();
+  void SetDefaultSortXml();
+  void HidePaidNote();
+  bool HasSpecTariff() const { return SpecTariffFieldId != 0; }
+  std::optional<int> GetSpecTariff(int recId) const;
+  bool IsSpecTariff1FromGrid(int row) const;
+  // Detail, record text, memo
+  virtual TXmlNode GetCurrentRecordNode();
+  virtual QString GetRecordFieldsText(const QString& separator);
+  virtual bool HasUserMemo() { return true; }
+  virtual void SaveUserMemo() {}
+  virtual bool IpotekaLinkAllowed() { return false; }
+  virtual void SetSaleMark(int recId, int index);
+  void GridRecordChanged();
+  void GridRecordChangedImmediate();
+  void FlushUserMemo();
+  void UpdateMemoEnabled();
+  void SetUserMemoText(const QString& text);
+  void UpdateUserMemoFontColor();
+  static QString MemoPlaceholder();
+  // Commands the page hands on
+  virtual QString GetIpotekaPageUrl() {
+    return QStringLiteral("tolvar://vym5/iwant/msk/find-ipoteka/apart/");
+  }
+  virtual void ShowPhoto(const QString& photoList, const QString& link);
+  virtual void OpenLink(const QString& url);
+  virtual void ShowOnMap() {}
+  virtual void ViewSetup();
+
+  virtual void GetDetailPar2DepXsl(QString& alias) = 0;
+  virtual void GetDetailDep2ParXsl(QString& alias) = 0;
+
+  void ShowTabSearchBanner(const QRect& rect);
+  void ShowNextBottomBanner();
+  void StepLog(const QString& method, const QString& step);
+
+  // The form
+  QFrame* PanelPath;
+  QFrame* PanelHabit;
+  TLinkLabel* LabelHabitText;
+  QToolButton* ButtonClosePanelHabit;
+  QFrame* BevelHabit;
+  QTabWidget* PageControl;
+  QWidget* tsSearch;
+  QWidget* tsGrid;
+  QFrame* PanelTabSearchBanner;
+  TWebBrowser* WBTabSearchBanner;
+  QFrame* PanelGetDataError;
+  QLabel* LabelGetDataError;
+  QPushButton* ButtonReplyGetData;
+  QFrame* PanelTabGrid;
+  QFrame* BevelPath;
+  QSplitter* SplitterBottomPanel;
+  TDataLayerGrid* Grid = nullptr;
+  QFrame* PanelErrorAction;
+  QLabel* ErrorActionLabel;
+  QPushButton* ButtonReplyAction;
+  QToolButton* ButtonClosePanelErrorAction;
+  QFrame* BottomPanel;
+  QFrame* StatusPanel;
+  QComboBox* StatusComboBox;
+  QFrame* PanelGridInfo;
+  QFrame* PanelFetchError;
+  QLabel* LabelFetchError;
+  QPushButton* ButtonReplyFetch;
+  QFrame* CommandPanel;
+  QLabel* lbRecCount;
+  QLabel* lbRecCountCaption;
+  QLabel* lbRecIndex;
+  QLabel* lbRecIndexCaption;
+  QPushButton* btnPrint;
+  TSpeedButton* PrintSpeedButton;
+  QLabel* MarkedCountLabel;
+  QCheckBox* FilteredCheckBox;
+  QComboBox* cbSaleMark;
+  QFrame* DetailPanel;
+  QFrame* DetailControlsPanel;
+  QPushButton* ShowMapButton;
+  TSpeedButton* ShowMapRxSpeedButton;
+  QLineEdit* eAddr;
+  QComboBox* cbPhones;
+  QComboBox* eHistory;
+  TLinkLabel* mmComment;
+  TLinkLabel* LabelIpotekaPageLink;
+  QSplitter* SplitterUserMemoAndBannerPanel;
+  QFrame* UserMemoAndBannerPanel;
+  QPlainTextEdit* mmUserMemo;
+  QFrame* WebPanel;
+  TWebBrowser* WebBrowser;
+
+  TXMLDepot* DetailDepot;
+  TXMLDepot* EditDepot;
+  TActionList* ActionList;
+  TLogComponent* Log;
+  QTimer* UserMemoSaveTimer;
+  QMenu* FrameMenu;
+  QMenu* MenuItem7;
+  QMenu* ViewMainMenuItem;
+  QMenu* pmGrid;
+  QMenu* pmPrint;
+  QMenu* pmCopyToClipboard;
+  QAction* miMarkRec;
+  QAction* miToggleMarkAll;
+  QAction* miMarkAll;
+  QAction* miClearAllMarks;
+  QAction* miInverseMarks;
+  QAction* miShowOnlyMarked;
+  QAction* miShowMap;
+  QMenu* miViews;
+  QAction* Separator1Clipboard;
+  QAction* CopyIdToClipboard;
+  QAction* Separator2Clipboard;
+
+  TAction* ActionPrint;
+  TAction* ActionMarkAll;
+  TAction* ActionToggleMarkAll;
+  TAction* ActionClearAllMarks;
+  TAction* ActionMarkRec;
+  TAction* ActionInverseMarks;
+  TAction* ActionToggleShowOnlyMarked;
+  TAction* ActionShowMap;
+  TAction* ActionToggleShowUserMemo;
+  TAction* ActionSetup;
+  TAction* ActionCopyToClipboard;
+
+  // Own state
+  bool DebugMode = false;
+  TXmlNode XmlDef;
+  TPageDesc* PageDesc = nullptr;
+  TComPtr<IVymMainForm> Host;
+  TXmlNode ViewsDef;
+  TXmlNode ViewsNode;
+  int ViewIndex = -1;
+  TXmlDocument DetailXsl;
+  TXmlDocument SetupDoc;
+  TXmlNode CommonSetup;
+  TXmlNode PageSetup;
+  int PrintMethod = 0;
+  bool HideIpoteka = false;
+  bool UseOutsideMap = false;
+  bool MenuMerged = false;
+  QWidget* TargetSheet = nullptr;
+  int PrevTabIndex = 0;
+  bool TabChanging = false;
+  bool SwitchingTab = false;
+  bool ReadingSetup = false;
+  bool SavingSetup = false;
+  bool ApplyingSetup = false;
+  bool InSplitterMove = false;
+  QStringList BannerFiles;
+  QString BannerFolder;
+  int BannerIndex = 0;
+  TXmlNode BannerIndexNode;
+  TDataLayerWrap* DLW;
+  TDataLayerWrap* dlwLocalEdit;
+  int SpecTariffFieldId = 0;
+  QString BaseParamsXml;
+  QString BaseLimXml;
+  bool BaseFilterPending = false;
+  int FetchDepth = 0;
+  bool CreatingDataModule = false;
+  std::function<void()> OnRetryGetData;
+  std::function<void()> OnRetryAction;
+  TAction* FailedAction = nullptr;
+  THtmlPopup* Popup = nullptr;
+  int PaidNoteState = 0;
+  bool PaidNoteSticky = false;
+  int UnfilteredCount = 0;
+  bool OpeningPhotos = false;
+  int MemoRecId = -1;
+  QString MemoText;
+  int MemoSelStart = 0;
+  bool MemoTyped = false;
+  QAction* OrderMenuItem = nullptr;
+  QPointer<QWidget> CopyTarget;
+  QString TabSearchBannerFile;
+  TMenuMerge MenuMerger;
+
+ private:
+  void BuildForm();
+  void BuildBottomPanel();
+  // The grid's unit makes the grid and says which widget shows it.
+  TDataLayerGrid* CreateGrid(QWidget* parent);
+  QWidget* GridWidget() const;
+  void BuildActions();
+  void BuildMenus();
+  void BuildSettingsDocument();
+  void PageControlChanging();
+  void PageControlChange();
+  void PanelHabitResize();
+  void ClosePanelHabit();
+  void SplitterMoved();
+  void RelayoutNow();
+  void WMSetupChanged();
+  int BottomPanelHeight() const;
+  void SetBottomPanelHeight(int height);
+  int MemoPanelHeight() const;
+  void SetMemoPanelHeight(int height);
+  QLabel* PanelGridInfoCaption() const;
+  void WireControls();
+  void ActionListUpdate();
+  void ActionSetShortcuts();
+  QAction* PrintItem(int tag) const;
+  void CopyControlText(QWidget* control);
+  void CopyIdToClipboardClick();
+  void ConnectGridSort();
+  void CreatePopup();
+  void PaidNoteTimer();
+  void RunRecordChangedOnce();
+  void WMFocusContent();
+  int GridHeaderHeight() const;
+  bool IsPhotoField(int col) const;
+  std::optional<QString> PhotoContent(int col, int row) const;
+  std::optional<int> OfferStatus(int col, int row) const;
+  QString ColumnLinkText(int col) const;
+  void GridDrawCellText(int col, int row, TCellPaint& paint);
+  QString GridGetCellHint(int col, int row);
+  std::optional<QCursor> GridSetCursor(int col, int row);
+  void GridMouseUp(int col, int row, Qt::MouseButton button);
+  bool GridKeyDown(QKeyEvent* event);
+  bool GridKeyPress(QKeyEvent* event);
+  bool MemoShowsPlaceholder() const;
+  void MemoChanged();
+  void MemoEntered();
+  bool MemoKeyDown(QKeyEvent* event);
+  bool MemoKeyUp(QKeyEvent* event);
+  void PassKeyToGrid(int key);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  QLabel* GridInfoCaption = nullptr;
+  void SetMapTabVisible(bool visible);
+  void HideMapTab();
+  void StopMapTab();
+  bool IsMapTabActive() const;
+  void CreatePhotoSetup(const TXmlNode& definition);
+  QPointer<QWidget> LastTab;
+};

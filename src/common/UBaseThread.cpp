@@ -1,0 +1,124 @@
+#include "UBaseThread.h"
+
+#include "log/ULog.h"
+#include "ui/UUserDialogs.h"
+#include "utils/UVymError.h"
+
+#include <QMetaObject>
+#include <QPointer>
+
+#include <memory>
+
+TBaseThread::TBaseThread(QObject* parent) : QObject(parent) {}
+
+TBaseThread::~TBaseThread() {
+  Stop();
+}
+
+void TBaseThread::Resume() {
+  std::lock_guard lock(Mutex);
+  if (Stopping) return;
+  Requested = true;
+  if (!Worker.joinable()) Worker = std::thread([this] { Run(); });
+  Wake.notify_all();
+}
+
+bool TBaseThread::IsIdle() const {
+  std::lock_guard lock(Mutex);
+  return !Running && !Requested;
+}
+
+bool TBaseThread::JobDone() const {
+  std::lock_guard lock(Mutex);
+  return Done;
+}
+
+QString TBaseThread::ErrorText() const {
+  std::lock_guard lock(Mutex);
+  return Error;
+}
+
+void TBaseThread::Stop() {
+  {
+    std::lock_guard lock(Mutex);
+    Stopping = true;
+    Wake.notify_all();
+  }
+  if (Worker.joinable() && Worker.get_id() != std::this_thread::get_id()) Worker.join();
+}
+
+void TBaseThread::Run() {
+  std::unique_lock lock(Mutex);
+  for (;;) {
+    Wake.wait(lock, [this] { return Requested || Stopping; });
+    if (Stopping) return;
+    // Requests that come while the job runs set Requested again: the loop runs once more.
+    Requested = false;
+    Running = true;
+    Done = false;
+    Error.clear();
+    lock.unlock();
+    QString error;
+    try {
+      if (OnExecute) OnExecute(this);
+    } catch (const std::exception& e) {
+      error = ExceptionText(e);
+    } catch (...) {
+      error = QStringLiteral("Неизвестная ошибка");
+    }
+    lock.lock();
+    Done = true;
+    Error = error;
+    const bool again = Requested;
+    if (!error.isEmpty()) {
+      lock.unlock();
+      Synchronize([this] { DoError(); });
+      lock.lock();
+    } else if (!again) {
+      lock.unlock();
+      Synchronize([this] {
+        if (OnDone) OnDone(this);
+      });
+      lock.lock();
+    }
+    Running = Requested;
+  }
+}
+
+void TBaseThread::Synchronize(const std::function<void()>& f) {
+  struct TState {
+    bool Finished = false;
+  };
+  auto state = std::make_shared<TState>();
+  // This object is the context: when it is gone, the queued call is dropped with it.
+  QMetaObject::invokeMethod(
+      this,
+      [this, state, f] {
+        {
+          std::lock_guard lock(Mutex);
+          if (Stopping) {
+            state->Finished = true;
+            Wake.notify_all();
+            return;
+          }
+        }
+        try {
+          f();
+        } catch (const std::exception& e) {
+          LogException(e, QStringLiteral("TBaseThread.Synchronize"));
+        }
+        std::lock_guard lock(Mutex);
+        state->Finished = true;
+        Wake.notify_all();
+      },
+      Qt::QueuedConnection);
+  std::unique_lock lock(Mutex);
+  Wake.wait(lock, [&] { return state->Finished || Stopping; });
+}
+
+void TBaseThread::DoError() {
+  if (OnError)
+    OnError(this);
+  else
+    ShowExceptionDialog(ErrorText());
+}

@@ -1,0 +1,112 @@
+#include "DataLayerFixtures.h"
+
+#include "datalayer/UNumberFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Dictionaries, rates and a local-edit layer registered as a host would, then a layer adding fields.
+class DerivedFields : public testing::Test {
+ protected:
+  void SetUp() override {
+    auto reg = [](const QString& name, const QString& xml) {
+      const TXmlDocument doc = TXmlDocument::Parse(xml);
+      DataLayerFactory().RegisterLayer(name, CreateDataLayer(doc.DocumentElement()).Get(), false);
+    };
+    reg(QStringLiteral("Dic.rgn"),
+        QStringLiteral(
+            "<data-layer><table class=\"DL.XMLTable\"><fields><field name=\"name\"/></fields><records>"
+            "<record name=\"Арбат\"/><record name=\"Хамовники\"/></records></table></data-layer>"));
+    reg(QStringLiteral("PrcUnitDataModule.dlwPrcUnit"),
+        QStringLiteral("<data-layer><table class=\"DL.XMLTable\"><fields><field name=\"cbr_code\"/>"
+                       "<field name=\"rate\" type=\"int\"/></fields><records>"
+                       "<record cbr_code=\"RUR\" rate=\"10000\"/><record cbr_code=\"USD\" rate=\"900000\"/>"
+                       "<record cbr_code=\"EUR\" rate=\"1000000\"/></records></table></data-layer>"));
+    Local = LayerFromXml(
+        TableFileDef(QStringLiteral("local.zeb"),
+                     QStringLiteral("<field name=\"user_memo\"/><field name=\"sale_mark\" type=\"int\"/>"
+                                    "<field name=\"adv_id\" type=\"int\"/>")));
+    DataLayerFactory().RegisterLayer(QStringLiteral("Local.dlwLocalEdit"), Local.Get(), false);
+    Adverts = LayerFromXml(TableFileDef(
+        QStringLiteral("adv.zeb"),
+        QStringLiteral("<field name=\"rgn_id\" type=\"int\"/><field name=\"prc\" type=\"int\"/>"
+                       "<field name=\"prcunit_id\" type=\"int\"/>"),
+        QStringLiteral("<fields>"
+                       "<field name=\"rgn_name\" class=\"DL.LookupField\" key=\"rgn_id\" layer=\"Dic.rgn\"/>"
+                       "<field name=\"prc_usd_calc\" class=\"DL.PriceField\" price=\"prc\" "
+                       "unit=\"prcunit_id\" currency=\"USD\""
+                       " rates=\"PrcUnitDataModule.dlwPrcUnit\"/>"
+                       "<field name=\"prc_fmt_usd\" class=\"DL.PriceField\" price=\"prc\" "
+                       "unit=\"prcunit_id\" currency=\"USD\""
+                       " rates=\"PrcUnitDataModule.dlwPrcUnit\" format=\"$### ### ##0\"/>"
+                       "<field name=\"prn_prc\" class=\"DL.PriceField\" price=\"prc\" unit=\"prcunit_id\" "
+                       "currency=\"RUR\""
+                       " rates=\"PrcUnitDataModule.dlwPrcUnit\" modify-type=\"percent\" add-value=\"10\"/>"
+                       "<field name=\"user_memo\" class=\"DL.JoinField\" key=\"id\" "
+                       "layer=\"Local.dlwLocalEdit\" layer-key=\"adv_id\""
+                       " layer-value=\"user_memo\"/>"
+                       "</fields>")));
+    // prcunit_id is the record id in the rates table: 1 roubles, 2 dollars, 3 euro.
+    A = AddRecord(Adverts.Get(),
+                  {QStringLiteral("rgn_id"), QStringLiteral("prc"), QStringLiteral("prcunit_id")},
+                  {1, 27000000, 1});
+    B = AddRecord(Adverts.Get(),
+                  {QStringLiteral("rgn_id"), QStringLiteral("prc"), QStringLiteral("prcunit_id")},
+                  {2, 150000, 2});
+    C = AddRecord(Adverts.Get(), {QStringLiteral("rgn_id"), QStringLiteral("prcunit_id")}, {7, 3});
+    Adverts->Refresh();
+  }
+  TComPtr<IDataLayer> Local, Adverts;
+  int A = 0, B = 0, C = 0;
+};
+
+TEST_F(DerivedFields, NamesPricesAndJoinedValues) {
+  IDataLayer* l = Adverts.Get();
+  EXPECT_EQ(Text(l, A, QStringLiteral("rgn_name")), QStringLiteral("Арбат"));
+  EXPECT_EQ(Text(l, C, QStringLiteral("rgn_name")), QStringLiteral("<none>"));
+  EXPECT_EQ(Text(l, A, QStringLiteral("prc_usd_calc")), QStringLiteral("300000"));
+  EXPECT_EQ(Text(l, B, QStringLiteral("prc_usd_calc")), QStringLiteral("150000"));
+  EXPECT_EQ(Text(l, B, QStringLiteral("prc_fmt_usd")), QStringLiteral("$150 000"));
+  EXPECT_EQ(Text(l, C, QStringLiteral("prc_usd_calc")), QStringLiteral("<none>"));
+  EXPECT_EQ(Text(l, B, QStringLiteral("prn_prc")), QStringLiteral("14850000"));
+  EXPECT_TRUE(l->FieldReadOnly(l->FieldIdByName(QStringLiteral("rgn_name"))));
+
+  // The memo lives in the local-edit layer; the advert layer shows it at once after a post there.
+  const int advId = Text(l, B, QStringLiteral("id")).toInt();
+  const auto found = Local->RecIdByKey(Local->FieldIdByName(QStringLiteral("adv_id")), advId);
+  EXPECT_FALSE(found);
+  AddRecord(Local.Get(), {QStringLiteral("adv_id"), QStringLiteral("user_memo")},
+            {advId, QStringLiteral("звонить вечером")});
+  EXPECT_EQ(Text(l, B, QStringLiteral("user_memo")), QStringLiteral("звонить вечером"));
+}
+
+TEST_F(DerivedFields, FiltersAndSortsUseAddedFieldsAndFollowTheirSources) {
+  IDataLayer* l = Adverts.Get();
+  l->SetLimXmlEx(QStringLiteral("<lim><limit class=\"DL.IntLimit\" field=\"prc_usd_calc\" max=\"200000\" "
+                                "not-null-meets=\"1\"/></lim>"),
+                 lfQuiet);
+  EXPECT_EQ(RecIds(l), (std::vector<int>{B}));
+  l->SetLimXmlEx(QString(), lfQuiet);
+  l->SetSortXML(QStringLiteral("<sort><cmp class=\"DL.StrCmp\" field=\"rgn_name\" order=\"desc\"/></sort>"));
+  EXPECT_EQ(RecIds(l), (std::vector<int>{B, A, C}));
+  // A new rate changes the converted price at the next filter.
+  auto rates = FindDataLayer(QStringLiteral("PrcUnitDataModule.dlwPrcUnit"));
+  rates->EditRec(2);
+  rates->SetFieldValue(rates->FieldIdByName(QStringLiteral("rate")), 300000);
+  rates->PostChanges();
+  l->SetLimXmlEx(
+      QStringLiteral("<lim><limit class=\"DL.IntLimit\" field=\"prc_usd_calc\" max=\"200000\"/></lim>"),
+      lfQuiet);
+  EXPECT_EQ(RecIds(l), (std::vector<int>{B, C}));
+  EXPECT_EQ(Text(l, A, QStringLiteral("prc_usd_calc")), QStringLiteral("900000"));
+}
+
+TEST(NumberFormat, Patterns) {
+  EXPECT_EQ(FormatNumber(1234567, QStringLiteral("### ### ##0")), QStringLiteral("1 234 567"));
+  EXPECT_EQ(FormatNumber(987, QStringLiteral("$###0")), QStringLiteral("$987"));
+  EXPECT_EQ(FormatNumber(92.3456, QStringLiteral("0.00 руб.")), QStringLiteral("92.35 руб."));
+  EXPECT_EQ(FormatNumber(0, QStringLiteral("### ##0")), QStringLiteral("0"));
+}
+
+}  // namespace

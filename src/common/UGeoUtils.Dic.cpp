@@ -96,6 +96,7 @@ void TGeoDic::InitDLImpl(TLevel level) {
     const TXmlNode node = MountableNodeOrDie(Def, Latin(kLevels[level].Node));
     QString logName = GetNodeAsFileName(node, QStringLiteral(".//table/file"));
     if (logName.isEmpty()) logName = NodeAsStr(node, QStringLiteral(".//table/table-name"));
+    if (logName.isEmpty()) logName = node.Name();
     TGeoRequest request(Receiver);
     LogMsgFmt(lmtInfo, QStringLiteral("Открытие \"%1\""), logName);
     TDLDesc desc;

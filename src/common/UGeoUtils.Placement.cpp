@@ -65,9 +65,10 @@ bool TGeoPlacement::Includes(const TGeoPlacement& other) const {
 QString TGeoPlacement::GetCaption(IBaseGeoDic& dic) const {
   if (!Caption.isEmpty()) return Caption;
   QString caption;
-  // Each level by itself, not only the leading run: a caption shows every id it was given.
+  // Each level by itself, not only the leading run: a caption shows every id it was given. A place
+  // abroad has no area to name.
   for (int level = 1; level <= 5; ++level) {
-    if (GetId(level) == kGeoNotSet) continue;
+    if (GetId(level) == kGeoNotSet || GetId(level) == kGeoNoArea) continue;
     int ids[5];
     for (int i = 1; i <= 5; ++i) ids[i - 1] = i <= level ? GetId(i) : kGeoNotSet;
     const QString name = NameOrEmpty(dic.GetName(ids[0], ids[1], ids[2], ids[3], ids[4]));

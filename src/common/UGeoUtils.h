@@ -124,7 +124,7 @@ class TGeoPlacement {
   // This placement is Other or one of its ancestors; level 0 includes everything.
   bool Includes(const TGeoPlacement& other) const;
 
-  // The given caption, else the names of every set level joined by " => ".
+  // The given caption, else the names of every set level joined by " => " (an area of -2 has none).
   QString GetCaption(IBaseGeoDic& dic) const;
   // The given caption, else the name of one level: the place for a place or a street.
   QString GetShortCaption(IBaseGeoDic& dic) const;

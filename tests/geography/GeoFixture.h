@@ -19,6 +19,8 @@
 
 #include <QString>
 
+#include <ostream>
+
 #include <vector>
 
 // The definition text; Name is the "name" attribute (a foreign picker), Extra goes inside the root.
@@ -53,6 +55,11 @@ class TRecordingReceiver : public IDataLayerEventReceiver {
   int Count(std::uint8_t event) const;
   std::vector<std::uint8_t> Events;
 };
+
+// Readable failures.
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 // The names of a list's items, in order.
 QStringList NamesOf(const TGeoItemList& list);

@@ -73,6 +73,7 @@ TEST(GeoPlacement, CaptionsNameTheLevelsFromTheDictionary) {
   EXPECT_EQ(TGeoPlacement(1, 1, 1, 1, -1).GetCaption(names),
             QStringLiteral("Центральный федеральный округ => Московская область => Одинцовский район => Одинцово"));
   EXPECT_EQ(TGeoPlacement(-1, 3, -1, -1, -1).GetCaption(names), QStringLiteral(" => Калининградская область"));
+  EXPECT_EQ(TGeoPlacement(4, 4, -2, 6, -1).GetCaption(names), QStringLiteral("Болгария => Бургасская область => Бургас"));
   EXPECT_EQ(TGeoPlacement(1, 1, 1, 1, 2).GetShortCaption(names), QStringLiteral("Одинцово"));
   EXPECT_EQ(TGeoPlacement(1, 1, 2, -1, -1).GetShortCaption(names), QStringLiteral("Балашихинский район"));
   EXPECT_EQ(TGeoPlacement().GetShortCaption(names), QString());

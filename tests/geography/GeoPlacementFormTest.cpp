@@ -218,6 +218,13 @@ TEST(GeoPlacementForm, AbroadRegionsListTheirPlacesAndPlacesReopenAsPlaces) {
               QStringList{QStringLiteral("Болгария => Бургасская область")});
     Child<QToolButton>(form, "SelectedClearButton")->click();
     Choose(form, region->child(0));
+    DoubleClick(tree, region->child(1));
+    auto* chosen = Child<QListWidget>(form, "lbSelected");
+    DoubleClick(tree, Expand(tree, nullptr, QStringLiteral("Болгария")));
+    EXPECT_EQ(Texts(chosen), QStringList{QStringLiteral("Болгария")});
+    DoubleClick(chosen, chosen->item(0));  // a double click in the list takes it out again
+    EXPECT_EQ(chosen->count(), 0);
+    Choose(form, region->child(0));
     Choose(form, region->child(1));
 
     auto* pages = Child<QTabWidget>(form, "PageControl");

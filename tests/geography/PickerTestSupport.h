@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -44,6 +45,28 @@ T* Child(QWidget& form, const char* name) {
 inline void TypeText(QWidget* widget, const QString& text) {
   for (QChar c : text)
     QTest::sendKeyEvent(QTest::KeyAction::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// QTest::mouseDClick brings no double click to item views on Qt 6.4: the press, the release and the
+// double click as a person's mouse sends them.
+inline void DoubleClickAt(QWidget* viewport, QPoint at) {
+  QTest::mousePress(viewport, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+  QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(viewport, &event);
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+}
+
+inline void DoubleClick(QListWidget* list, QListWidgetItem* item) {
+  list->scrollToItem(item);
+  DoubleClickAt(list->viewport(), list->visualItemRect(item).center());
+}
+
+inline void DoubleClick(QTreeWidget* tree, QTreeWidgetItem* node) {
+  tree->scrollToItem(node);
+  QCoreApplication::processEvents();  // the tree lays out expanded nodes later
+  DoubleClickAt(tree->viewport(), tree->visualItemRect(node).center());
 }
 
 inline QStringList Texts(const QListWidget* list) {

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr int kIdRole = Qt::UserRole;
+constexpr int kIsStreetRole = Qt::UserRole + 1;
 
 }  // namespace
 
@@ -26,16 +27,16 @@ void TKlgdPlacementQueryForm::AddPlace(QListWidget* list, QStringList& ids) {
   ids << id;
   auto* chosen = new QListWidgetItem(item->text());
   chosen->setData(kIdRole, item->data(kIdRole));
+  chosen->setData(kIsStreetRole, &ids == &ChosenStreets);
   lbSelected->addItem(chosen);
 }
 
 void TKlgdPlacementQueryForm::RemoveSelected() {
   const QList<QListWidgetItem*> selected = lbSelected->selectedItems();
   if (selected.isEmpty()) return;
-  // The item does not say whether it is a district or a street: the id leaves both lists.
+  // A district and a street may share an id: each item knows which of the two it is.
   const QString id = QString::number(selected.front()->data(kIdRole).toInt());
-  ChosenRgns.removeAll(id);
-  ChosenStreets.removeAll(id);
+  (selected.front()->data(kIsStreetRole).toBool() ? ChosenStreets : ChosenRgns).removeAll(id);
   delete lbSelected->takeItem(lbSelected->row(selected.front()));
 }
 

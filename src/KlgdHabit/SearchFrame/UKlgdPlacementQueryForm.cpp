@@ -18,6 +18,7 @@
 namespace {
 
 constexpr int kIdRole = Qt::UserRole;
+constexpr int kIsStreetRole = Qt::UserRole + 1;
 
 template <class T>
 T* Named(T* widget, const char* name) {
@@ -216,7 +217,9 @@ void TKlgdPlacementQueryForm::LoadChosen(const QString& ids, const TDataLayerWra
     if (chosen.contains(id)) continue;
     const auto name = layer.GetFieldValue(*recId, QStringLiteral("name"), vkString);
     chosen << id;
-    lbSelected->addItem(PlaceItem(name ? name->toString() : QString(), value));
+    QListWidgetItem* item = PlaceItem(name ? name->toString() : QString(), value);
+    item->setData(kIsStreetRole, &chosen == &ChosenStreets);
+    lbSelected->addItem(item);
   }
 }
 

@@ -75,10 +75,7 @@ void TBasePageFrame::FillViewMenu(QMenu* item, bool withSetup) {
     action->setData(view.Index);
     action->setChecked(view.Index == ViewIndex);
     group->addAction(action);
-    connect(action, &QAction::triggered, this, Guarded([this, index = view.Index] {
-              SelectView(index, true);
-              ReportPageState();
-            }));
+    connect(action, &QAction::triggered, this, Guarded([this, action] { ViewMenuClick(action); }));
   }
   if (withSetup) {
     item->addSeparator();
@@ -86,6 +83,11 @@ void TBasePageFrame::FillViewMenu(QMenu* item, bool withSetup) {
     setup->setData(-1);
     connect(setup, &QAction::triggered, this, Guarded([this] { ViewSetup(); }));
   }
+}
+
+void TBasePageFrame::ViewMenuClick(QAction* sender) {
+  SelectView(sender->data().toInt(), true);
+  ReportPageState();
 }
 
 void TBasePageFrame::SelectView(int index, bool store) {
@@ -168,9 +170,13 @@ void TBasePageFrame::SetSortXml(const QString& xml) {
   Grid->SetSortXml(xml);
 }
 
+void TBasePageFrame::GridSort() {
+  ReportPageState();
+}
+
 void TBasePageFrame::ConnectGridSort() {
   connect(
-      Grid, &TDataLayerGrid::SortChanged, this, [this] { ReportPageState(); }, Qt::UniqueConnection);
+      Grid, &TDataLayerGrid::SortChanged, this, [this] { GridSort(); }, Qt::UniqueConnection);
 }
 
 // ---- marks
@@ -188,7 +194,7 @@ bool TBasePageFrame::IsPhotoField(int col) const {
   return col >= 0 && Grid->LayoutColFieldName(col).compare(QLatin1String("photos"), Qt::CaseInsensitive) == 0;
 }
 
-std::optional<QString> TBasePageFrame::PhotoContent(int col, int row) const {
+std::optional<QString> TBasePageFrame::IsPhotoFieldAndGetContent(int col, int row) const {
   if (row < 0 || !IsPhotoField(col)) return std::nullopt;
   const QString text = Grid->LayoutCellData(col, row);
   return text == QLatin1String("пусто") ? QString() : text;
@@ -198,8 +204,12 @@ bool TBasePageFrame::HasPhotoContent(const QString& content, int) {
   return !content.isEmpty();
 }
 
-std::optional<int> TBasePageFrame::OfferStatus(int col, int row) const {
-  if (row < 1 || Grid->LayoutColFieldName(col) != QLatin1String("offer_status_id")) return std::nullopt;
+bool TBasePageFrame::IsOfferStatusField(int col) const {
+  return col >= 0 && Grid->LayoutColFieldName(col) == QLatin1String("offer_status_id");
+}
+
+std::optional<int> TBasePageFrame::IsOfferStatusFieldAndGetContent(int col, int row) const {
+  if (row < 1 || !IsOfferStatusField(col)) return std::nullopt;
   bool ok = false;
   const int status = Grid->LayoutCellData(col, row).toInt(&ok);
   return ok ? status : 0;
@@ -212,10 +222,14 @@ std::optional<int> TBasePageFrame::GetSpecTariff(int recId) const {
   return value->toInt();
 }
 
+bool TBasePageFrame::IsSpecTariff1FromDLW(int recId) const {
+  return GetSpecTariff(recId) == 1;
+}
+
 bool TBasePageFrame::IsSpecTariff1FromGrid(int row) const {
   const std::optional<int> recId =
       Grid->GetContent() ? Grid->GetContent()->RecIdByIdx(row - 1) : std::nullopt;
-  return recId && GetSpecTariff(*recId) == 1;
+  return recId && IsSpecTariff1FromDLW(*recId);
 }
 
 bool TBasePageFrame::IsPriceNotPrecise(int col, int row) {
@@ -244,7 +258,8 @@ QString TBasePageFrame::ColumnLinkText(int col) const {
 
 QString TBasePageFrame::GetCellLink(int col, int row) {
   if (DLW->RecordCount() == 0 || col == -1 || row <= 0) return QString();
-  if (const std::optional<QString> photo = PhotoContent(col, row); photo && HasPhotoContent(*photo, row)) {
+  if (const std::optional<QString> photo = IsPhotoFieldAndGetContent(col, row);
+      photo && HasPhotoContent(*photo, row)) {
     const QString link = ColumnLinkText(col);
     return link.isEmpty() ? QStringLiteral("фото") : link;
   }
@@ -263,7 +278,7 @@ void TBasePageFrame::GridDrawCellText(int col, int row, TCellPaint& paint) {
     if (!selected) paint.Foreground = kLinkColor;
   }
   if (IsSpecTariff1FromGrid(row)) (selected ? paint.Foreground : paint.Background) = kPaidColor;
-  if (const std::optional<QString> photo = PhotoContent(col, row)) {
+  if (const std::optional<QString> photo = IsPhotoFieldAndGetContent(col, row)) {
     if (HasPhotoContent(*photo, row)) {
       const QString link = ColumnLinkText(col);
       paint.Text = link.isEmpty() ? QStringLiteral("фото") : link;
@@ -283,13 +298,14 @@ void TBasePageFrame::GridDrawCellText(int col, int row, TCellPaint& paint) {
 
 QString TBasePageFrame::GridGetCellHint(int col, int row) {
   if (row != 0) {
-    if (const std::optional<QString> photo = PhotoContent(col, row)) {
+    if (const std::optional<QString> photo = IsPhotoFieldAndGetContent(col, row)) {
       if (HasPhotoContent(*photo, row)) return QString();
       return ColumnLinkText(col).compare(QLatin1String("Фото"), Qt::CaseInsensitive) == 0
                  ? QStringLiteral("нет фото")
                  : QString();
     }
-    if (const std::optional<int> status = OfferStatus(col, row); status && *status >= 1 && *status <= 5)
+    if (const std::optional<int> status = IsOfferStatusFieldAndGetContent(col, row);
+        status && *status >= 1 && *status <= 5)
       return kOfferStatusHints[*status - 1];
   }
   if (col == 0 && row == 0 && DLW->GetActive())
@@ -304,7 +320,8 @@ std::optional<QCursor> TBasePageFrame::GridSetCursor(int col, int row) {
 
 void TBasePageFrame::GridMouseUp(int col, int row, Qt::MouseButton button) {
   if (button != Qt::LeftButton || OpeningPhotos) return;
-  if (const std::optional<QString> photo = PhotoContent(col, row); photo && HasPhotoContent(*photo, row)) {
+  if (const std::optional<QString> photo = IsPhotoFieldAndGetContent(col, row);
+      photo && HasPhotoContent(*photo, row)) {
     ShowPhoto(*photo, QString());
     return;
   }

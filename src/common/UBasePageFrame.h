@@ -151,6 +151,15 @@ class TBasePageFrame : public TVantrelFrame,
   virtual bool IsPriceNotPrecise(int col, int row);
   virtual void MarksChanged(bool) {}
   virtual void SetShowOnlyMarked(bool value);
+  // Handlers of the form, by their components' names; a market page may override them.
+  virtual void ViewMenuClick(QAction* sender);
+  virtual void GridSort();
+  virtual void cbSaleMarkChange();
+  virtual bool cbSaleMarkKeyDown(QKeyEvent* event);
+  virtual bool cbPhonesKeyDown(QWidget* control, QKeyEvent* event);
+  virtual void ActionCopyToClipboardExecute();
+  bool IsOfferStatusField(int col) const;
+  bool IsSpecTariff1FromDLW(int recId) const;
   void SelectView(int index, bool store);
   void BuildViewMenus();
   void FillViewMenu(QMenu* item, bool withSetup);
@@ -367,8 +376,8 @@ class TBasePageFrame : public TVantrelFrame,
   void WMFocusContent();
   int GridHeaderHeight() const;
   bool IsPhotoField(int col) const;
-  std::optional<QString> PhotoContent(int col, int row) const;
-  std::optional<int> OfferStatus(int col, int row) const;
+  std::optional<QString> IsPhotoFieldAndGetContent(int col, int row) const;
+  std::optional<int> IsOfferStatusFieldAndGetContent(int col, int row) const;
   QString ColumnLinkText(int col) const;
   void GridDrawCellText(int col, int row, TCellPaint& paint);
   QString GridGetCellHint(int col, int row);

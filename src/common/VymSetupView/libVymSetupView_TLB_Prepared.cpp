@@ -211,7 +211,5 @@ void RenameOldUserViewFile(const TXmlNode& node, const QString& fileName) {
   if (!QFileInfo::exists(old)) return;
   const QString renamed = NormalDir(QFileInfo(target).absolutePath()) + QFileInfo(target).completeBaseName();
   LogMsgFmt(lmtInfo, QStringLiteral("RenameOldUserViewFile.MoveFile \"%1\" => \"%2\""), old, renamed);
-  if (QFileInfo::exists(renamed)) CheckDeleteFile(renamed);
-  if (!QFile::rename(old, renamed))
-    throw EVymError(QStringLiteral("Не удалось переместить файл %1 в %2").arg(old, renamed));
+  CheckMoveFile(old, renamed);
 }

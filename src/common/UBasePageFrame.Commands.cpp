@@ -114,10 +114,6 @@ void TBasePageFrame::ShowPhoto(const QString&, const QString&) {
   throw EVymError(QStringLiteral("Просмотр фотографий недоступен"));
 }
 
-void TBasePageFrame::ViewSetup() {
-  throw EVymError(QStringLiteral("Настройка вида недоступна"));
-}
-
 void TBasePageFrame::SetMapTabVisible(bool) {}
 void TBasePageFrame::HideMapTab() {}
 void TBasePageFrame::StopMapTab() {}

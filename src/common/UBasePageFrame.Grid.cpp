@@ -5,13 +5,19 @@
 #include "VymSetupView/libVymSetupView_TLB_Prepared.h"
 #include "main/UHtmlPopup.h"
 
+#include "VymFrameLib/VymComponents.h"
 #include "VymFrameLib/VymMessages.h"
+
+#include "com/UComRuntime.h"
+#include "com/UDomObject.h"
 
 #include "datalayer/UDataLayerWrap.h"
 #include "grid/UDataLayerGrid.h"
 #include "log/ULog.h"
 #include "utils/UVymError.h"
+#include "vantrel/UMountable.h"
 #include "vantrel/USettingsStorage.h"
+#include "vantrel/UVantrelPtr.h"
 #include "vantrel/UVantrelXml.h"
 
 #include <QActionGroup>
@@ -99,6 +105,47 @@ void TBasePageFrame::SelectView(int index, bool store) {
   for (QMenu* menu : {miViews, ViewMainMenuItem})
     for (QAction* action : menu->actions())
       if (action->isCheckable()) action->setChecked(action->data().toInt() == index);
+}
+
+void TBasePageFrame::ViewSetup() {
+  TXmlNode node = MountableNodeOrDie(XmlDef, QStringLiteral("//view-setup-form"));
+  node.SetAttr(QStringLiteral("is-print-setup"), QStringLiteral("False"));
+  node.SetAttr(QStringLiteral("immediate-apply"), QStringLiteral("True"));
+  SavePtrToAttr<TBasePageFrame>(node, QStringLiteral("parent-form"), this);
+  bool ok = false;
+  {
+    TComPtr<IUnknown> object;
+    OleCheck(CoCreateInstance(CLSID_ViewSetupForm, IUnknown::IID, object.PutVoid()));
+    if (const TComPtr<IXMLDefinable> definable = object.As<IXMLDefinable>())
+      OleCheck(definable->Init(MakeDomObject(node).Get()));
+    const TComPtr<IViewSetupForm> form = object.As<IViewSetupForm>();
+    VYM_ASSERT(form);
+    OleCheck(form->SetOwner(this));
+    OleCheck(form->SetViewXml(ViewByIndex(CurrentViewIndex(ViewsNode), ViewsNode).Xml()));
+    OleCheck(form->ShowModal(&ok));
+  }
+  if (ok) return;
+  // The form may have shown changes it did not store: show the stored view again.
+  const int index = CurrentViewIndex(ViewsNode);
+  ViewIndex = -1;
+  SelectView(index, false);
+}
+
+void TBasePageFrame::WMViewSetupChanged(const TMessage& message) {
+  auto* form = reinterpret_cast<IViewSetupForm*>(message.LParam);
+  if (!form) return;
+  const TXmlNode node = form->SettingsNode();
+  // A handle, not an address: a form of a page that is gone, or a made-up text, names nobody.
+  if (LoadPtrFromAttr<TBasePageFrame>(node, QStringLiteral("parent-form")) != this) return;
+  const QString xml = MakeGridViewXml(NodeOrDie(node, QStringLiteral("view")));
+  Grid->SetViewXML(xml);
+  const int index = int(message.WParam);
+  if (index == -1) return;
+  BuildViewMenus();
+  if (index == ViewIndex) return;
+  // Selecting shows the view as stored; the grid keeps showing it as edited.
+  SelectView(index, true);
+  Grid->SetViewXML(xml);
 }
 
 void TBasePageFrame::SetViewIndex(int index) {

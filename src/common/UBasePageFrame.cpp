@@ -261,6 +261,15 @@ void TBasePageFrame::WndProc(TMessage& message) {
     case WM_LITEREFRESH:
       WMLiteRefresh();
       return;
+    case WM_VIEWSETUPCHANGED:
+      TVantrelFrame::WndProc(message);
+      try {
+        WMViewSetupChanged(message);
+      } catch (const std::exception& e) {
+        throw EVymError(QString::fromLatin1(metaObject()->className()) + QStringLiteral(".WndProc: ") +
+                        ExceptionText(e));
+      }
+      return;
     default:
       TVantrelFrame::WndProc(message);
   }

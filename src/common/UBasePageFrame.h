@@ -164,6 +164,8 @@ class TBasePageFrame : public TVantrelFrame,
   void BuildViewMenus();
   void FillViewMenu(QMenu* item, bool withSetup);
   QString MakeGridViewXml(const TXmlNode& viewNode);
+  // A change reported by the view-setup form; only the form this page opened is listened to.
+  void WMViewSetupChanged(const TMessage& message);
   void ReportPageState();
   void SetDefaultSortXml();
   void HidePaidNote();

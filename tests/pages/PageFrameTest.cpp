@@ -5,6 +5,7 @@
 
 #include "VymFrameLib/VymMessages.h"
 
+#include "browser/UWebBrowser.h"
 #include "com/UDomObject.h"
 #include "datalayer/UDataLayerFactory.h"
 #include "datalayer/UDataLayerWrap.h"
@@ -131,6 +132,8 @@ class PageFrame : public testing::Test {
 
 TEST_F(PageFrame, ActivationChoosesTheViewAndTheGridShowsTheLayer) {
   EXPECT_EQ(Frame->GetViewIndex(), 0);
+  // Without a banner no browser is made, so no browser process starts.
+  for (TWebBrowser* browser : Frame->findChildren<TWebBrowser*>()) EXPECT_FALSE(browser->HasView());
   EXPECT_EQ(Def.DocumentElement().Attr(QStringLiteral("page-desc")).isEmpty(), false);
   Frame->SetGridActive(true, true);
   TDataLayerGrid* grid = Frame->TheGrid();

@@ -1,8 +1,8 @@
 // The shipped definition of Moscow flats over the generated sample data, on the list page base.
 #include "TestSupport.h"
 
+#include "PageTestSupport.h"
 #include "USampleData.h"
-#include "common/UBasePageFrame.h"
 
 #include "com/UDomObject.h"
 #include "datalayer/UDataLayerWrap.h"
@@ -20,30 +20,11 @@
 
 namespace {
 
-class TMskListFrame : public TBasePageFrame {
+// A class of its own: its data module, named after the class, holds this test's table.
+class TMskHabitTestFrame : public TTestListFrame {
   Q_OBJECT
  public:
-  Q_INVOKABLE explicit TMskListFrame(QWidget* owner) : TBasePageFrame(owner) {}
-  using TBasePageFrame::SetGridActive;
-  TDataLayerGrid* TheGrid() const { return Grid; }
-
- protected:
-  void GetDetailPar2DepXsl(QString& alias) override { alias = QStringLiteral("MskHabitDetail"); }
-  void GetDetailDep2ParXsl(QString& alias) override { alias = QStringLiteral("MskHabitDetail"); }
-};
-
-class TQuietMainForm : public QWidget, public IInterfaceProvider, public IVymMainForm {
- public:
-  HRESULT QueryInterface(const TGUID& iid, void** out) override {
-    *out = iid == IVymMainForm::IID ? static_cast<IVymMainForm*>(this) : nullptr;
-    return *out ? S_OK : E_NOINTERFACE;
-  }
-  std::uint32_t AddRef() override { return 1; }
-  std::uint32_t Release() override { return 1; }
-  void OpenPage(const QString&, int, const QString&, const QString&, int, IUnknown**) override {}
-  void SetPageTitle(const QString&, const QString&) override {}
-  bool HandleBrowserMessage(TMessage&) override { return false; }
-  void PageStateChanged(TPageDesc*) override {}
+  Q_INVOKABLE explicit TMskHabitTestFrame(QWidget* owner) : TTestListFrame(owner) {}
 };
 
 TEST(MskHabitDefinition, TheShippedViewsAndDetailShowTheSampleFlats) {
@@ -56,14 +37,14 @@ TEST(MskHabitDefinition, TheShippedViewsAndDetailShowTheSampleFlats) {
   SetXMLDefRootNode(root.DocumentElement());
   const TXmlDocument def = TXmlDocument::Load(ExePath() + QStringLiteral("MskHabit/MskHabit.xml"));
 
-  TQuietMainForm main;
-  SetApplicationMainForm(&main);
+  TTestMainForm main;
+  TTestListFrame::DetailAlias = QStringLiteral("MskHabitDetail");
   QWidget owner;
   owner.resize(1200, 800);
   TPageDesc desc;
   desc.Url = QStringLiteral("tolvar://vym5/iwant/msk/habit/");
   desc.Section = QStringLiteral("Москва. Квартиры");
-  auto* frame = new TMskListFrame(&owner);
+  auto* frame = new TMskHabitTestFrame(&owner);
   frame->FillParent(&owner);
   ASSERT_EQ(frame->Init(MakeDomObject(def.DocumentElement()).Get()), S_OK);
   frame->Activate(&desc);
@@ -97,7 +78,7 @@ TEST(MskHabitDefinition, TheShippedViewsAndDetailShowTheSampleFlats) {
   while (!addr->text().startsWith(street) && t.elapsed() < 3000) QCoreApplication::processEvents();
   EXPECT_TRUE(addr->text().startsWith(street)) << addr->text().toStdString();
   delete frame;
-  SetApplicationMainForm(nullptr);
+  TTestListFrame::DetailAlias = QStringLiteral("TestDetail");
 }
 }  // namespace
 

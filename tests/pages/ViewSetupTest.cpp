@@ -2,7 +2,7 @@
 // in the grid at once, OK stores them into the user's views file, Cancel brings the stored view back.
 #include "TestSupport.h"
 
-#include "common/UBasePageFrame.h"
+#include "PageTestSupport.h"
 
 #include "THostComponents.h"
 #include "TViewSetupForm.h"
@@ -26,30 +26,11 @@
 
 namespace {
 
-class TSetupListFrame : public TBasePageFrame {
+// A class of its own: its data module, named after the class, holds this test's table.
+class TViewSetupTestFrame : public TTestListFrame {
   Q_OBJECT
  public:
-  Q_INVOKABLE explicit TSetupListFrame(QWidget* owner) : TBasePageFrame(owner) {}
-  using TBasePageFrame::ViewSetup;
-  TDataLayerGrid* TheGrid() const { return Grid; }
-
- protected:
-  void GetDetailPar2DepXsl(QString& alias) override { alias = QStringLiteral("TestDetail"); }
-  void GetDetailDep2ParXsl(QString& alias) override { alias = QStringLiteral("TestDetail"); }
-};
-
-class TMainForm : public QWidget, public IInterfaceProvider, public IVymMainForm {
- public:
-  HRESULT QueryInterface(const TGUID& iid, void** out) override {
-    *out = iid == IVymMainForm::IID ? static_cast<IVymMainForm*>(this) : nullptr;
-    return *out ? S_OK : E_NOINTERFACE;
-  }
-  std::uint32_t AddRef() override { return 1; }
-  std::uint32_t Release() override { return 1; }
-  void OpenPage(const QString&, int, const QString&, const QString&, int, IUnknown**) override {}
-  void SetPageTitle(const QString&, const QString&) override {}
-  bool HandleBrowserMessage(TMessage&) override { return false; }
-  void PageStateChanged(TPageDesc*) override {}
+  Q_INVOKABLE explicit TViewSetupTestFrame(QWidget* owner) : TTestListFrame(owner) {}
 };
 
 QStringList Columns(const TDataLayerGrid* grid) {
@@ -95,19 +76,15 @@ class ViewSetup : public testing::Test {
       table->SetFieldValue(table->FieldIdByName(QStringLiteral("prc")), 1000 * i);
       table->PostChanges();
     }
-    SetApplicationMainForm(&Main);
     Desc.Url = QStringLiteral("tolvar://vym5/iwant/test/flats/");
     Owner.resize(1000, 700);
-    Frame = new TSetupListFrame(&Owner);
+    Frame = new TViewSetupTestFrame(&Owner);
     Frame->FillParent(&Owner);
     ASSERT_EQ(Frame->Init(MakeDomObject(Def.DocumentElement()).Get()), S_OK);
     Frame->Activate(&Desc);
     Owner.show();
   }
-  void TearDown() override {
-    delete Frame;
-    SetApplicationMainForm(nullptr);
-  }
+  void TearDown() override { delete Frame; }
 
   // Runs the setup from the page; Act drives the open dialog and closes it.
   void RunSetup(const std::function<void(QDialog*)>& act) {
@@ -140,10 +117,10 @@ class ViewSetup : public testing::Test {
 
   TTempFolder Folder;
   TXmlDocument Def;
-  TMainForm Main;
+  TTestMainForm Main;
   QWidget Owner;
   TPageDesc Desc;
-  TSetupListFrame* Frame = nullptr;
+  TTestListFrame* Frame = nullptr;
 };
 
 const QStringList kAllColumns = {QStringLiteral("id=Id"), QStringLiteral("prc=Цена"),
@@ -185,11 +162,11 @@ TEST_F(ViewSetup, CancelShowsTheStoredViewAgainAndStoresNothing) {
 TEST_F(ViewSetup, OnlyTheFormOfThisPageIsListenedTo) {
   const QString before = StoredViews();
   QWidget otherOwner;
-  auto* other = new TSetupListFrame(&otherOwner);
+  auto* other = new TViewSetupTestFrame(&otherOwner);
   const QString otherHandle = PtrHandle<TBasePageFrame>(other);
   const QString goneHandle = [] {
     QWidget w;
-    return PtrHandle<TBasePageFrame>(new TSetupListFrame(&w));
+    return PtrHandle<TBasePageFrame>(new TViewSetupTestFrame(&w));
   }();
   const std::vector<TViewSetupForm::TColumn> onlyPrice = {
       {QStringLiteral("prc"), QStringLiteral("Цена"), true}};

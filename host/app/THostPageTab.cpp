@@ -121,7 +121,9 @@ void THostPageTab::SetPaidCount(bool flag, const QString& text) {
   PaidLabel->setVisible(flag && !text.isEmpty());
 }
 
-QString THostPageTab::PaidNotesFolder() { return ExePath() + QStringLiteral("notes/"); }
+QString THostPageTab::PaidNotesFolder() {
+  return ExePath() + QStringLiteral("notes/");
+}
 
 bool THostPageTab::eventFilter(QObject* watched, QEvent* event) {
   if (watched != PaidLabel) return QWidget::eventFilter(watched, event);

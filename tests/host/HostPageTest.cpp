@@ -12,9 +12,9 @@
 
 #include <QLabel>
 #include <QMenuBar>
-#include <QTest>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,14 @@
 #include "com/UComRuntime.h"
 #include "com/UDomObject.h"
 #include "ui/UApplication.h"
+#include "ui/UGuard.h"
+#include "utils/UFileUtils.h"
 #include "utils/UVymError.h"
 #include "vantrel/UVantrelPtr.h"
 
+#include <QEvent>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 
 THostPageTab::THostPageTab(const THostPage& page, const TXmlNode& pageDefinition, QWidget* parent)
@@ -18,6 +22,8 @@ THostPageTab::THostPageTab(const THostPage& page, const TXmlNode& pageDefinition
   PaidLabel->setObjectName(QStringLiteral("PaidLabel"));
   PaidLabel->setVisible(false);
   PaidLabel->setContentsMargins(6, 2, 6, 2);
+  PaidLabel->setCursor(Qt::PointingHandCursor);
+  PaidLabel->installEventFilter(this);
   layout->addWidget(PaidLabel);
 
   TabDesc.Url = page.Url;
@@ -113,4 +119,21 @@ void THostPageTab::GetPageControl(IPageFrameControl** control) {
 void THostPageTab::SetPaidCount(bool flag, const QString& text) {
   PaidLabel->setText(text);
   PaidLabel->setVisible(flag && !text.isEmpty());
+}
+
+QString THostPageTab::PaidNotesFolder() {
+  return ExePath() + QStringLiteral("notes/");
+}
+
+bool THostPageTab::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != PaidLabel) return QWidget::eventFilter(watched, event);
+  // Kind 1: the first note, kept while the pointer is on it; 2: no longer kept; 3: the second note.
+  std::uint8_t kind = 0;
+  if (event->type() == QEvent::Enter) kind = 1;
+  if (event->type() == QEvent::Leave) kind = 2;
+  if (event->type() == QEvent::MouseButtonRelease) kind = 3;
+  if (kind != 0)
+    if (TComPtr<IPageFrameControl> control = Control())
+      GuardedCall([&] { control->ShowPaidNote(kind, PaidLabel->width(), PaidNotesFolder()); });
+  return QWidget::eventFilter(watched, event);
 }

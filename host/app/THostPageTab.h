@@ -38,6 +38,11 @@ class THostPageTab : public QWidget, public IPageContext, public IHostPageTab {
   void SetPaidCount(bool flag, const QString& text) override;
 
   QString PaidText() const { return PaidLabel->text(); }
+  // The notes about paid adverts lie in the program folder's "notes".
+  static QString PaidNotesFolder();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   THostPage Def;
@@ -45,6 +50,6 @@ class THostPageTab : public QWidget, public IPageContext, public IHostPageTab {
   TPageDesc PageDesc;  // the page's own
   TComPtr<IVCLClass> Coclass;
   QPointer<QWidget> PageFrame;
-  QLabel* PaidLabel;
+  QLabel* PaidLabel;  // hovering shows the note about paid adverts, a click the second one
   bool MenuActive = false;
 };

@@ -1,10 +1,13 @@
 #include "THostComponents.h"
 
 #include "THTTPTransport.h"
+#include "TViewSetupForm.h"
 
 #include "com/UComRuntime.h"
 
 void RegisterHostComponents() {
   RegisterInProcessClass(THTTPTransport::CLSID, QString::fromLatin1(THTTPTransport::ProgId),
                          []() -> IUnknown* { return static_cast<IHTTPTransport*>(new THTTPTransport); });
+  RegisterInProcessClass(TViewSetupForm::CLSID, QString::fromLatin1(TViewSetupForm::ProgId),
+                         []() -> IUnknown* { return static_cast<IViewSetupForm*>(new TViewSetupForm); });
 }

@@ -201,8 +201,8 @@ int GenerateMoscowFlats(const QString& file, int count, quint32 seed,
     QStringList note;
     for (int k = uniform(1, 4); k > 0; --k) note << kNotes[uniform(0, int(kNotes.size()) - 1)];
     note.removeDuplicates();
-    QString addr = o.Streets[street - ranges[std::size_t(okrug)].second] +
-                   QStringLiteral(", д. %1").arg(uniform(1, 120));
+    // The house number alone: the street is its own field.
+    QString addr = QString::number(uniform(1, 120));
     if (chance(0.25)) addr += QStringLiteral("к%1").arg(uniform(1, 5));
 
     const QVariantList row = {room ? 2 : 1,

@@ -1,14 +1,16 @@
 #pragma once
 // Interfaces of the outside components that definitions name by class and that the host offers:
-// the action objects of internal URLs and the HTTP transport.
+// the action objects of internal URLs, the HTTP transport and the view-setup form.
 
 #include "VymInterfaces.h"
 
 #include "com/UComBase.h"
+#include "xml/UXmlDom.h"
 
 #include <QString>
 
 class QIODevice;
+class QWidget;
 
 // What an internal URL does. Url has neither port nor parameters; Params is "name=value" pairs
 // joined by "&" (values percent-encoded where the library added them).
@@ -36,3 +38,26 @@ class IHTTPTransport : public IUnknown {
  protected:
   ~IHTTPTransport() = default;
 };
+
+// The form that chooses, orders and names the columns of a grid view. Its settings node (given by
+// IXMLDefinable::Init) carries "parent-form" (the handle of the page that opened it), "immediate-apply"
+// and "is-print-setup"; while open the form keeps the view under edit as the node's child "view". With
+// "immediate-apply" every change is sent to the owner as WM_VIEWSETUPCHANGED, WParam the view's index
+// in the views document (-1 when it is not there) and LParam this interface. OK stores the view into
+// the views document; Cancel stores nothing.
+class IViewSetupForm : public IUnknown {
+ public:
+  VYM_INTERFACE_ID("{717BAA9D-E0B5-4E05-A987-84660DC3905C}");
+  virtual HRESULT SetOwner(QWidget* owner) = 0;
+  // The view to edit, as XML text of a "view" element.
+  virtual HRESULT SetViewXml(const QString& xml) = 0;
+  // Ok is true when the person pressed OK.
+  virtual HRESULT ShowModal(bool* ok) = 0;
+  virtual TXmlNode SettingsNode() = 0;
+
+ protected:
+  ~IViewSetupForm() = default;
+};
+
+// The class that the host offers for IViewSetupForm.
+inline constexpr TGUID CLSID_ViewSetupForm = TGUID::FromString("{FC9CDDA7-F0EB-4EB7-916E-16E7500B1BC4}");

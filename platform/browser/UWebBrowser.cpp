@@ -100,6 +100,8 @@ void TWebBrowser::Navigate(const QUrl& url) {
     return;
   }
   EnsureView();
+  // A new document is on its way: waiting for "complete" now waits for that one.
+  State = rsLoading;
   Page->load(url);
 }
 

@@ -19,6 +19,10 @@ class TLogger : public QObject {
   void BeginJob(int job, const QString& text, int max);
   void ProgressJob(int job, int position, const QString& info);
   void EndJob(int job, int type, const QString& text);
+  template <class... Args>
+  void BeginJobFmt(int job, const QString& format, int max, const Args&... args) {
+    BeginJob(job, format.arg(args...), max);
+  }
 
   void SetLogFile(const QString& file);  // empty: no file
   QString LogFile() const;

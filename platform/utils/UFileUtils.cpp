@@ -100,6 +100,13 @@ void CheckDeleteFile(const QString& file) {
     throw EVymError(QStringLiteral("Не удалось удалить файл %1").arg(Native(file)));
 }
 
+void CheckMoveFile(const QString& from, const QString& to) {
+  CheckFileExists(from);
+  if (QFileInfo::exists(to)) CheckDeleteFile(to);
+  if (!QFile::rename(from, to))
+    throw EVymError(QStringLiteral("Не удалось переместить файл %1 в %2").arg(Native(from), Native(to)));
+}
+
 void CheckDirWriteAccess(const QString& dir) {
   ForceDirectories(dir);
   QTemporaryFile probe(NormalDir(dir) + QStringLiteral("probe-XXXXXX"));

@@ -19,6 +19,8 @@ QString ResolveFileName(const QString& name, const QString& baseDir);
 void CheckFileExists(const QString& file);
 void CheckCopyFile(const QString& from, const QString& to);
 void CheckDeleteFile(const QString& file);
+// Moves a file, replacing the target; raises when it cannot.
+void CheckMoveFile(const QString& from, const QString& to);
 void CheckDirWriteAccess(const QString& dir);
 void ForceDirectories(const QString& dir);
 void ClearDir(const QString& dir);

@@ -2,6 +2,7 @@
 
 #include "datalayer/UDataLayerFactory.h"
 #include "log/ULog.h"
+#include "utils/UFileUtils.h"
 #include "utils/UVymError.h"
 #include "vantrel/UMountable.h"
 #include "vantrel/UVantrelXml.h"
@@ -18,13 +19,14 @@ QString DataModuleName(const QObject* frame, const QString& name) {
 void OpenDataModules(const QObject* frame, const TXmlNode& modulesNode, bool open) {
   for (const TXmlNode& item : modulesNode.ChildElements()) {
     const QString module = DataModuleName(frame, NodeAsStrOrDie(item, QStringLiteral("@name")));
-    for (const TXmlNode& layer : item.ChildElements()) {
+    // An item may mount its layers from a file that several pages share.
+    for (const TXmlNode& layer : MountableNode(item).ChildElements()) {
       const QString name = module + u'.' + layer.Name();
       if (DataLayerFactory().IsRegistered(name)) continue;
       const TXmlNode def = MountableNode(layer);
       QString fileText = name;
       if (XPathExists(def, QStringLiteral("//table/file")))
-        fileText = GetNodeAsFileName(def, QStringLiteral("//table/local-path")) +
+        fileText = NormalDir(GetNodeAsFileName(def, QStringLiteral("//table/local-path"))) +
                    NodeAsStr(def, QStringLiteral("//table/file"), QString());
       else if (XPathExists(layer, QStringLiteral("mount/@src")))
         fileText = GetNodeAsFileName(layer, QStringLiteral("mount/@src"));

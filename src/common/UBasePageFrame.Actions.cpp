@@ -75,9 +75,7 @@ void TBasePageFrame::BuildActions() {
     SaveSetup();
     UpdateLayout();
   };
-  ActionCopyToClipboard->OnExecute = [this] {
-    if (CopyTarget) CopyControlText(CopyTarget);
-  };
+  ActionCopyToClipboard->OnExecute = [this] { ActionCopyToClipboardExecute(); };
   LinkButtonToAction(btnPrint, ActionPrint);
   LinkButtonToAction(ShowMapButton, ActionShowMap);
   LinkButtonToAction(FilteredCheckBox, ActionToggleShowOnlyMarked);
@@ -204,4 +202,8 @@ void TBasePageFrame::CopyControlText(QWidget* control) {
   else if (auto* memo = qobject_cast<QPlainTextEdit*>(control))
     text = memo->toPlainText();
   QApplication::clipboard()->setText(text);
+}
+
+void TBasePageFrame::ActionCopyToClipboardExecute() {
+  if (CopyTarget) CopyControlText(CopyTarget);
 }

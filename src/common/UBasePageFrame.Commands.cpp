@@ -54,10 +54,8 @@ void TBasePageFrame::WireControls() {
               if (Grid->GetContent() && Grid->GetContent()->GetActive()) SaveUserMemo();
             });
           }));
-  connect(cbSaleMark, &QComboBox::activated, this, Guarded([this](int index) {
-            if (DLW->RecordCount() > 0)
-              if (const std::optional<int> recId = Grid->GetCurRecId()) SetSaleMark(*recId, index);
-          }));
+  connect(cbSaleMark, &QComboBox::activated, this, Guarded([this] { cbSaleMarkChange(); }));
+  cbSaleMark->installEventFilter(this);
   connect(ButtonReplyGetData, &QPushButton::clicked, this, Guarded([this] { RetryGetData(); }));
   connect(ButtonReplyFetch, &QPushButton::clicked, this, Guarded([this] { RetryFetch(); }));
   connect(ButtonReplyAction, &QPushButton::clicked, this, Guarded([this] { RetryAction(); }));
@@ -83,10 +81,9 @@ bool TBasePageFrame::eventFilter(QObject* watched, QEvent* event) {
       if (event->type() == QEvent::KeyPress) handled = MemoKeyDown(static_cast<QKeyEvent*>(event));
       if (event->type() == QEvent::KeyRelease) handled = MemoKeyUp(static_cast<QKeyEvent*>(event));
     } else if ((watched == cbPhones || watched == eHistory) && event->type() == QEvent::KeyPress) {
-      // Read-only boxes: Ctrl+C copies their text, every key ends here.
-      auto* key = static_cast<QKeyEvent*>(event);
-      if (key->matches(QKeySequence::Copy)) CopyControlText(static_cast<QWidget*>(watched));
-      handled = true;
+      handled = cbPhonesKeyDown(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
+    } else if (watched == cbSaleMark && event->type() == QEvent::KeyPress) {
+      handled = cbSaleMarkKeyDown(static_cast<QKeyEvent*>(event));
     }
   });
   return handled || TVantrelFrame::eventFilter(watched, event);
@@ -117,10 +114,6 @@ void TBasePageFrame::ShowPhoto(const QString&, const QString&) {
   throw EVymError(QStringLiteral("Просмотр фотографий недоступен"));
 }
 
-void TBasePageFrame::ViewSetup() {
-  throw EVymError(QStringLiteral("Настройка вида недоступна"));
-}
-
 void TBasePageFrame::SetMapTabVisible(bool) {}
 void TBasePageFrame::HideMapTab() {}
 void TBasePageFrame::StopMapTab() {}
@@ -136,4 +129,21 @@ bool TBasePageFrame::GetSearchParams(QString&, QString&) {
 }
 bool TBasePageFrame::GetResultSearchParams(QString&) {
   return false;
+}
+
+void TBasePageFrame::cbSaleMarkChange() {
+  if (DLW->RecordCount() == 0) return;
+  if (const std::optional<int> recId = Grid->GetCurRecId()) SetSaleMark(*recId, cbSaleMark->currentIndex());
+}
+
+bool TBasePageFrame::cbSaleMarkKeyDown(QKeyEvent* event) {
+  if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter) return false;
+  Grid->setFocus();
+  return true;
+}
+
+bool TBasePageFrame::cbPhonesKeyDown(QWidget* control, QKeyEvent* event) {
+  // Read-only boxes: Ctrl+C copies their text; every key ends here.
+  if (event->matches(QKeySequence::Copy)) CopyControlText(control);
+  return true;
 }

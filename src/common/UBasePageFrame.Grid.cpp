@@ -5,13 +5,19 @@
 #include "VymSetupView/libVymSetupView_TLB_Prepared.h"
 #include "main/UHtmlPopup.h"
 
+#include "VymFrameLib/VymComponents.h"
 #include "VymFrameLib/VymMessages.h"
+
+#include "com/UComRuntime.h"
+#include "com/UDomObject.h"
 
 #include "datalayer/UDataLayerWrap.h"
 #include "grid/UDataLayerGrid.h"
 #include "log/ULog.h"
 #include "utils/UVymError.h"
+#include "vantrel/UMountable.h"
 #include "vantrel/USettingsStorage.h"
+#include "vantrel/UVantrelPtr.h"
 #include "vantrel/UVantrelXml.h"
 
 #include <QActionGroup>
@@ -75,10 +81,7 @@ void TBasePageFrame::FillViewMenu(QMenu* item, bool withSetup) {
     action->setData(view.Index);
     action->setChecked(view.Index == ViewIndex);
     group->addAction(action);
-    connect(action, &QAction::triggered, this, Guarded([this, index = view.Index] {
-              SelectView(index, true);
-              ReportPageState();
-            }));
+    connect(action, &QAction::triggered, this, Guarded([this, action] { ViewMenuClick(action); }));
   }
   if (withSetup) {
     item->addSeparator();
@@ -86,6 +89,11 @@ void TBasePageFrame::FillViewMenu(QMenu* item, bool withSetup) {
     setup->setData(-1);
     connect(setup, &QAction::triggered, this, Guarded([this] { ViewSetup(); }));
   }
+}
+
+void TBasePageFrame::ViewMenuClick(QAction* sender) {
+  SelectView(sender->data().toInt(), true);
+  ReportPageState();
 }
 
 void TBasePageFrame::SelectView(int index, bool store) {
@@ -97,6 +105,47 @@ void TBasePageFrame::SelectView(int index, bool store) {
   for (QMenu* menu : {miViews, ViewMainMenuItem})
     for (QAction* action : menu->actions())
       if (action->isCheckable()) action->setChecked(action->data().toInt() == index);
+}
+
+void TBasePageFrame::ViewSetup() {
+  TXmlNode node = MountableNodeOrDie(XmlDef, QStringLiteral("//view-setup-form"));
+  node.SetAttr(QStringLiteral("is-print-setup"), QStringLiteral("False"));
+  node.SetAttr(QStringLiteral("immediate-apply"), QStringLiteral("True"));
+  SavePtrToAttr<TBasePageFrame>(node, QStringLiteral("parent-form"), this);
+  bool ok = false;
+  {
+    TComPtr<IUnknown> object;
+    OleCheck(CoCreateInstance(CLSID_ViewSetupForm, IUnknown::IID, object.PutVoid()));
+    if (const TComPtr<IXMLDefinable> definable = object.As<IXMLDefinable>())
+      OleCheck(definable->Init(MakeDomObject(node).Get()));
+    const TComPtr<IViewSetupForm> form = object.As<IViewSetupForm>();
+    VYM_ASSERT(form);
+    OleCheck(form->SetOwner(this));
+    OleCheck(form->SetViewXml(ViewByIndex(CurrentViewIndex(ViewsNode), ViewsNode).Xml()));
+    OleCheck(form->ShowModal(&ok));
+  }
+  if (ok) return;
+  // The form may have shown changes it did not store: show the stored view again.
+  const int index = CurrentViewIndex(ViewsNode);
+  ViewIndex = -1;
+  SelectView(index, false);
+}
+
+void TBasePageFrame::WMViewSetupChanged(const TMessage& message) {
+  auto* form = reinterpret_cast<IViewSetupForm*>(message.LParam);
+  if (!form) return;
+  const TXmlNode node = form->SettingsNode();
+  // A handle, not an address: a form of a page that is gone, or a made-up text, names nobody.
+  if (LoadPtrFromAttr<TBasePageFrame>(node, QStringLiteral("parent-form")) != this) return;
+  const QString xml = MakeGridViewXml(NodeOrDie(node, QStringLiteral("view")));
+  Grid->SetViewXML(xml);
+  const int index = int(message.WParam);
+  if (index == -1) return;
+  BuildViewMenus();
+  if (index == ViewIndex) return;
+  // Selecting shows the view as stored; the grid keeps showing it as edited.
+  SelectView(index, true);
+  Grid->SetViewXML(xml);
 }
 
 void TBasePageFrame::SetViewIndex(int index) {
@@ -168,9 +217,13 @@ void TBasePageFrame::SetSortXml(const QString& xml) {
   Grid->SetSortXml(xml);
 }
 
+void TBasePageFrame::GridSort() {
+  ReportPageState();
+}
+
 void TBasePageFrame::ConnectGridSort() {
   connect(
-      Grid, &TDataLayerGrid::SortChanged, this, [this] { ReportPageState(); }, Qt::UniqueConnection);
+      Grid, &TDataLayerGrid::SortChanged, this, [this] { GridSort(); }, Qt::UniqueConnection);
 }
 
 // ---- marks
@@ -188,7 +241,7 @@ bool TBasePageFrame::IsPhotoField(int col) const {
   return col >= 0 && Grid->LayoutColFieldName(col).compare(QLatin1String("photos"), Qt::CaseInsensitive) == 0;
 }
 
-std::optional<QString> TBasePageFrame::PhotoContent(int col, int row) const {
+std::optional<QString> TBasePageFrame::IsPhotoFieldAndGetContent(int col, int row) const {
   if (row < 0 || !IsPhotoField(col)) return std::nullopt;
   const QString text = Grid->LayoutCellData(col, row);
   return text == QLatin1String("пусто") ? QString() : text;
@@ -198,8 +251,12 @@ bool TBasePageFrame::HasPhotoContent(const QString& content, int) {
   return !content.isEmpty();
 }
 
-std::optional<int> TBasePageFrame::OfferStatus(int col, int row) const {
-  if (row < 1 || Grid->LayoutColFieldName(col) != QLatin1String("offer_status_id")) return std::nullopt;
+bool TBasePageFrame::IsOfferStatusField(int col) const {
+  return col >= 0 && Grid->LayoutColFieldName(col) == QLatin1String("offer_status_id");
+}
+
+std::optional<int> TBasePageFrame::IsOfferStatusFieldAndGetContent(int col, int row) const {
+  if (row < 1 || !IsOfferStatusField(col)) return std::nullopt;
   bool ok = false;
   const int status = Grid->LayoutCellData(col, row).toInt(&ok);
   return ok ? status : 0;
@@ -212,10 +269,14 @@ std::optional<int> TBasePageFrame::GetSpecTariff(int recId) const {
   return value->toInt();
 }
 
+bool TBasePageFrame::IsSpecTariff1FromDLW(int recId) const {
+  return GetSpecTariff(recId) == 1;
+}
+
 bool TBasePageFrame::IsSpecTariff1FromGrid(int row) const {
   const std::optional<int> recId =
       Grid->GetContent() ? Grid->GetContent()->RecIdByIdx(row - 1) : std::nullopt;
-  return recId && GetSpecTariff(*recId) == 1;
+  return recId && IsSpecTariff1FromDLW(*recId);
 }
 
 bool TBasePageFrame::IsPriceNotPrecise(int col, int row) {
@@ -244,7 +305,8 @@ QString TBasePageFrame::ColumnLinkText(int col) const {
 
 QString TBasePageFrame::GetCellLink(int col, int row) {
   if (DLW->RecordCount() == 0 || col == -1 || row <= 0) return QString();
-  if (const std::optional<QString> photo = PhotoContent(col, row); photo && HasPhotoContent(*photo, row)) {
+  if (const std::optional<QString> photo = IsPhotoFieldAndGetContent(col, row);
+      photo && HasPhotoContent(*photo, row)) {
     const QString link = ColumnLinkText(col);
     return link.isEmpty() ? QStringLiteral("фото") : link;
   }
@@ -263,7 +325,7 @@ void TBasePageFrame::GridDrawCellText(int col, int row, TCellPaint& paint) {
     if (!selected) paint.Foreground = kLinkColor;
   }
   if (IsSpecTariff1FromGrid(row)) (selected ? paint.Foreground : paint.Background) = kPaidColor;
-  if (const std::optional<QString> photo = PhotoContent(col, row)) {
+  if (const std::optional<QString> photo = IsPhotoFieldAndGetContent(col, row)) {
     if (HasPhotoContent(*photo, row)) {
       const QString link = ColumnLinkText(col);
       paint.Text = link.isEmpty() ? QStringLiteral("фото") : link;
@@ -283,13 +345,14 @@ void TBasePageFrame::GridDrawCellText(int col, int row, TCellPaint& paint) {
 
 QString TBasePageFrame::GridGetCellHint(int col, int row) {
   if (row != 0) {
-    if (const std::optional<QString> photo = PhotoContent(col, row)) {
+    if (const std::optional<QString> photo = IsPhotoFieldAndGetContent(col, row)) {
       if (HasPhotoContent(*photo, row)) return QString();
       return ColumnLinkText(col).compare(QLatin1String("Фото"), Qt::CaseInsensitive) == 0
                  ? QStringLiteral("нет фото")
                  : QString();
     }
-    if (const std::optional<int> status = OfferStatus(col, row); status && *status >= 1 && *status <= 5)
+    if (const std::optional<int> status = IsOfferStatusFieldAndGetContent(col, row);
+        status && *status >= 1 && *status <= 5)
       return kOfferStatusHints[*status - 1];
   }
   if (col == 0 && row == 0 && DLW->GetActive())
@@ -304,7 +367,8 @@ std::optional<QCursor> TBasePageFrame::GridSetCursor(int col, int row) {
 
 void TBasePageFrame::GridMouseUp(int col, int row, Qt::MouseButton button) {
   if (button != Qt::LeftButton || OpeningPhotos) return;
-  if (const std::optional<QString> photo = PhotoContent(col, row); photo && HasPhotoContent(*photo, row)) {
+  if (const std::optional<QString> photo = IsPhotoFieldAndGetContent(col, row);
+      photo && HasPhotoContent(*photo, row)) {
     ShowPhoto(*photo, QString());
     return;
   }

@@ -55,8 +55,9 @@ TBasePageFrame::TBasePageFrame(QWidget* owner) : TVantrelFrame(owner) {
   connect(SplitterBottomPanel, &QSplitter::splitterMoved, this, Guarded([this] { SplitterMoved(); }));
   connect(SplitterUserMemoAndBannerPanel, &QSplitter::splitterMoved, this,
           Guarded([this] { SplitterMoved(); }));
-  connect(Log, &TLogComponent::BeginJob, this, [](int, const QString& text, int) {
-    if (TSplashForm::IsActive()) TSplashForm::LogStr(text);
+  connect(Log, &TLogComponent::BeginJob, this, [this](int, const QString& text, int) {
+    // While the data module is made its many lines would only flicker on the splash window.
+    if (TSplashForm::IsActive() && !CreatingDataModule) TSplashForm::LogStr(text);
   });
   connect(Log, &TLogComponent::ProgressJob, this, [](int job, int position, const QString& info) {
     if (job == 252 && TSplashForm::IsActive()) TSplashForm::LogStr(info, position);
@@ -260,6 +261,15 @@ void TBasePageFrame::WndProc(TMessage& message) {
       return;
     case WM_LITEREFRESH:
       WMLiteRefresh();
+      return;
+    case WM_VIEWSETUPCHANGED:
+      TVantrelFrame::WndProc(message);
+      try {
+        WMViewSetupChanged(message);
+      } catch (const std::exception& e) {
+        throw EVymError(QString::fromLatin1(metaObject()->className()) + QStringLiteral(".WndProc: ") +
+                        ExceptionText(e));
+      }
       return;
     default:
       TVantrelFrame::WndProc(message);

@@ -151,10 +151,21 @@ class TBasePageFrame : public TVantrelFrame,
   virtual bool IsPriceNotPrecise(int col, int row);
   virtual void MarksChanged(bool) {}
   virtual void SetShowOnlyMarked(bool value);
+  // Handlers of the form, by their components' names; a market page may override them.
+  virtual void ViewMenuClick(QAction* sender);
+  virtual void GridSort();
+  virtual void cbSaleMarkChange();
+  virtual bool cbSaleMarkKeyDown(QKeyEvent* event);
+  virtual bool cbPhonesKeyDown(QWidget* control, QKeyEvent* event);
+  virtual void ActionCopyToClipboardExecute();
+  bool IsOfferStatusField(int col) const;
+  bool IsSpecTariff1FromDLW(int recId) const;
   void SelectView(int index, bool store);
   void BuildViewMenus();
   void FillViewMenu(QMenu* item, bool withSetup);
   QString MakeGridViewXml(const TXmlNode& viewNode);
+  // A change reported by the view-setup form; only the form this page opened is listened to.
+  void WMViewSetupChanged(const TMessage& message);
   void ReportPageState();
   void SetDefaultSortXml();
   void HidePaidNote();
@@ -367,8 +378,8 @@ class TBasePageFrame : public TVantrelFrame,
   void WMFocusContent();
   int GridHeaderHeight() const;
   bool IsPhotoField(int col) const;
-  std::optional<QString> PhotoContent(int col, int row) const;
-  std::optional<int> OfferStatus(int col, int row) const;
+  std::optional<QString> IsPhotoFieldAndGetContent(int col, int row) const;
+  std::optional<int> IsOfferStatusFieldAndGetContent(int col, int row) const;
   QString ColumnLinkText(int col) const;
   void GridDrawCellText(int col, int row, TCellPaint& paint);
   QString GridGetCellHint(int col, int row);

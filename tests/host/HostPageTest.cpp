@@ -10,9 +10,11 @@
 #include "com/UDomObject.h"
 #include "utils/UVymError.h"
 
+#include <QLabel>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -70,7 +72,9 @@ class TRecordingPage : public QWidget,
   void SetFocusOnGrid() override {}
   int GetRecordIndex() override { return 0; }
   void SetRecordIndex(int) override {}
-  void ShowPaidNote(std::uint8_t, int, const QString&) override {}
+  void ShowPaidNote(std::uint8_t kind, int, const QString& folder) override {
+    Calls << QStringLiteral("ShowPaidNote %1 %2").arg(kind).arg(folder.endsWith(QStringLiteral("notes/")));
+  }
   void GetHabitText(QString&) override {}
   bool GetRecordNote(IUnknown**) override { return false; }
   void GetRecordText(bool withSection, bool, const QString& sep, QString& text) override {
@@ -125,6 +129,15 @@ TEST_F(HostPage, BuildsActivatesMergesAndClosesAPage) {
   ASSERT_TRUE(hostTab);
   hostTab->SetPaidCount(true, QStringLiteral("Платных: 3"));
   EXPECT_EQ(tab->PaidText(), QStringLiteral("Платных: 3"));
+  // The paid count's label asks the page for its notes: hovering, leaving, clicking.
+  QLabel* paid = tab->findChild<QLabel*>(QStringLiteral("PaidLabel"));
+  QEvent enter(QEvent::Enter), leave(QEvent::Leave);
+  QCoreApplication::sendEvent(paid, &enter);
+  QCoreApplication::sendEvent(paid, &leave);
+  QTest::mouseClick(paid, Qt::LeftButton);
+  EXPECT_EQ(TRecordingPage::Calls.mid(TRecordingPage::Calls.size() - 3),
+            QStringList({QStringLiteral("ShowPaidNote 1 1"), QStringLiteral("ShowPaidNote 2 1"),
+                         QStringLiteral("ShowPaidNote 3 1")}));
   // Opening it again brings the same tab forward; parameters reach the page.
   IUnknown* opened = nullptr;
   static_cast<IVymMainForm&>(window).OpenPage(page->Desc->Url, -1, QStringLiteral("<params/>"), QString(), 0,

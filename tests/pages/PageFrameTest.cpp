@@ -1,10 +1,11 @@
 // A list page over a real table: definition, activation, grid, detail panel, menus and settings.
 #include "TestSupport.h"
 
-#include "common/UBasePageFrame.h"
+#include "PageTestSupport.h"
 
 #include "VymFrameLib/VymMessages.h"
 
+#include "browser/UWebBrowser.h"
 #include "com/UDomObject.h"
 #include "datalayer/UDataLayerFactory.h"
 #include "datalayer/UDataLayerWrap.h"
@@ -26,33 +27,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class TTestListFrame : public TBasePageFrame {
-  Q_OBJECT
- public:
-  Q_INVOKABLE explicit TTestListFrame(QWidget* owner) : TBasePageFrame(owner) {}
-  using TBasePageFrame::SetGridActive;
-  TDataLayerGrid* TheGrid() const { return Grid; }
-
- protected:
-  void GetDetailPar2DepXsl(QString& alias) override { alias = QStringLiteral("TestDetail"); }
-  void GetDetailDep2ParXsl(QString& alias) override { alias = QStringLiteral("TestDetail"); }
-};
-
-class TMainForm : public QWidget, public IInterfaceProvider, public IVymMainForm {
- public:
-  HRESULT QueryInterface(const TGUID& iid, void** out) override {
-    *out = iid == IVymMainForm::IID ? static_cast<IVymMainForm*>(this) : nullptr;
-    return *out ? S_OK : E_NOINTERFACE;
-  }
-  std::uint32_t AddRef() override { return 1; }
-  std::uint32_t Release() override { return 1; }
-  void OpenPage(const QString&, int, const QString&, const QString&, int, IUnknown**) override {}
-  void SetPageTitle(const QString&, const QString&) override {}
-  bool HandleBrowserMessage(TMessage&) override { return false; }
-  void PageStateChanged(TPageDesc*) override { ++StateReports; }
-  int StateReports = 0;
-};
 
 bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
   QElapsedTimer t;
@@ -106,7 +80,6 @@ class PageFrame : public testing::Test {
       table->SetFieldValue(table->FieldIdByName(QStringLiteral("is_spec_tariff")), i == 2 ? 1 : 0);
       table->PostChanges();
     }
-    SetApplicationMainForm(&Main);
     Desc.Url = QStringLiteral("tolvar://vym5/iwant/test/flats/");
     Desc.Section = QStringLiteral("Тест");
     Owner.resize(1000, 700);
@@ -116,14 +89,11 @@ class PageFrame : public testing::Test {
     Frame->Activate(&Desc);
     Owner.show();
   }
-  void TearDown() override {
-    delete Frame;
-    SetApplicationMainForm(nullptr);
-  }
+  void TearDown() override { delete Frame; }
 
   TTempFolder Folder;
   TXmlDocument Def;
-  TMainForm Main;
+  TTestMainForm Main;
   QWidget Owner;
   TPageDesc Desc;
   TTestListFrame* Frame = nullptr;
@@ -131,6 +101,8 @@ class PageFrame : public testing::Test {
 
 TEST_F(PageFrame, ActivationChoosesTheViewAndTheGridShowsTheLayer) {
   EXPECT_EQ(Frame->GetViewIndex(), 0);
+  // Without a banner no browser is made, so no browser process starts.
+  for (TWebBrowser* browser : Frame->findChildren<TWebBrowser*>()) EXPECT_FALSE(browser->HasView());
   EXPECT_EQ(Def.DocumentElement().Attr(QStringLiteral("page-desc")).isEmpty(), false);
   Frame->SetGridActive(true, true);
   TDataLayerGrid* grid = Frame->TheGrid();
@@ -196,5 +168,3 @@ TEST_F(PageFrame, TypingInTheGridGoesIntoTheMemo) {
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("звонить; ф"));
 }
 }  // namespace
-
-#include "PageFrameTest.moc"

@@ -95,13 +95,18 @@ TEST(Views, MountedViewsGetTheUsersSecondCopyAndTheirBasePath) {
   folder.Write(QStringLiteral("views.xml.vendor"),
                "<views><view name='Один' view-type='0'><options/></view></views>");
   folder.Write(QStringLiteral("views.xml"),
-               "<views><view name='Мой' view-type='0'><options/></view></views>");
+               "<views><view name='Мой' view-type='0'><options/></view>"
+               "<view name='Один' view-type='0' changed='1'><options/></view></views>");
   const QString page =
       folder.Write(QStringLiteral("page.xml"), "<page><views><mount src='views.xml.vendor'/></views></page>");
   const TXmlDocument doc = TXmlDocument::Load(page);
   const auto items = ListViews(doc.DocumentElement(), QStringLiteral("views"), QStringLiteral("0"));
-  ASSERT_EQ(items.size(), 2u);
+  ASSERT_EQ(items.size(), 2u);  // the user's "Один" stands in for the shipped one, "Мой" comes after
+  EXPECT_EQ(items[0].Name, QStringLiteral("Один"));
   EXPECT_EQ(items[1].Name, QStringLiteral("Мой"));
+  EXPECT_EQ(ViewByIndex(0, ResolveMountedNode(doc.DocumentElement(), QStringLiteral("views")))
+                .Attr(QStringLiteral("changed")),
+            QStringLiteral("1"));
   const TXmlNode resolved = ResolveMountedNode(doc.DocumentElement(), QStringLiteral("views"));
   EXPECT_TRUE(resolved.Attr(QStringLiteral("base-path")).startsWith(QDir(folder.Path()).absolutePath()));
   TXmlDocument bad = TXmlDocument::Parse(QStringLiteral("<p><views><mount src='x'/><view/></views></p>"));

@@ -42,7 +42,22 @@ void AppendSecondCopyViews(const TXmlDocument& doc, const QString& file) {
   const TXmlDocument copy = TXmlDocument::Load(second);
   const TXmlNode copyViews = copy.AsNode().SelectSingleNode(QStringLiteral("//views"));
   if (!copyViews) return;
-  for (const TXmlNode& child : copyViews.ChildElements()) TXmlNode(views).AppendChild(child);
+  // The user's copy comes after the file's own views; a view of the same name is the user's version
+  // of it and takes its place, so that storing a changed view never shows it twice.
+  TXmlNode target(views);
+  for (const TXmlNode& child : copyViews.ChildElements()) {
+    TXmlNode same;
+    if (child.Name() == QLatin1String("view"))
+      for (const TXmlNode& own : target.ChildElements(QStringLiteral("view")))
+        if (own.Attr(QStringLiteral("name")) == child.Attr(QStringLiteral("name"))) {
+          same = own;
+          break;
+        }
+    if (same)
+      target.ReplaceChild(child, same);
+    else if (child.Name() == QLatin1String("view") || !target.FirstChildElement(child.Name()))
+      target.AppendChild(child);
+  }
 }
 }  // namespace
 
@@ -211,7 +226,5 @@ void RenameOldUserViewFile(const TXmlNode& node, const QString& fileName) {
   if (!QFileInfo::exists(old)) return;
   const QString renamed = NormalDir(QFileInfo(target).absolutePath()) + QFileInfo(target).completeBaseName();
   LogMsgFmt(lmtInfo, QStringLiteral("RenameOldUserViewFile.MoveFile \"%1\" => \"%2\""), old, renamed);
-  if (QFileInfo::exists(renamed)) CheckDeleteFile(renamed);
-  if (!QFile::rename(old, renamed))
-    throw EVymError(QStringLiteral("Не удалось переместить файл %1 в %2").arg(old, renamed));
+  CheckMoveFile(old, renamed);
 }

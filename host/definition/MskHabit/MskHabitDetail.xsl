@@ -1,0 +1,20 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- The detail panel of a Moscow flat: the record's fields for the controls of the panel. -->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:output method="xml" encoding="UTF-8"/>
+  <xsl:template match="/*">
+    <adapters>
+      <adapter control="eAddr">
+        <xsl:attribute name="text">
+          <xsl:value-of select="street_name"/>
+          <xsl:if test="string(bldaddr)">, д. <xsl:value-of select="bldaddr"/></xsl:if>
+          <xsl:if test="string(metro_name)"> (м. <xsl:value-of select="metro_name"/>)</xsl:if>
+        </xsl:attribute>
+      </adapter>
+      <adapter control="cbPhones" id="0">
+        <item id="0" caption="{phones}"/>
+      </adapter>
+      <adapter control="mmComment" text="{cm_fmt}"/>
+    </adapters>
+  </xsl:template>
+</xsl:stylesheet>

@@ -39,7 +39,8 @@ TGeoSampleCounts OwnCounts(int level, int id, bool abroad, int max) {
   TGeoSampleCounts counts{};
   for (int kind = 0; kind < 6; ++kind) {
     if ((kind >= 4) != abroad) continue;
-    counts[std::size_t(kind)] = std::max(0, Roll(std::uint32_t(level), std::uint32_t(id), std::uint32_t(kind), max) - max / 3);
+    counts[std::size_t(kind)] =
+        std::max(0, Roll(std::uint32_t(level), std::uint32_t(id), std::uint32_t(kind), max) - max / 3);
   }
   return counts;
 }
@@ -60,7 +61,8 @@ class TBuilder {
     // Totals from the bottom up: streets, places, areas, regions, okrugs.
     for (TGeoSampleItem& s : Sample.Streets) s.Counts = s.Own;
     for (TGeoSampleItem& p : Sample.Places) p.Counts = p.Own;
-    for (const TGeoSampleItem& s : Sample.Streets) Add(Sample.Places[std::size_t(s.Place - 1)].Counts, s.Counts);
+    for (const TGeoSampleItem& s : Sample.Streets)
+      Add(Sample.Places[std::size_t(s.Place - 1)].Counts, s.Counts);
     for (TGeoSampleItem& r : Sample.Regions) r.Counts = r.Own;
     for (const TGeoSampleItem& p : Sample.Places) {
       if (p.Area > 0)
@@ -68,8 +70,10 @@ class TBuilder {
       else
         Add(Sample.Regions[std::size_t(p.Region - 1)].Counts, p.Counts);
     }
-    for (const TGeoSampleItem& a : Sample.Areas) Add(Sample.Regions[std::size_t(a.Region - 1)].Counts, a.Counts);
-    for (const TGeoSampleItem& r : Sample.Regions) Add(Sample.Okrugs[std::size_t(r.Okrug - 1)].Counts, r.Counts);
+    for (const TGeoSampleItem& a : Sample.Areas)
+      Add(Sample.Regions[std::size_t(a.Region - 1)].Counts, a.Counts);
+    for (const TGeoSampleItem& r : Sample.Regions)
+      Add(Sample.Okrugs[std::size_t(r.Okrug - 1)].Counts, r.Counts);
     RegnAreas();
   }
 
@@ -112,7 +116,8 @@ class TBuilder {
       region.Okrug = okrugId;
       region.ChildExists = !regionDef.Places.empty();
       const int regionId = region.Id;
-      for (const TSamplePlaceDef& place : regionDef.Places) Place(place, okrugId, regionId, -2, def.CountryId);
+      for (const TSamplePlaceDef& place : regionDef.Places)
+        Place(place, okrugId, regionId, -2, def.CountryId);
     }
   }
 
@@ -156,7 +161,8 @@ class TBuilder {
     const auto add = [&](const QString& name, int parent, int count) {
       const int id = int(tree.size()) + 1;
       tree.push_back({id, name, parent, count});
-      for (int up = parent; up > 0; up = tree[std::size_t(up - 1)].ParentId) tree[std::size_t(up - 1)].Count += count;
+      for (int up = parent; up > 0; up = tree[std::size_t(up - 1)].ParentId)
+        tree[std::size_t(up - 1)].Count += count;
       return id;
     };
     for (const TGeoSampleItem& region : Sample.Regions) {
@@ -166,7 +172,8 @@ class TBuilder {
         if (area.Region != region.Id) continue;
         const int areaNode = add(area.Name, regionNode, 0);
         for (const TGeoSampleItem& place : Sample.Places)
-          if (place.Area == area.Id) add(place.Name, areaNode, std::max(0, Roll(6, std::uint32_t(place.Id), 0, 8) - 3));
+          if (place.Area == area.Id)
+            add(place.Name, areaNode, std::max(0, Roll(6, std::uint32_t(place.Id), 0, 8) - 3));
       }
     }
   }
@@ -193,9 +200,14 @@ void Fill(TTableFile& table, const std::vector<TRow>& rows, F&& values) {
   try {
     for (const TRow& row : rows) {
       TFieldChanges changes;
-      for (const auto& [name, value] : values(row)) changes.emplace_back(*table.FieldIndex(QString::fromLatin1(name)), value);
+      for (const auto& [name, value] : values(row))
+        changes.emplace_back(*table.FieldIndex(QString::fromLatin1(name)), value);
       const int id = table.Post(-2, changes);
-      if (id != row.Id) throw EVymError(QStringLiteral("Таблица \"%1\": запись %2 получила номер %3").arg(table.FileName()).arg(row.Id).arg(id));
+      if (id != row.Id)
+        throw EVymError(QStringLiteral("Таблица \"%1\": запись %2 получила номер %3")
+                            .arg(table.FileName())
+                            .arg(row.Id)
+                            .arg(id));
     }
     table.EndBatch(true);
   } catch (...) {
@@ -218,13 +230,15 @@ std::vector<TFieldDef> LevelFields(int depth) {
 
 void WriteLevel(const QString& file, int depth, const std::vector<TGeoSampleItem>& items) {
   Fill(*FreshTable(file, LevelFields(depth)), items, [depth](const TGeoSampleItem& item) {
-    TValues values{{"name", item.Name}, {"country_id", item.CountryId}, {"child_exists", item.ChildExists ? 1 : 0}};
+    TValues values{
+        {"name", item.Name}, {"country_id", item.CountryId}, {"child_exists", item.ChildExists ? 1 : 0}};
     const int ancestors[] = {item.Okrug, item.Region, item.Area, item.Place};
     const char* const names[] = {"okrug_id", "region_id", "area_id", "place_id"};
     for (int d = 1; d < depth; ++d) values.emplace_back(names[d - 1], ancestors[d - 1]);
     if (depth >= 3) values.emplace_back("aorder", item.AOrder);
     // A street without an old code has none; a place's 0 says the same.
-    if (depth >= 4) values.emplace_back("old_id", item.OldId < 0 ? std::optional<QVariant>() : QVariant(item.OldId));
+    if (depth >= 4)
+      values.emplace_back("old_id", item.OldId < 0 ? std::optional<QVariant>() : QVariant(item.OldId));
     for (std::size_t k = 0; k < 6; ++k) values.emplace_back(kCountFields[k], item.Counts[k]);
     return values;
   });
@@ -255,11 +269,16 @@ void WriteSampleGeography(const QString& dataFolder) {
   WriteLevel(data + kPlaces, 4, sample.Places);
   WriteLevel(data + kStreets, 5, sample.Streets);
   Fill(*FreshTable(data + kRegnAreas, {Text("name"), Int("parent_id"), Int("count")}), sample.RegnAreas,
-       [](const TGeoSampleArea& a) { return TValues{{"name", a.Name}, {"parent_id", a.ParentId}, {"count", a.Count}}; });
-  Fill(*FreshTable(data + kKlgdRgns, {Text("name")}), sample.KlgdRgns,
-       [](const TGeoSampleKlgd& d) { return TValues{{"name", d.Name}}; });
+       [](const TGeoSampleArea& a) {
+         return TValues{{"name", a.Name}, {"parent_id", a.ParentId}, {"count", a.Count}};
+       });
+  Fill(*FreshTable(data + kKlgdRgns, {Text("name")}), sample.KlgdRgns, [](const TGeoSampleKlgd& d) {
+    return TValues{{"name", d.Name}};
+  });
   Fill(*FreshTable(data + kKlgdStreets, {Text("name"), Int("rgn_id")}), sample.KlgdStreets,
-       [](const TGeoSampleKlgd& s) { return TValues{{"name", s.Name}, {"rgn_id", s.RgnId}}; });
+       [](const TGeoSampleKlgd& s) {
+         return TValues{{"name", s.Name}, {"rgn_id", s.RgnId}};
+       });
 }
 
 bool SampleGeographyPresent(const QString& dataFolder) {

@@ -39,7 +39,7 @@ struct TSampleCountryDef {
   std::vector<TSampleForeignRegionDef> Regions;
 };
 
-extern const char* const kSampleOkrugs[8];  // the federal districts, ids 1 to 8
+extern const char* const kSampleOkrugs[8];             // the federal districts, ids 1 to 8
 const std::vector<TSampleRegionDef>& SampleRegions();  // codes 1 to 50 in order
 const std::vector<TSampleCountryDef>& SampleCountries();
 struct TSampleKlgdDistrictDef {

@@ -21,7 +21,8 @@ class TGeoDic final : public TComObject<IGeoDic> {
 
   // IBaseGeoDic
   bool FillGeoItemList(TGeoItemList& list, bool raiseIfMissing, int okrug, int region, int area, int place,
-                       bool onlyWithData, TGeoDataType kind, int aorder, const QString& rootLimitXml) override;
+                       bool onlyWithData, TGeoDataType kind, int aorder,
+                       const QString& rootLimitXml) override;
   bool HasChildren(int okrug, int region, int area, int place) override;
   bool ItemHasChildren(const TGeoItem& item) override;
   int GetCount(TGeoDataType kind, int okrug, int region, int area, int place, int street) override;

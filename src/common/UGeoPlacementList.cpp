@@ -17,7 +17,8 @@ int ReadId(const TXmlNode& placement, const char* name) {
 std::vector<TGeoPlacement> ReadPlacementList(const TXmlNode& node) {
   std::vector<TGeoPlacement> result;
   if (node.IsNull()) return result;
-  for (const TXmlNode& element : node.SelectNodes(QStringLiteral("descendant-or-self::placement-list/placement"))) {
+  for (const TXmlNode& element :
+       node.SelectNodes(QStringLiteral("descendant-or-self::placement-list/placement"))) {
     TGeoPlacement placement;
     for (int level = 1; level <= 5; ++level) placement.SetId(level, ReadId(element, kLevelNames[level - 1]));
     // The written form keeps no -2: a place without an area is a place abroad, not its whole region.
@@ -40,7 +41,8 @@ TXmlNode BuildPlacementList(const std::vector<TGeoPlacement>& placements) {
     element.SetAttr(QStringLiteral("caption"), p.Caption);
     for (int level = 1; level <= 5; ++level) {
       const int id = p.GetId(level);
-      element.AppendElement(QString::fromLatin1(kLevelNames[level - 1]), id > 0 ? QString::number(id) : QString());
+      element.AppendElement(QString::fromLatin1(kLevelNames[level - 1]),
+                            id > 0 ? QString::number(id) : QString());
     }
   }
   return root;

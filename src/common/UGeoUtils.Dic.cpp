@@ -17,12 +17,8 @@ struct TLevelDef {
 
 // In TGeoDic::TLevel order. The second layers stand outside the chain of the five levels.
 constexpr TLevelDef kLevels[] = {
-    {"okrug-dl", nullptr, -1},
-    {"region-dl", "okrug_id", 0},
-    {"area-dl", "region_id", 1},
-    {"area-dl-order1", "region_id", -1},
-    {"place-dl", "area_id", 2},
-    {"place-dl-order1", "area_id", -1},
+    {"okrug-dl", nullptr, -1},           {"region-dl", "okrug_id", 0}, {"area-dl", "region_id", 1},
+    {"area-dl-order1", "region_id", -1}, {"place-dl", "area_id", 2},   {"place-dl-order1", "area_id", -1},
     {"street-dl", "place_id", 4},
 };
 

@@ -28,15 +28,16 @@ int ReadInt(IDataLayer& dl, int recId, int field) {
 
 }  // namespace
 
-void TGeoDic::FillGeoItemListByDesc(TDLDesc& desc, TGeoItemList* list, const QString& limitXml, bool onlyWithData,
-                                    TGeoDataType kind, int aorder) {
+void TGeoDic::FillGeoItemListByDesc(TDLDesc& desc, TGeoItemList* list, const QString& limitXml,
+                                    bool onlyWithData, TGeoDataType kind, int aorder) {
   VYM_ASSERT(desc.DL);
   QString lim = limitXml;
   if (onlyWithData)
     lim += QStringLiteral("<limit class=\"DL.IntLimit\" field=\"%1\" min=\"1\" not-null-meets=\"1\"/>")
                .arg(GeoCountFieldName(kind));
   if (aorder != kGeoNotSet)
-    lim += QStringLiteral("<limit class=\"DL.IntLimit\" field=\"aorder\" eq=\"%1\" not-null-meets=\"1\"/>").arg(aorder);
+    lim += QStringLiteral("<limit class=\"DL.IntLimit\" field=\"aorder\" eq=\"%1\" not-null-meets=\"1\"/>")
+               .arg(aorder);
   lim = QStringLiteral("<lim>") + lim + QStringLiteral("</lim>");
   IDataLayer& dl = *desc.DL.Get();
   // Compared with the layer's own lim, not only the cached one: copies of a descriptor list
@@ -58,19 +59,23 @@ void TGeoDic::FillGeoItemListByDesc(TDLDesc& desc, TGeoItemList* list, const QSt
     item.AOrder = item.HasAOrder ? ReadInt(dl, *recId, desc.AOrderField) : 0;
     item.ChildExists = desc.ChildExistsField >= 0 && ReadInt(dl, *recId, desc.ChildExistsField) != 0;
     for (int k = 0; k < kGeoDataTypeCount; ++k) {
-      const std::optional<QVariant> value = dl.GetFieldValue(*recId, desc.CountFields[std::size_t(k)], vkInteger);
+      const std::optional<QVariant> value =
+          dl.GetFieldValue(*recId, desc.CountFields[std::size_t(k)], vkInteger);
       item.Counts[std::size_t(k)] = value ? value->toInt() : 0;
     }
     list->Add(item);
   }
 }
 
-bool TGeoDic::FillGeoItemList(TGeoItemList& list, bool raiseIfMissing, int okrug, int region, int area, int place,
-                              bool onlyWithData, TGeoDataType kind, int aorder, const QString& rootLimitXml) {
+bool TGeoDic::FillGeoItemList(TGeoItemList& list, bool raiseIfMissing, int okrug, int region, int area,
+                              int place, bool onlyWithData, TGeoDataType kind, int aorder,
+                              const QString& rootLimitXml) {
   // The children of the deepest given level, and the ancestor conditions that select them.
   int childDepth = 1;
   QStringList conditions;
-  const auto condition = [&](const char* field, int id) { conditions << IntLimit(QString::fromLatin1(field), id); };
+  const auto condition = [&](const char* field, int id) {
+    conditions << IntLimit(QString::fromLatin1(field), id);
+  };
   if (okrug == kGeoNotSet) {
     childDepth = 1;
   } else if (region == kGeoNotSet) {
@@ -87,7 +92,9 @@ bool TGeoDic::FillGeoItemList(TGeoItemList& list, bool raiseIfMissing, int okrug
     condition("area_id", area);
   } else if (area == kGeoNotSet) {
     // The places of a region, whatever their area: the case of places abroad.
-    GEO_ASSERT_TEXT(IsOnDemand, QStringLiteral("TGeoDic.FillGeoItemList: места области без района не загружаются заранее"));
+    GEO_ASSERT_TEXT(
+        IsOnDemand,
+        QStringLiteral("TGeoDic.FillGeoItemList: места области без района не загружаются заранее"));
     childDepth = 4;
     condition("region_id", region);
   } else {
@@ -98,19 +105,21 @@ bool TGeoDic::FillGeoItemList(TGeoItemList& list, bool raiseIfMissing, int okrug
     condition("place_id", place);
   }
 
-  if (!IsOnDemand) return PreloadedList(list, raiseIfMissing, childDepth - 1, {okrug, region, area, place, kGeoNotSet});
+  if (!IsOnDemand)
+    return PreloadedList(list, raiseIfMissing, childDepth - 1, {okrug, region, area, place, kGeoNotSet});
   TDLDesc& desc = Opened(LevelOfDepth(childDepth));
   const QString lim = childDepth == 1 ? rootLimitXml : JoinConditions(conditions);
   FillGeoItemListByDesc(desc, &list, lim, onlyWithData, kind, aorder);
   return true;
 }
 
-void TGeoDic::FillStringList(QAbstractItemModel* strings, bool raiseIfMissing, int okrug, int region, int area,
-                             int place, const QString& limitXml) {
+void TGeoDic::FillStringList(QAbstractItemModel* strings, bool raiseIfMissing, int okrug, int region,
+                             int area, int place, const QString& limitXml) {
   WithErrorContext(QStringLiteral("TGeoDic.FillStringList"), [&] {
     TGeoItemList list;
     const TGeoRequest request(Receiver);
-    FillGeoItemList(list, raiseIfMissing, okrug, region, area, place, false, gdtHabitApart, kGeoNotSet, limitXml);
+    FillGeoItemList(list, raiseIfMissing, okrug, region, area, place, false, gdtHabitApart, kGeoNotSet,
+                    limitXml);
     GeoItemListToStrings(list, strings);
   });
 }

@@ -34,11 +34,16 @@ void TGeoPlacement::SetNextLevel(int id) {
 
 int TGeoPlacement::GetId(int level) const {
   switch (level) {
-    case 1: return Okrug;
-    case 2: return Region;
-    case 3: return Area;
-    case 4: return Place;
-    case 5: return Street;
+    case 1:
+      return Okrug;
+    case 2:
+      return Region;
+    case 3:
+      return Area;
+    case 4:
+      return Place;
+    case 5:
+      return Street;
   }
   VYM_ASSERT(level >= 1 && level <= 5);
   return kGeoNotSet;
@@ -86,7 +91,9 @@ QString TGeoPlacement::GetShortCaption(IBaseGeoDic& dic) const {
   if (Street != kGeoNotSet || Place != kGeoNotSet)
     return NameOrEmpty(dic.GetName(Okrug, Region, Area, Place, kGeoNotSet));
   if (Area != kGeoNotSet) return NameOrEmpty(dic.GetName(Okrug, Region, Area, kGeoNotSet, kGeoNotSet));
-  if (Region != kGeoNotSet) return NameOrEmpty(dic.GetName(Okrug, Region, kGeoNotSet, kGeoNotSet, kGeoNotSet));
-  if (Okrug != kGeoNotSet) return NameOrEmpty(dic.GetName(Okrug, kGeoNotSet, kGeoNotSet, kGeoNotSet, kGeoNotSet));
+  if (Region != kGeoNotSet)
+    return NameOrEmpty(dic.GetName(Okrug, Region, kGeoNotSet, kGeoNotSet, kGeoNotSet));
+  if (Okrug != kGeoNotSet)
+    return NameOrEmpty(dic.GetName(Okrug, kGeoNotSet, kGeoNotSet, kGeoNotSet, kGeoNotSet));
   return QString();
 }

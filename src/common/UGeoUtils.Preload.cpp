@@ -36,10 +36,15 @@ void TGeoDic::ReadIntoTrees(TLevel level) {
   VYM_ASSERT(desc.DL);
   IDataLayer& dl = *desc.DL.Get();
   const TGeoLevelFieldsPtr fields = FieldsOf(level);
-  const int depth = level == lvOkrug ? 1 : level == lvRegion ? 2 : level == lvArea ? 3 : level == lvPlace ? 4 : 5;
+  const int depth = level == lvOkrug    ? 1
+                    : level == lvRegion ? 2
+                    : level == lvArea   ? 3
+                    : level == lvPlace  ? 4
+                                        : 5;
   const auto required = [&](const char* name) {
     const std::optional<int> id = dl.GetFieldIdByName(QString::fromLatin1(name));
-    GEO_ASSERT_TEXT(id, QStringLiteral("TGeoDic: нет поля \"%1\" для загрузки").arg(QString::fromLatin1(name)));
+    GEO_ASSERT_TEXT(id,
+                    QStringLiteral("TGeoDic: нет поля \"%1\" для загрузки").arg(QString::fromLatin1(name)));
     return *id;
   };
   std::array<int, 5> ancestorFields{};
@@ -52,7 +57,8 @@ void TGeoDic::ReadIntoTrees(TLevel level) {
     const std::optional<int> recId = dl.RecIdByIdx(index);
     VYM_ASSERT(recId);
     std::array<int, 5> ids = {kGeoNotSet, kGeoNotSet, kGeoNotSet, kGeoNotSet, kGeoNotSet};
-    for (int d = 1; d < depth; ++d) ids[std::size_t(d - 1)] = ReadInt(dl, *recId, ancestorFields[std::size_t(d - 1)]);
+    for (int d = 1; d < depth; ++d)
+      ids[std::size_t(d - 1)] = ReadInt(dl, *recId, ancestorFields[std::size_t(d - 1)]);
     const int id = ReadInt(dl, *recId, desc.IdField);
     if (depth == 1) {
       Okrugs->Add(id, *recId);
@@ -62,7 +68,8 @@ void TGeoDic::ReadIntoTrees(TLevel level) {
     if (parent.Node)
       parent.Node->ChildrenOf(fields).Add(id, *recId);
     else if (Debug)
-      LogMsg(lmtWarning, QStringLiteral("TGeoDic.%1: cannot find: %2").arg(QString::fromLatin1(kReaders[depth - 1]), parent.Path));
+      LogMsg(lmtWarning, QStringLiteral("TGeoDic.%1: cannot find: %2")
+                             .arg(QString::fromLatin1(kReaders[depth - 1]), parent.Path));
     if (oldIdField < 0) continue;
     const std::optional<QVariant> oldId = dl.GetFieldValue(*recId, oldIdField, vkInteger);
     if (!oldId) continue;
@@ -93,14 +100,16 @@ TGeoDic::TFound TGeoDic::Lookup(int depth, const std::array<int, 5>& ids) {
   return found;
 }
 
-bool TGeoDic::PreloadedList(TGeoItemList& list, bool raiseIfMissing, int depth, const std::array<int, 5>& ids) {
+bool TGeoDic::PreloadedList(TGeoItemList& list, bool raiseIfMissing, int depth,
+                            const std::array<int, 5>& ids) {
   const TLevel childLevel = LevelOfDepth(depth + 1);
   Opened(childLevel);
   const TGeoTree* tree = Okrugs.get();
   if (depth > 0) {
     const TFound parent = Lookup(depth, ids);
     if (!parent.Node) {
-      if (raiseIfMissing) throw EVymError(QStringLiteral("TGeoDic.FillGeoItemList: cannot find: ") + parent.Path);
+      if (raiseIfMissing)
+        throw EVymError(QStringLiteral("TGeoDic.FillGeoItemList: cannot find: ") + parent.Path);
       return false;
     }
     tree = parent.Node->Children();
@@ -123,13 +132,15 @@ bool TGeoDic::PreloadedList(TGeoItemList& list, bool raiseIfMissing, int depth, 
 
 bool TGeoDic::HasChildren(int okrug, int region, int area, int place) {
   if (IsOnDemand) return false;
-  const TFound found = Lookup(GivenGeoDepth(okrug, region, area, place), {okrug, region, area, place, kGeoNotSet});
+  const TFound found =
+      Lookup(GivenGeoDepth(okrug, region, area, place), {okrug, region, area, place, kGeoNotSet});
   return found.Node && found.Node->HasChildren();
 }
 
 int TGeoDic::GetCount(TGeoDataType kind, int okrug, int region, int area, int place, int street) {
   if (IsOnDemand) return 0;
-  const TFound found = Lookup(GivenGeoDepth(okrug, region, area, place, street), {okrug, region, area, place, street});
+  const TFound found =
+      Lookup(GivenGeoDepth(okrug, region, area, place, street), {okrug, region, area, place, street});
   return found.Node ? found.Node->GetCount(kind) : 0;
 }
 

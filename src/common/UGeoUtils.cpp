@@ -7,7 +7,7 @@
 #include <algorithm>
 
 const std::array<const char*, kGeoDataTypeCount> GeoCountFieldNames = {
-    "count_habit_apart", "count_habit_room", "count_cottage",
+    "count_habit_apart", "count_habit_room",       "count_cottage",
     "count_commre",      "count_forn_habit_apart", "count_forn_habit_room",
 };
 
@@ -35,7 +35,8 @@ const TGeoItem& TGeoItemList::GetItem(int index) const {
 }
 
 void TGeoItemList::InsertItem(int index, const TGeoItem& item) {
-  if (index < 0 || index > Count()) throw EVymError(QStringLiteral("Индекс списка вне границ (%1)").arg(index));
+  if (index < 0 || index > Count())
+    throw EVymError(QStringLiteral("Индекс списка вне границ (%1)").arg(index));
   Items.insert(Items.begin() + index, item);
 }
 
@@ -52,18 +53,18 @@ int TGeoItemList::Add(const TGeoItem& item) {
 }
 
 std::optional<int> TGeoItemSortedList::Search(const TGeoItem& item) const {
-  const auto it = std::lower_bound(Items.begin(), Items.end(), item, [](const TGeoItem& a, const TGeoItem& b) {
-    return CompareGeoItems(a, b) < 0;
-  });
+  const auto it =
+      std::lower_bound(Items.begin(), Items.end(), item,
+                       [](const TGeoItem& a, const TGeoItem& b) { return CompareGeoItems(a, b) < 0; });
   if (it == Items.end() || CompareGeoItems(*it, item) != 0) return std::nullopt;
   return int(it - Items.begin());
 }
 
 int TGeoItemSortedList::Add(const TGeoItem& item) {
   // After every equal item, so that equal names keep the order in which they came.
-  const auto it = std::upper_bound(Items.begin(), Items.end(), item, [](const TGeoItem& a, const TGeoItem& b) {
-    return CompareGeoItems(a, b) < 0;
-  });
+  const auto it =
+      std::upper_bound(Items.begin(), Items.end(), item,
+                       [](const TGeoItem& a, const TGeoItem& b) { return CompareGeoItems(a, b) < 0; });
   const int index = int(it - Items.begin());
   Items.insert(it, item);
   return index;

@@ -179,7 +179,7 @@ class IBaseGeoDic : public IUnknown {
 };
 
 // An assertion with a text of its own, naming the unit and line of the caller.
-#define GEO_ASSERT_TEXT(cond, text)                                                          \
-  do {                                                                                       \
-    if (!(cond)) throw EAssertionFailed(UnitFromSourcePath(__FILE__), __LINE__, (text));     \
+#define GEO_ASSERT_TEXT(cond, text)                                                      \
+  do {                                                                                   \
+    if (!(cond)) throw EAssertionFailed(UnitFromSourcePath(__FILE__), __LINE__, (text)); \
   } while (false)

@@ -9,7 +9,8 @@
 
 namespace {
 
-const QString kRoot = QStringLiteral("<limit class=\"DL.IntLimit\" field=\"country_id\" eq=\"140\" not-null-meets=\"1\"/>");
+const QString kRoot =
+    QStringLiteral("<limit class=\"DL.IntLimit\" field=\"country_id\" eq=\"140\" not-null-meets=\"1\"/>");
 
 QString Cond(const char* field, int id) {
   return QStringLiteral("<limit class=\"DL.IntLimit\" field=\"%1\" eq=\"%2\" not-null-meets=\"1\"/>")
@@ -25,7 +26,8 @@ struct TListing {
 TListing List(IGeoDic& dic, int okrug, int region, int area, int place, bool onlyWithData = false,
               TGeoDataType kind = gdtHabitApart, int aorder = -1) {
   TListing listing;
-  listing.Found = dic.FillGeoItemList(listing.Items, false, okrug, region, area, place, onlyWithData, kind, aorder, kRoot);
+  listing.Found = dic.FillGeoItemList(listing.Items, false, okrug, region, area, place, onlyWithData, kind,
+                                      aorder, kRoot);
   return listing;
 }
 
@@ -80,32 +82,81 @@ TEST(GeoDicOnDemand, EachListingSendsItsLevelTheAncestorConditionsItNeeds) {
   };
   const QString cottage =
       QStringLiteral("<limit class=\"DL.IntLimit\" field=\"count_cottage\" min=\"1\" not-null-meets=\"1\"/>");
-  const QString centres = QStringLiteral("<limit class=\"DL.IntLimit\" field=\"aorder\" eq=\"1\" not-null-meets=\"1\"/>");
+  const QString centres =
+      QStringLiteral("<limit class=\"DL.IntLimit\" field=\"aorder\" eq=\"1\" not-null-meets=\"1\"/>");
   const TCase cases[] = {
-      {"regions of an okrug", {1, -1, -1, -1}, false, gdtHabitApart, -1, &IGeoDic::GetRegionDL, lim({Cond("okrug_id", 1)}),
+      {"regions of an okrug",
+       {1, -1, -1, -1},
+       false,
+       gdtHabitApart,
+       -1,
+       &IGeoDic::GetRegionDL,
+       lim({Cond("okrug_id", 1)}),
        {QStringLiteral("Белгородская область"), QStringLiteral("Московская область")}},
-      {"areas of a region", {1, 1, -1, -1}, false, gdtHabitApart, -1, &IGeoDic::GetAreaDL,
+      {"areas of a region",
+       {1, 1, -1, -1},
+       false,
+       gdtHabitApart,
+       -1,
+       &IGeoDic::GetAreaDL,
        lim({Cond("okrug_id", 1), Cond("region_id", 1)}),
        {QStringLiteral("Балашихинский район"), QStringLiteral("Одинцовский район")}},
-      {"places of an area", {1, 1, 1, -1}, false, gdtHabitApart, -1, &IGeoDic::GetPlaceDL,
+      {"places of an area",
+       {1, 1, 1, -1},
+       false,
+       gdtHabitApart,
+       -1,
+       &IGeoDic::GetPlaceDL,
        lim({Cond("okrug_id", 1), Cond("region_id", 1), Cond("area_id", 1)}),
-       {QStringLiteral("Голицыно"), QStringLiteral("Жаворонки"), QStringLiteral("Кубинка"), QStringLiteral("Одинцово")}},
-      {"places of a region whatever their area", {4, 4, -1, 0}, false, gdtHabitApart, -1, &IGeoDic::GetPlaceDL,
-       lim({Cond("region_id", 4)}), {QStringLiteral("Бургас"), QStringLiteral("Несебр")}},
-      {"streets of a place abroad", {4, 4, -2, 6}, false, gdtHabitApart, -1, &IGeoDic::GetStreetDL,
-       lim({Cond("okrug_id", 4), Cond("region_id", 4), Cond("place_id", 6)}), {QStringLiteral("Александровская ул.")}},
-      {"streets with area 0", {1, 1, 0, 1}, false, gdtHabitApart, -1, &IGeoDic::GetStreetDL,
-       lim({Cond("okrug_id", 1), Cond("region_id", 1), Cond("area_id", 0), Cond("place_id", 1)}), {}},
-      {"only with cottages", {1, 1, 1, -1}, true, gdtCottage, -1, &IGeoDic::GetPlaceDL,
-       QStringLiteral("<lim>  %1  %2  %3%4</lim>").arg(Cond("okrug_id", 1), Cond("region_id", 1), Cond("area_id", 1), cottage),
+       {QStringLiteral("Голицыно"), QStringLiteral("Жаворонки"), QStringLiteral("Кубинка"),
+        QStringLiteral("Одинцово")}},
+      {"places of a region whatever their area",
+       {4, 4, -1, 0},
+       false,
+       gdtHabitApart,
+       -1,
+       &IGeoDic::GetPlaceDL,
+       lim({Cond("region_id", 4)}),
+       {QStringLiteral("Бургас"), QStringLiteral("Несебр")}},
+      {"streets of a place abroad",
+       {4, 4, -2, 6},
+       false,
+       gdtHabitApart,
+       -1,
+       &IGeoDic::GetStreetDL,
+       lim({Cond("okrug_id", 4), Cond("region_id", 4), Cond("place_id", 6)}),
+       {QStringLiteral("Александровская ул.")}},
+      {"streets with area 0",
+       {1, 1, 0, 1},
+       false,
+       gdtHabitApart,
+       -1,
+       &IGeoDic::GetStreetDL,
+       lim({Cond("okrug_id", 1), Cond("region_id", 1), Cond("area_id", 0), Cond("place_id", 1)}),
+       {}},
+      {"only with cottages",
+       {1, 1, 1, -1},
+       true,
+       gdtCottage,
+       -1,
+       &IGeoDic::GetPlaceDL,
+       QStringLiteral("<lim>  %1  %2  %3%4</lim>")
+           .arg(Cond("okrug_id", 1), Cond("region_id", 1), Cond("area_id", 1), cottage),
        {QStringLiteral("Одинцово")}},
-      {"regional centres", {2, 3, 3, -1}, false, gdtHabitApart, 1, &IGeoDic::GetPlaceDL,
-       QStringLiteral("<lim>  %1  %2  %3%4</lim>").arg(Cond("okrug_id", 2), Cond("region_id", 3), Cond("area_id", 3), centres),
+      {"regional centres",
+       {2, 3, 3, -1},
+       false,
+       gdtHabitApart,
+       1,
+       &IGeoDic::GetPlaceDL,
+       QStringLiteral("<lim>  %1  %2  %3%4</lim>")
+           .arg(Cond("okrug_id", 2), Cond("region_id", 3), Cond("area_id", 3), centres),
        {QStringLiteral("Калининград")}},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.What);
-    const TListing listing = List(*dic.Get(), c.Ids[0], c.Ids[1], c.Ids[2], c.Ids[3], c.OnlyWithData, c.Kind, c.AOrder);
+    const TListing listing =
+        List(*dic.Get(), c.Ids[0], c.Ids[1], c.Ids[2], c.Ids[3], c.OnlyWithData, c.Kind, c.AOrder);
     EXPECT_TRUE(listing.Found);
     EXPECT_EQ((dic.Get()->*c.Layer)()->GetLimXML(), c.Lim);
     EXPECT_EQ(NamesOf(listing.Items), c.Names);
@@ -117,7 +168,8 @@ TEST(GeoDicOnDemand, NamesComeFromTheDeepestGivenLevelAndNothingIsPreloaded) {
   const TComPtr<IGeoDic> dic = fixture.NewDic(true);
   EXPECT_EQ(dic->GetName(1, 1, 1, 1, -1), QStringLiteral("Одинцово"));
   EXPECT_EQ(dic->GetName(1, 1, 1, 1, 2), QStringLiteral("Маршала Жукова ул."));
-  EXPECT_EQ(dic->GetName(1, -1, 7, 7, 7), QStringLiteral("Центральный федеральный округ"));  // below -1 unread
+  EXPECT_EQ(dic->GetName(1, -1, 7, 7, 7),
+            QStringLiteral("Центральный федеральный округ"));  // below -1 unread
   EXPECT_EQ(dic->GetName(1, 99, -1, -1, -1), std::nullopt);
   EXPECT_EQ(dic->GetCount(gdtHabitApart, 1, -1, -1, -1, -1), 0);
   EXPECT_EQ(dic->GetOkrugName(1), std::nullopt);
@@ -152,14 +204,16 @@ TEST(GeoDicPreload, ListingsWalkTheTreesAndSayWhatIsMissing) {
   TGeoFixture fixture;
   const TComPtr<IGeoDic> dic = fixture.NewDic(false);
   TGeoItemSortedList places;
-  EXPECT_TRUE(dic->FillGeoItemList(places, true, 1, 1, 1, -1, true, gdtCottage, 1, QString()));  // filters ignored
+  EXPECT_TRUE(
+      dic->FillGeoItemList(places, true, 1, 1, 1, -1, true, gdtCottage, 1, QString()));  // filters ignored
   EXPECT_EQ(NamesOf(places), (QStringList{QStringLiteral("Голицыно"), QStringLiteral("Жаворонки"),
                                           QStringLiteral("Кубинка"), QStringLiteral("Одинцово")}));
   EXPECT_EQ(dic->GetItemCount(places.GetItem(3), gdtHabitApart), 5);
   EXPECT_TRUE(dic->ItemHasChildren(places.GetItem(3)));
 
   TGeoItemList none;
-  EXPECT_TRUE(dic->FillGeoItemList(none, true, 1, 1, 1, 2, false, gdtHabitApart, -1, QString()));  // no streets
+  EXPECT_TRUE(
+      dic->FillGeoItemList(none, true, 1, 1, 1, 2, false, gdtHabitApart, -1, QString()));  // no streets
   EXPECT_EQ(none.Count(), 0);
   EXPECT_FALSE(dic->FillGeoItemList(none, false, 1, 99, -1, -1, false, gdtHabitApart, -1, QString()));
   try {
@@ -169,7 +223,8 @@ TEST(GeoDicPreload, ListingsWalkTheTreesAndSayWhatIsMissing) {
     EXPECT_EQ(e.text(), QStringLiteral("TGeoDic.FillGeoItemList: cannot find: okrug_id(1) => region_id(99)"));
   }
   // Places of a region whatever their area have no tree to walk.
-  EXPECT_THROW(dic->FillGeoItemList(none, true, 4, 4, -1, 6, false, gdtHabitApart, -1, QString()), EAssertionFailed);
+  EXPECT_THROW(dic->FillGeoItemList(none, true, 4, 4, -1, 6, false, gdtHabitApart, -1, QString()),
+               EAssertionFailed);
 }
 
 TEST(GeoDicPreload, AKeyAlreadyInATreeKeepsItsFirstRecord) {
@@ -200,9 +255,9 @@ TEST(GeoDic, TheReceiverGoesOnAndOffEverySevenLayersOpenBeforeOrAfter) {
   const std::vector<TComPtr<IDataLayer>> early = {dic->GetPlaceOrder1DL(), dic->GetOkrugDL()};
   TRecordingReceiver receiver;
   dic->SetDatalayerEventReceiver(&receiver);
-  const std::vector<TComPtr<IDataLayer>> all = {dic->GetOkrugDL(),  dic->GetRegionDL(),      dic->GetAreaDL(),
-                                                dic->GetPlaceDL(),  dic->GetStreetDL(),      dic->GetPlaceOrder1DL(),
-                                                dic->GetAreaOrder1DL()};
+  const std::vector<TComPtr<IDataLayer>> all = {
+      dic->GetOkrugDL(),  dic->GetRegionDL(),      dic->GetAreaDL(),      dic->GetPlaceDL(),
+      dic->GetStreetDL(), dic->GetPlaceOrder1DL(), dic->GetAreaOrder1DL()};
   for (const TComPtr<IDataLayer>& layer : all) {
     const int before = receiver.Count(dleBegin);
     layer->SetLimXmlEx(QStringLiteral("<lim/>"), lfNotify);
@@ -251,7 +306,8 @@ TEST(GeoDic, FillStringListEndsItsRequestEvenWhenItFails) {
     dic->FillStringList(combo.model(), true, 1, 99, -1, -1, QString());
     ADD_FAILURE() << "a missing region raises";
   } catch (const EVymError& e) {
-    EXPECT_TRUE(e.text().startsWith(QStringLiteral("TGeoDic.FillStringList: TGeoDic.FillGeoItemList: cannot find")));
+    EXPECT_TRUE(
+        e.text().startsWith(QStringLiteral("TGeoDic.FillStringList: TGeoDic.FillGeoItemList: cannot find")));
   }
   EXPECT_EQ(receiver.Events, (std::vector<std::uint8_t>{dleBegin, dleEnd}));
   EXPECT_EQ(combo.count(), 2);

@@ -8,7 +8,8 @@
 
 namespace {
 
-const char* const kCounts = R"(<field name="count_habit_apart" type="int"/><field name="count_habit_room" type="int"/>
+const char* const kCounts =
+    R"(<field name="count_habit_apart" type="int"/><field name="count_habit_room" type="int"/>
 <field name="count_cottage" type="int"/><field name="count_commre" type="int"/>
 <field name="count_forn_habit_apart" type="int"/><field name="count_forn_habit_room" type="int"/>)";
 
@@ -47,20 +48,23 @@ const char* const kStreets = R"(
 <record child_exists="0" name="Александровская ул." country_id="31" okrug_id="4" region_id="4" area_id="-2" place_id="6" count_forn_habit_apart="3"/>)";
 
 QString Level(const char* node, const char* ancestors, const char* records, const char* lim = "") {
-  QString fields = QStringLiteral("<field name=\"name\" type=\"text\"/><field name=\"country_id\" type=\"int\"/>"
-                                  "<field name=\"child_exists\" type=\"int\"/>");
+  QString fields = QStringLiteral(
+      "<field name=\"name\" type=\"text\"/><field name=\"country_id\" type=\"int\"/>"
+      "<field name=\"child_exists\" type=\"int\"/>");
   for (const QString& field : QString::fromLatin1(ancestors).split(u' ', Qt::SkipEmptyParts))
     fields += QStringLiteral("<field name=\"%1\" type=\"int\"/>").arg(field);
   fields += QString::fromUtf8(kCounts);
-  return QStringLiteral("<%1 class=\"DL.DataLayer\"><table class=\"DL.XMLTable\" name=\"%1\"><fields>%2</fields>"
-                        "<records>%3</records></table>%4</%1>")
+  return QStringLiteral(
+             "<%1 class=\"DL.DataLayer\"><table class=\"DL.XMLTable\" name=\"%1\"><fields>%2</fields>"
+             "<records>%3</records></table>%4</%1>")
       .arg(QString::fromLatin1(node), fields, QString::fromUtf8(records), QString::fromLatin1(lim));
 }
 
 }  // namespace
 
 QString GeoFixtureXml(const QString& name, const QString& extra) {
-  const char* const order1 = "<lim><limit class=\"DL.IntLimit\" field=\"aorder\" eq=\"1\" not-null-meets=\"1\"/></lim>";
+  const char* const order1 =
+      "<lim><limit class=\"DL.IntLimit\" field=\"aorder\" eq=\"1\" not-null-meets=\"1\"/></lim>";
   QString xml = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<geo-dics%1>")
                     .arg(name.isEmpty() ? QString() : QStringLiteral(" name=\"%1\"").arg(name));
   xml += Level("okrug-dl", "", kOkrugs);
@@ -70,8 +74,9 @@ QString GeoFixtureXml(const QString& name, const QString& extra) {
   xml += Level("place-dl", "okrug_id region_id area_id aorder old_id", kPlaces);
   xml += Level("place-dl-order1", "okrug_id region_id area_id aorder old_id", kPlaces, order1);
   xml += Level("street-dl", "okrug_id region_id area_id place_id old_id", kStreets);
-  xml += QStringLiteral("<placement><active-page-index>0</active-page-index>"
-                        "<show-only-with-data>false</show-only-with-data></placement>");
+  xml += QStringLiteral(
+      "<placement><active-page-index>0</active-page-index>"
+      "<show-only-with-data>false</show-only-with-data></placement>");
   xml += extra + QStringLiteral("</geo-dics>\n");
   return xml;
 }

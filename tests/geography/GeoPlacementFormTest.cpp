@@ -30,19 +30,23 @@ const QString kMoscowRegion = kOkrug1 + QStringLiteral(" => Московская
 const QString kOdintsovo = kMoscowRegion + QStringLiteral(" => Одинцовский район => Одинцово");
 
 TXmlNode ListOf(const QString& placements = QString()) {
-  return TXmlDocument::Parse(QStringLiteral("<adapters><placement-list><caption/>%1</placement-list></adapters>").arg(placements))
+  return TXmlDocument::Parse(
+             QStringLiteral("<adapters><placement-list><caption/>%1</placement-list></adapters>")
+                 .arg(placements))
       .DocumentElement()
       .FirstChildElement();
 }
 
 QString Placement(const QString& caption, int okrug, int region, int area = -1, int place = -1) {
   const auto id = [](int v) { return v > 0 ? QString::number(v) : QString(); };
-  return QStringLiteral("<placement caption=\"%1\"><okrug>%2</okrug><region>%3</region><area>%4</area>"
-                        "<place>%5</place><street/></placement>")
+  return QStringLiteral(
+             "<placement caption=\"%1\"><okrug>%2</okrug><region>%3</region><area>%4</area>"
+             "<place>%5</place><street/></placement>")
       .arg(caption, id(okrug), id(region), id(area), id(place));
 }
 
-bool Pick(TGeoFixture& fixture, TXmlNode& list, const std::function<void(TForm&)>& script, bool streets = true) {
+bool Pick(TGeoFixture& fixture, TXmlNode& list, const std::function<void(TForm&)>& script,
+          bool streets = true) {
   WhileShown<TForm>(script, [](TForm& form) { return form.Loaded() && form.BusyDepth() == 0; });
   return TForm::Query(fixture.GeoDics, list, streets);
 }
@@ -86,7 +90,8 @@ TEST(GeoPlacementForm, TheTreeShowsCountsGreyItemsAndExpandsLevelByLevel) {
     EXPECT_EQ(tree->topLevelItem(0)->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
 
     QTreeWidgetItem* okrug = Expand(tree, nullptr, kOkrug1);
-    EXPECT_EQ(ChildTexts(okrug), (QStringList{QStringLiteral("Белгородская область"), QStringLiteral("Московская область (10)")}));
+    EXPECT_EQ(ChildTexts(okrug), (QStringList{QStringLiteral("Белгородская область"),
+                                              QStringLiteral("Московская область (10)")}));
     QTreeWidgetItem* region = Expand(tree, okrug, QStringLiteral("Московская"));
     QTreeWidgetItem* area = Expand(tree, region, QStringLiteral("Одинцовский"));
     // A place with streets says so, and never expands: its streets go to the street list.
@@ -98,15 +103,18 @@ TEST(GeoPlacementForm, TheTreeShowsCountsGreyItemsAndExpandsLevelByLevel) {
     Settle();
     EXPECT_EQ(Texts(Child<QListWidget>(form, "lbStreet")),
               (QStringList{QStringLiteral("Маршала Жукова ул. (2)"), QStringLiteral("Можайское ш. (3)")}));
-    EXPECT_EQ(Child<QGroupBox>(form, "gbStreet")->title(), QStringLiteral(" Улицы по нас. пункту \"Одинцово\" "));
+    EXPECT_EQ(Child<QGroupBox>(form, "gbStreet")->title(),
+              QStringLiteral(" Улицы по нас. пункту \"Одинцово\" "));
     EXPECT_EQ(Child<QLabel>(form, "LocationLabel")->text(), kOdintsovo);
     tree->setCurrentItem(area->child(0));  // a place without streets
     Settle();
     EXPECT_EQ(Child<QListWidget>(form, "lbStreet")->count(), 0);
-    EXPECT_EQ(Child<QGroupBox>(form, "gbStreet")->title(), QStringLiteral(" Улицы по нас. пункту \"Голицыно\" "));
+    EXPECT_EQ(Child<QGroupBox>(form, "gbStreet")->title(),
+              QStringLiteral(" Улицы по нас. пункту \"Голицыно\" "));
     tree->setCurrentItem(area);
     Settle();
-    EXPECT_EQ(Child<QGroupBox>(form, "gbStreet")->title(), QStringLiteral(" Улицы по нас. пункту <не выбран нас. пункт> "));
+    EXPECT_EQ(Child<QGroupBox>(form, "gbStreet")->title(),
+              QStringLiteral(" Улицы по нас. пункту <не выбран нас. пункт> "));
   });
 }
 
@@ -119,7 +127,8 @@ TEST(GeoPlacementForm, AChoiceReplacesItsAncestorsAndDescendantsAndOkWritesTheLi
     auto* chosen = Child<QListWidget>(form, "lbSelected");
     QTreeWidgetItem* okrug = Expand(tree, nullptr, kOkrug1);
     QTreeWidgetItem* region = Expand(tree, okrug, QStringLiteral("Московская"));
-    QTreeWidgetItem* place = NodeNamed(tree, Expand(tree, region, QStringLiteral("Одинцовский")), QStringLiteral("Одинцово"));
+    QTreeWidgetItem* place =
+        NodeNamed(tree, Expand(tree, region, QStringLiteral("Одинцовский")), QStringLiteral("Одинцово"));
     Choose(form, place);
     EXPECT_EQ(Texts(chosen), QStringList{kOdintsovo});
     Choose(form, region);
@@ -141,7 +150,8 @@ TEST(GeoPlacementForm, AChoiceReplacesItsAncestorsAndDescendantsAndOkWritesTheLi
   ASSERT_TRUE(confirmed);
   EXPECT_EQ(list.Name(), QStringLiteral("placement-list"));
   EXPECT_EQ(NodeAsStr(list, QStringLiteral("caption")),
-            QStringLiteral("Северо-Западный федеральный округ\r\n") + kOdintsovo + QStringLiteral(" => Можайское ш.\r\n"));
+            QStringLiteral("Северо-Западный федеральный округ\r\n") + kOdintsovo +
+                QStringLiteral(" => Можайское ш.\r\n"));
   const std::vector<TGeoPlacement> read = Read(list);
   ASSERT_EQ(read.size(), 2u);
   EXPECT_TRUE(read[0].Equals(TGeoPlacement(2, -1, -1, -1, -1)));
@@ -149,8 +159,9 @@ TEST(GeoPlacementForm, AChoiceReplacesItsAncestorsAndDescendantsAndOkWritesTheLi
 
   // The closed dialog hears nothing more from any of the shared dictionary's layers.
   const TComPtr<IGeoDic> dic = FindGeoDic(QStringLiteral("GeoDic"));
-  for (const TComPtr<IDataLayer>& layer : {dic->GetOkrugDL(), dic->GetRegionDL(), dic->GetAreaDL(), dic->GetPlaceDL(),
-                                           dic->GetStreetDL(), dic->GetAreaOrder1DL(), dic->GetPlaceOrder1DL()})
+  for (const TComPtr<IDataLayer>& layer :
+       {dic->GetOkrugDL(), dic->GetRegionDL(), dic->GetAreaDL(), dic->GetPlaceDL(), dic->GetStreetDL(),
+        dic->GetAreaOrder1DL(), dic->GetPlaceOrder1DL()})
     layer->SetLimXmlEx(QString(), lfNotify);
 }
 
@@ -184,9 +195,10 @@ TEST(GeoPlacementForm, OkWithNothingChosenTakesTheSelectedNodeUnlessTheListWasCl
 TEST(GeoPlacementForm, AnOverlappingInputListKeepsTheLaterOfAPairAndTheFirstOfEquals) {
   TTestDialogs person;
   TGeoFixture fixture;
-  TXmlNode list = ListOf(Placement(QStringLiteral("Одинцово"), 1, 1, 1, 1) + Placement(QStringLiteral("Подмосковье"), 1, 1) +
-                         Placement(QStringLiteral("Калининградская"), 2, 3) + Placement(QStringLiteral("Ещё раз"), 2, 3) +
-                         Placement(QString(), 2, 3, 3, 5));
+  TXmlNode list = ListOf(Placement(QStringLiteral("Одинцово"), 1, 1, 1, 1) +
+                         Placement(QStringLiteral("Подмосковье"), 1, 1) +
+                         Placement(QStringLiteral("Калининградская"), 2, 3) +
+                         Placement(QStringLiteral("Ещё раз"), 2, 3) + Placement(QString(), 2, 3, 3, 5));
   const TXmlNode before = list;
   EXPECT_FALSE(Pick(fixture, list, [](TForm& form) {
     EXPECT_EQ(Texts(Child<QListWidget>(form, "lbSelected")),
@@ -205,11 +217,14 @@ TEST(GeoPlacementForm, AbroadRegionsListTheirPlacesAndPlacesReopenAsPlaces) {
   ASSERT_TRUE(Pick(fixture, list, [](TForm& form) {
     auto* tree = Child<QTreeWidget>(form, "TV");
     EXPECT_EQ(TopTexts(tree), QStringList{QStringLiteral("Болгария (5)")});
-    QTreeWidgetItem* region = Expand(tree, Expand(tree, nullptr, QStringLiteral("Болгария")), QStringLiteral("Бургасская"));
-    EXPECT_EQ(ChildTexts(region), (QStringList{QStringLiteral("Бургас >> (3)"), QStringLiteral("Несебр (2)")}));
+    QTreeWidgetItem* region =
+        Expand(tree, Expand(tree, nullptr, QStringLiteral("Болгария")), QStringLiteral("Бургасская"));
+    EXPECT_EQ(ChildTexts(region),
+              (QStringList{QStringLiteral("Бургас >> (3)"), QStringLiteral("Несебр (2)")}));
     tree->setCurrentItem(region->child(0));
     Settle();
-    EXPECT_EQ(Texts(Child<QListWidget>(form, "lbStreet")), QStringList{QStringLiteral("Александровская ул. (3)")});
+    EXPECT_EQ(Texts(Child<QListWidget>(form, "lbStreet")),
+              QStringList{QStringLiteral("Александровская ул. (3)")});
     Choose(form, region->child(0));
     Choose(form, region->child(1));
     // Expanding did not turn the region into the list of its places.
@@ -256,14 +271,18 @@ TEST(GeoPlacementForm, OnlyWithDataHidesEmptyItemsAndTheSettingsAreWrittenBack) 
     Child<QCheckBox>(form, "cbOnlyWithData")->setChecked(true);
     EXPECT_EQ(TopTexts(tree), (QStringList{kOkrug1 + QStringLiteral(" (10)"),
                                            QStringLiteral("Северо-Западный федеральный округ (4)")}));
-    QTreeWidgetItem* area = Expand(tree, Expand(tree, Expand(tree, nullptr, kOkrug1), QStringLiteral("Московская")),
-                                   QStringLiteral("Одинцовский"));
-    EXPECT_EQ(ChildTexts(area), (QStringList{QStringLiteral("Голицыно (2)"), QStringLiteral("Одинцово >> (5)")}));
+    QTreeWidgetItem* area =
+        Expand(tree, Expand(tree, Expand(tree, nullptr, kOkrug1), QStringLiteral("Московская")),
+               QStringLiteral("Одинцовский"));
+    EXPECT_EQ(ChildTexts(area),
+              (QStringList{QStringLiteral("Голицыно (2)"), QStringLiteral("Одинцово >> (5)")}));
     Child<QTabWidget>(form, "PageControl")->setCurrentIndex(TForm::kRegionalCentresPage);
   });
   const TXmlDocument stored = fixture.Stored();
-  EXPECT_EQ(NodeAsStr(stored.DocumentElement(), QStringLiteral("placement/show-only-with-data")), QStringLiteral("true"));
-  EXPECT_EQ(NodeAsInt(stored.DocumentElement(), QStringLiteral("placement/active-page-index")), TForm::kRegionalCentresPage);
+  EXPECT_EQ(NodeAsStr(stored.DocumentElement(), QStringLiteral("placement/show-only-with-data")),
+            QStringLiteral("true"));
+  EXPECT_EQ(NodeAsInt(stored.DocumentElement(), QStringLiteral("placement/active-page-index")),
+            TForm::kRegionalCentresPage);
   QSettings ini(ExePath() + QStringLiteral("VymGUI.ini"), QSettings::IniFormat);
   EXPECT_GE(ini.value(QStringLiteral("GeoPlacementQueryForm/Width")).toInt(), 587);
   EXPECT_GT(ini.value(QStringLiteral("GeoPlacementQueryForm/PanelSelected.Height")).toInt(), 0);
@@ -286,8 +305,9 @@ TEST(GeoPlacementForm, SearchEditsFindAsYouTypeAndTakeTheirKeys) {
     auto* tree = Child<QTreeWidget>(form, "TV");
     auto* streets = Child<QListWidget>(form, "lbStreet");
     auto* edit = Child<QLineEdit>(form, "eSearchStreet");
-    QTreeWidgetItem* area = Expand(tree, Expand(tree, Expand(tree, nullptr, kOkrug1), QStringLiteral("Московская")),
-                                   QStringLiteral("Одинцовский"));
+    QTreeWidgetItem* area =
+        Expand(tree, Expand(tree, Expand(tree, nullptr, kOkrug1), QStringLiteral("Московская")),
+               QStringLiteral("Одинцовский"));
     tree->setCurrentItem(NodeNamed(tree, area, QStringLiteral("Одинцово")));
     Settle();
     ASSERT_EQ(streets->count(), 2);
@@ -332,7 +352,8 @@ TEST(GeoPlacementForm, SearchEditsFindAsYouTypeAndTakeTheirKeys) {
 TEST(GeoPlacementForm, DeleteRemovesTheChosenItemAndShowsTheNextOne) {
   TTestDialogs person;
   TGeoFixture fixture;
-  TXmlNode list = ListOf(Placement(QStringLiteral("Подмосковье"), 1, 1) + Placement(QStringLiteral("Голицыно"), 1, 1, 1, 2) +
+  TXmlNode list = ListOf(Placement(QStringLiteral("Подмосковье"), 1, 1) +
+                         Placement(QStringLiteral("Голицыно"), 1, 1, 1, 2) +
                          Placement(QStringLiteral("Калининград"), 2, 3, 3, 5));
   ASSERT_TRUE(Pick(fixture, list, [](TForm& form) {
     auto* chosen = Child<QListWidget>(form, "lbSelected");
@@ -367,7 +388,8 @@ TEST(GeoPlacementForm, ARegionalCentresStreetsLoadWhateverTheTreeHasSelected) {
     QTest::mousePress(places->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseRelease(places->viewport(), Qt::LeftButton, {}, at);
     EXPECT_EQ(Texts(Child<QListWidget>(form, "lbStreet")), QStringList{QStringLiteral("Ленинский пр-т (4)")});
-    EXPECT_EQ(Child<QGroupBox>(form, "gbStreet")->title(), QStringLiteral(" Улицы по нас. пункту \"Калининград\" "));
+    EXPECT_EQ(Child<QGroupBox>(form, "gbStreet")->title(),
+              QStringLiteral(" Улицы по нас. пункту \"Калининград\" "));
     // The dictionary's cached place lim is the one its layer holds.
     const TComPtr<IGeoDic> dic = FindGeoDic(QStringLiteral("GeoDic"));
     EXPECT_EQ(dic->GetPlaceDLDesc().LimXml, dic->GetPlaceDL()->GetLimXML());
@@ -381,9 +403,11 @@ TEST(GeoPlacementForm, AFailedFetchShowsTheErrorPanelUntilTheRequestIsRepeated) 
   TTestDialogs person;
   QString xml = GeoFixtureXml();
   const qsizetype from = xml.indexOf(QStringLiteral("<place-dl class"));
-  const qsizetype to = xml.indexOf(QStringLiteral("</place-dl>"), from) + qsizetype(QStringLiteral("</place-dl>").size());
+  const qsizetype to =
+      xml.indexOf(QStringLiteral("</place-dl>"), from) + qsizetype(QStringLiteral("</place-dl>").size());
   xml.replace(from, to - from,
-              QStringLiteral("<place-dl class=\"DL.DataLayer\"><table class=\"DL.RemoteTable\" source=\"places.zeb\"/></place-dl>"));
+              QStringLiteral("<place-dl class=\"DL.DataLayer\"><table class=\"DL.RemoteTable\" "
+                             "source=\"places.zeb\"/></place-dl>"));
   TGeoFixture fixture(QString(), xml);
   {
     // The online places: what the XML table of the fixture holds, in a table file.
@@ -391,13 +415,15 @@ TEST(GeoPlacementForm, AFailedFetchShowsTheErrorPanelUntilTheRequestIsRepeated) 
     const TComPtr<IDataLayer> source = local->GetPlaceDL();
     std::vector<TFieldDef> fields;
     for (int f = 1; f <= source->FieldCount(); ++f)
-      if (source->FieldName(f) != u"id") fields.push_back({source->FieldName(f), source->FieldType(f), {}, false});
+      if (source->FieldName(f) != u"id")
+        fields.push_back({source->FieldName(f), source->FieldType(f), {}, false});
     const auto table = TTableFile::Open(fixture.Folder.File(QStringLiteral("places.zeb")), fields, true);
     for (int i = 0; i < source->RecordCount(); ++i) {
       TFieldChanges changes;
       for (const TFieldDef& def : fields)
-        changes.emplace_back(*table->FieldIndex(def.Name),
-                             source->GetFieldValue(*source->RecIdByIdx(i), source->FieldIdByName(def.Name), vkString));
+        changes.emplace_back(
+            *table->FieldIndex(def.Name),
+            source->GetFieldValue(*source->RecIdByIdx(i), source->FieldIdByName(def.Name), vkString));
       table->Post(-2, changes);
     }
   }

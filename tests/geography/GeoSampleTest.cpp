@@ -73,22 +73,26 @@ TEST(GeoSample, TheTablesReadWholeIntoTheTreesWithTheRealCodesAndOldIds) {
 
 TEST(GeoSample, ThePickerDefinitionsListHomeAndAbroadApart) {
   TSampleGeography sample;
-  const QString home = QStringLiteral("<limit class=\"DL.IntLimit\" field=\"country_id\" eq=\"140\" not-null-meets=\"1\"/>");
+  const QString home =
+      QStringLiteral("<limit class=\"DL.IntLimit\" field=\"country_id\" eq=\"140\" not-null-meets=\"1\"/>");
   const TXmlNode homeDef = sample.Definition(QStringLiteral("geo-dics.xml.vendor"));
   const TComPtr<IGeoDic> dic(new TGeoDic(homeDef, true));
   TGeoItemList okrugs;
   dic->FillGeoItemList(okrugs, true, -1, -1, -1, -1, false, gdtHabitApart, -1, home);
   EXPECT_EQ(okrugs.Count(), 8);
   TGeoItemList abroad;
-  const TComPtr<IGeoDic> forn(new TGeoDic(sample.Definition(QStringLiteral("geo-dics-forn.xml.vendor")), true));
+  const TComPtr<IGeoDic> forn(
+      new TGeoDic(sample.Definition(QStringLiteral("geo-dics-forn.xml.vendor")), true));
   forn->FillGeoItemList(abroad, true, -1, -1, -1, -1, false, gdtHabitApart, -1,
                         QStringLiteral("<limit class=\"DL.NotLimit\">") + home + QStringLiteral("</limit>"));
-  EXPECT_EQ(NamesOf(abroad), (QStringList{QStringLiteral("Болгария"), QStringLiteral("Черногория"), QStringLiteral("Испания")}));
+  EXPECT_EQ(NamesOf(abroad), (QStringList{QStringLiteral("Болгария"), QStringLiteral("Черногория"),
+                                          QStringLiteral("Испания")}));
   TGeoItemList bulgaria;
-  forn->FillGeoItemList(bulgaria, true, abroad.GetItem(0).Id, -1, -1, -1, false, gdtHabitApart, -1, QString());
-  TGeoItemList places;
-  forn->FillGeoItemList(places, true, abroad.GetItem(0).Id, bulgaria.GetItem(0).Id, -1, kGeoNoArea, false, gdtHabitApart, -1,
+  forn->FillGeoItemList(bulgaria, true, abroad.GetItem(0).Id, -1, -1, -1, false, gdtHabitApart, -1,
                         QString());
+  TGeoItemList places;
+  forn->FillGeoItemList(places, true, abroad.GetItem(0).Id, bulgaria.GetItem(0).Id, -1, kGeoNoArea, false,
+                        gdtHabitApart, -1, QString());
   EXPECT_EQ(places.Count(), 4);
 
   // The second layers hold the regional centres and their areas.
@@ -110,11 +114,12 @@ TEST(GeoSample, TheAreaTreeAndKaliningradTablesOpenFromTheirDefinitions) {
   };
   const auto areas = open("regn-area-dl.xml");
   EXPECT_EQ(areas->RecordCount(), int(model.RegnAreas.size()));
-  EXPECT_EQ(model.RegnAreas[0].Count, model.RegnAreas[1].Count + [&] {
-    int rest = 0;
-    for (const TGeoSampleArea& a : model.RegnAreas) rest += a.ParentId == 1 && a.Id != 2 ? a.Count : 0;
-    return rest;
-  }());
+  EXPECT_EQ(
+      model.RegnAreas[0].Count, model.RegnAreas[1].Count + [&] {
+        int rest = 0;
+        for (const TGeoSampleArea& a : model.RegnAreas) rest += a.ParentId == 1 && a.Id != 2 ? a.Count : 0;
+        return rest;
+      }());
   const auto districts = open("klgd-rgn-dl.xml");
   const auto streets = open("klgd-street-dl.xml");
   EXPECT_EQ(districts->RecordCount(), 4);

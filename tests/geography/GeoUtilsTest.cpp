@@ -70,10 +70,13 @@ TEST(GeoPlacement, CaptionsNameTheLevelsFromTheDictionary) {
   TGeoFixture fixture;
   const TComPtr<IGeoDic> dic = fixture.NewDic(true);
   IBaseGeoDic& names = *dic.Get();
-  EXPECT_EQ(TGeoPlacement(1, 1, 1, 1, -1).GetCaption(names),
-            QStringLiteral("Центральный федеральный округ => Московская область => Одинцовский район => Одинцово"));
-  EXPECT_EQ(TGeoPlacement(-1, 3, -1, -1, -1).GetCaption(names), QStringLiteral(" => Калининградская область"));
-  EXPECT_EQ(TGeoPlacement(4, 4, -2, 6, -1).GetCaption(names), QStringLiteral("Болгария => Бургасская область => Бургас"));
+  EXPECT_EQ(
+      TGeoPlacement(1, 1, 1, 1, -1).GetCaption(names),
+      QStringLiteral("Центральный федеральный округ => Московская область => Одинцовский район => Одинцово"));
+  EXPECT_EQ(TGeoPlacement(-1, 3, -1, -1, -1).GetCaption(names),
+            QStringLiteral(" => Калининградская область"));
+  EXPECT_EQ(TGeoPlacement(4, 4, -2, 6, -1).GetCaption(names),
+            QStringLiteral("Болгария => Бургасская область => Бургас"));
   EXPECT_EQ(TGeoPlacement(1, 1, 1, 1, 2).GetShortCaption(names), QStringLiteral("Одинцово"));
   EXPECT_EQ(TGeoPlacement(1, 1, 2, -1, -1).GetShortCaption(names), QStringLiteral("Балашихинский район"));
   EXPECT_EQ(TGeoPlacement().GetShortCaption(names), QString());
@@ -82,7 +85,8 @@ TEST(GeoPlacement, CaptionsNameTheLevelsFromTheDictionary) {
   EXPECT_EQ(given.GetCaption(names), QStringLiteral("Подмосковье"));
   EXPECT_EQ(given.GetShortCaption(names), QStringLiteral("Подмосковье"));
   // A name that is not there leaves its part empty.
-  EXPECT_EQ(TGeoPlacement(1, 99, -1, -1, -1).GetCaption(names), QStringLiteral("Центральный федеральный округ => "));
+  EXPECT_EQ(TGeoPlacement(1, 99, -1, -1, -1).GetCaption(names),
+            QStringLiteral("Центральный федеральный округ => "));
 }
 
 TEST(GeoItemLists, TheSortedListPutsRegionalCentresFirstThenNamesWithEqualOnesInArrivalOrder) {
@@ -92,9 +96,9 @@ TEST(GeoItemLists, TheSortedListPutsRegionalCentresFirstThenNamesWithEqualOnesIn
   list.Add(Item("Калининград", true, 1, 3));
   list.Add(Item("Одинцово", true, 0, 4));
   EXPECT_EQ(list.Add(Item("Воронеж", true, 1, 5)), 0);
-  EXPECT_EQ(NamesOf(list), (QStringList{QStringLiteral("Воронеж"), QStringLiteral("Калининград"),
-                                        QStringLiteral("балашиха"), QStringLiteral("Одинцово"),
-                                        QStringLiteral("Одинцово")}));
+  EXPECT_EQ(NamesOf(list),
+            (QStringList{QStringLiteral("Воронеж"), QStringLiteral("Калининград"), QStringLiteral("балашиха"),
+                         QStringLiteral("Одинцово"), QStringLiteral("Одинцово")}));
   EXPECT_EQ(list.GetItem(3).Id, 1);
   EXPECT_EQ(list.GetItem(4).Id, 4);
   EXPECT_EQ(list.Search(Item("Одинцово", true, 0)), 3);
@@ -110,7 +114,8 @@ TEST(GeoItemLists, TheSortedListPutsRegionalCentresFirstThenNamesWithEqualOnesIn
   plain.Add(Item("Сочи"));
   plain.Add(Item("Анапа"));
   plain.Add(Item("сочи"));
-  EXPECT_EQ(NamesOf(plain), (QStringList{QStringLiteral("Сочи"), QStringLiteral("Анапа"), QStringLiteral("сочи")}));
+  EXPECT_EQ(NamesOf(plain),
+            (QStringList{QStringLiteral("Сочи"), QStringLiteral("Анапа"), QStringLiteral("сочи")}));
   EXPECT_EQ(plain.Search(Item("СОЧИ")), 0);
 }
 
@@ -144,7 +149,8 @@ TEST(PlacementList, ItsWrittenFormKeepsPositiveIdsAndCaptionsEachEndingALine) {
   EXPECT_EQ(placements[1].FirstChildElement(QStringLiteral("place")).Text(), QStringLiteral("6"));
 
   // Read back from text: the place abroad stays a place, not its whole region.
-  const TXmlDocument doc = TXmlDocument::Parse(QStringLiteral("<adapters>") + list.Xml() + QStringLiteral("</adapters>"));
+  const TXmlDocument doc =
+      TXmlDocument::Parse(QStringLiteral("<adapters>") + list.Xml() + QStringLiteral("</adapters>"));
   const std::vector<TGeoPlacement> read = ReadPlacementList(doc.DocumentElement());
   ASSERT_EQ(read.size(), 2u);
   EXPECT_TRUE(read[0].Equals(region));

@@ -21,7 +21,8 @@ const char* const kDistricts = R"(<data-layer class="DL.DataLayer"><table class=
 <record name="Балтийский"/><record name="Ленинградский"/><record name="Московский"/><record name="Центральный"/>
 </records></table></data-layer>)";
 
-const char* const kStreets = R"(<data-layer class="DL.DataLayer"><table class="DL.XMLTable" name="klgd-street">
+const char* const kStreets =
+    R"(<data-layer class="DL.DataLayer"><table class="DL.XMLTable" name="klgd-street">
 <fields><field name="name" type="text"/><field name="rgn_id" type="int"/></fields><records>
 <record name="Киевская ул." rgn_id="1"/><record name="Багратиона ул." rgn_id="1"/>
 <record name="Гагарина ул." rgn_id="2"/><record name="Горького ул." rgn_id="2"/><record name="Ленинский пр-т" rgn_id="2"/>
@@ -65,7 +66,7 @@ TEST(KlgdPlacementForm, AStreetTakenFromBothPagesIsChosenOnce) {
     auto* byRgn = Child<QListWidget>(form, "lbStreetByRgn");
     auto* districts = Child<QListWidget>(form, "lbRgn");
     auto* pages = Child<QTabWidget>(form, "pcStreet");
-    EXPECT_EQ(Texts(districts).front(), QStringLiteral("Балтийский"));  // the layer's order
+    EXPECT_EQ(Texts(districts).front(), QStringLiteral("Балтийский"));    // the layer's order
     EXPECT_EQ(Texts(streets).front(), QStringLiteral("Багратиона ул."));  // sorted
     EXPECT_EQ(SelectedText(districts), QStringLiteral("Балтийский"));
     Select(streets, QStringLiteral("Гагарина"));
@@ -147,8 +148,9 @@ TEST(KlgdPlacementForm, StoredIdsComeBackWithTheirNamesAndRemovalTakesTheIdFromB
   TKlgdFixture fixture;
   const auto result = fixture.Pick({QStringLiteral("2,4"), QStringLiteral("2,6")}, [](TForm& form) {
     auto* chosen = Child<QListWidget>(form, "lbSelected");
-    EXPECT_EQ(Texts(chosen), (QStringList{QStringLiteral("Ленинградский"), QStringLiteral("Центральный"),
-                                          QStringLiteral("Багратиона ул."), QStringLiteral("Московский пр-т")}));
+    EXPECT_EQ(Texts(chosen),
+              (QStringList{QStringLiteral("Ленинградский"), QStringLiteral("Центральный"),
+                           QStringLiteral("Багратиона ул."), QStringLiteral("Московский пр-т")}));
     // District 2 and street 2 share the id: removing the district keeps the street.
     chosen->setCurrentRow(0);
     QTest::keyClick(chosen, Qt::Key_Delete);
@@ -164,8 +166,9 @@ TEST(KlgdPlacementForm, StoredIdsComeBackWithTheirNamesAndRemovalTakesTheIdFromB
   EXPECT_GT(ini.value(QStringLiteral("KlgdPlacementQueryForm/PanelTop.Height")).toInt(), 0);
 
   // An id the layer does not have stops the dialog before it shows.
-  EXPECT_THROW(TForm::Query(fixture.Def, fixture.Districts, fixture.Streets, {QStringLiteral("9"), QString()}),
-               EAssertionFailed);
+  EXPECT_THROW(
+      TForm::Query(fixture.Def, fixture.Districts, fixture.Streets, {QStringLiteral("9"), QString()}),
+      EAssertionFailed);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
   EXPECT_EQ(fixture.Pick({QStringLiteral("1"), QString()}, [](TForm&) {}), std::nullopt);
 }

@@ -52,8 +52,8 @@ inline void TypeText(QWidget* widget, const QString& text) {
 inline void DoubleClickAt(QWidget* viewport, QPoint at) {
   QTest::mousePress(viewport, Qt::LeftButton, {}, at);
   QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
-  QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(at), viewport->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                    Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(at), viewport->mapToGlobal(QPointF(at)),
+                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(viewport, &event);
   QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
 }

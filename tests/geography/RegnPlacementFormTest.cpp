@@ -68,10 +68,11 @@ TEST(RegnPlacementForm, TheTreeShowsEveryAreaWithItsAdvertsAndCaptionsLeaveOutTh
   TRegnFixture fixture;
   fixture.Pick(QStringLiteral("1-"), [](TForm& form) {
     QTreeWidget* tree = Tree(form);
-    EXPECT_EQ(TopTexts(tree), (QStringList{QStringLiteral("Московская область (12)"), QStringLiteral("Краснодарский край")}));
+    EXPECT_EQ(TopTexts(tree),
+              (QStringList{QStringLiteral("Московская область (12)"), QStringLiteral("Краснодарский край")}));
     EXPECT_EQ(tree->topLevelItem(1)->foreground(0).color(), GreyTextColour(&form));
-    EXPECT_EQ(ChildTexts(tree->topLevelItem(0)),
-              (QStringList{QStringLiteral("Одинцовский район (7)"), QStringLiteral("Балашихинский район (5)")}));
+    EXPECT_EQ(ChildTexts(tree->topLevelItem(0)), (QStringList{QStringLiteral("Одинцовский район (7)"),
+                                                              QStringLiteral("Балашихинский район (5)")}));
     EXPECT_EQ(ChildTexts(tree->topLevelItem(0)->child(0)), QStringList{QStringLiteral("Одинцово (7)")});
     EXPECT_TRUE(Child<QPushButton>(form, "ButtonOk")->isDefault());
   });
@@ -80,7 +81,8 @@ TEST(RegnPlacementForm, TheTreeShowsEveryAreaWithItsAdvertsAndCaptionsLeaveOutTh
   EXPECT_EQ(RegnAreaPathCaption(fixture.Areas, QStringLiteral("1-2-99"), QStringLiteral("1-")),
             QStringLiteral("Московская область => "));
   EXPECT_EQ(GetRegnAreaListCaption(fixture.Areas, QStringLiteral("1-2-4,1-3")),
-            QStringLiteral("Регионы России => Московская область => Одинцовский район\r\nРегионы России => Краснодарский край"));
+            QStringLiteral("Регионы России => Московская область => Одинцовский район\r\nРегионы России => "
+                           "Краснодарский край"));
 }
 
 TEST(RegnPlacementForm, AnAreaReplacesItsAncestorAndTheAncestorReplacesItAgain) {
@@ -90,16 +92,19 @@ TEST(RegnPlacementForm, AnAreaReplacesItsAncestorAndTheAncestorReplacesItAgain) 
     QTreeWidget* tree = Tree(form);
     auto* chosen = Child<QListWidget>(form, "lbSelected");
     EXPECT_EQ(Texts(chosen), QStringList{QStringLiteral("Московская область")});
-    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Московская область (12)"));  // the last path is shown
+    EXPECT_EQ(tree->currentItem()->text(0),
+              QStringLiteral("Московская область (12)"));  // the last path is shown
     DoubleClick(tree, Node(tree, {QStringLiteral("Московская"), QStringLiteral("Одинцовский")}));
     EXPECT_EQ(Texts(chosen), QStringList{QStringLiteral("Московская область => Одинцовский район")});
-    DoubleClick(tree, Node(tree, {QStringLiteral("Московская"), QStringLiteral("Одинцовский")}));  // once only
+    DoubleClick(tree,
+                Node(tree, {QStringLiteral("Московская"), QStringLiteral("Одинцовский")}));  // once only
     EXPECT_EQ(chosen->count(), 1);
     DoubleClick(tree, Node(tree, {QStringLiteral("Московская")}));
     EXPECT_EQ(Texts(chosen), QStringList{QStringLiteral("Московская область")});
     DoubleClick(tree, Node(tree, {QStringLiteral("Краснодарский"), QStringLiteral("Краснодар")}));
     // A click in the list shows the area in the tree.
-    QTest::mouseClick(chosen->viewport(), Qt::LeftButton, {}, chosen->visualItemRect(chosen->item(0)).center());
+    QTest::mouseClick(chosen->viewport(), Qt::LeftButton, {},
+                      chosen->visualItemRect(chosen->item(0)).center());
     EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Московская область (12)"));
     Child<QPushButton>(form, "ButtonOk")->click();
   });
@@ -113,13 +118,15 @@ TEST(RegnPlacementForm, TheDefaultListStartsEmptyAndOkGivesTheSelectedAreaOrTheD
                          [](TForm& form) {
                            EXPECT_EQ(Child<QListWidget>(form, "lbSelected")->count(), 0);
                            QTreeWidget* tree = Tree(form);
-                           tree->setCurrentItem(Node(tree, {QStringLiteral("Московская"), QStringLiteral("Одинцовский"),
-                                                            QStringLiteral("Одинцово")}));
+                           tree->setCurrentItem(
+                               Node(tree, {QStringLiteral("Московская"), QStringLiteral("Одинцовский"),
+                                           QStringLiteral("Одинцово")}));
                            QTest::keyClick(tree, Qt::Key_Return);  // the default button
                          }),
             QStringLiteral("1-2-4-6"));
-  EXPECT_EQ(fixture.Pick(QStringLiteral("1-"), [](TForm& form) { Child<QPushButton>(form, "ButtonOk")->click(); }),
-            QStringLiteral("1-"));
+  EXPECT_EQ(
+      fixture.Pick(QStringLiteral("1-"), [](TForm& form) { Child<QPushButton>(form, "ButtonOk")->click(); }),
+      QStringLiteral("1-"));
 }
 
 TEST(RegnPlacementForm, AStoredPathLosesItsTrailingDashAndAnEmptiedListGivesNoArea) {
@@ -128,8 +135,10 @@ TEST(RegnPlacementForm, AStoredPathLosesItsTrailingDashAndAnEmptiedListGivesNoAr
   EXPECT_EQ(fixture.Pick(QStringLiteral("1-2-4-"),
                          [](TForm& form) {
                            auto* chosen = Child<QListWidget>(form, "lbSelected");
-                           EXPECT_EQ(Texts(chosen), QStringList{QStringLiteral("Московская область => Одинцовский район")});
-                           EXPECT_EQ(Tree(form)->currentItem()->text(0), QStringLiteral("Одинцовский район (7)"));
+                           EXPECT_EQ(Texts(chosen),
+                                     QStringList{QStringLiteral("Московская область => Одинцовский район")});
+                           EXPECT_EQ(Tree(form)->currentItem()->text(0),
+                                     QStringLiteral("Одинцовский район (7)"));
                          }),
             std::nullopt);
   EXPECT_EQ(fixture.Pick(QStringLiteral("1-2-4-,1-3"),

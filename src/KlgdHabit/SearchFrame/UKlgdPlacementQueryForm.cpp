@@ -47,7 +47,8 @@ QListWidgetItem* PlaceItem(const QString& name, int id) {
 }  // namespace
 
 std::optional<TKlgdArea> TKlgdPlacementQueryForm::Query(const TXmlNode& def, const TDataLayerWrap& rgnDLW,
-                                                        const TDataLayerWrap& streetDLW, const TKlgdArea& area) {
+                                                        const TDataLayerWrap& streetDLW,
+                                                        const TKlgdArea& area) {
   TKlgdPlacementQueryForm form(def, rgnDLW, streetDLW, DialogParent());
   return form.Execute(area);
 }
@@ -153,13 +154,15 @@ void TKlgdPlacementQueryForm::ConnectControls() {
             if (pcStreet->currentWidget() == tsStreetByRgn) ShowRgnStreets();
           }));
   connect(lbRgn, &QListWidget::itemDoubleClicked, this, Guarded([this] { AddPlace(lbRgn, ChosenRgns); }));
-  connect(lbStreet, &QListWidget::itemDoubleClicked, this, Guarded([this] { AddPlace(lbStreet, ChosenStreets); }));
+  connect(lbStreet, &QListWidget::itemDoubleClicked, this,
+          Guarded([this] { AddPlace(lbStreet, ChosenStreets); }));
   connect(lbStreetByRgn, &QListWidget::itemDoubleClicked, this,
           Guarded([this] { AddPlace(lbStreetByRgn, ChosenStreets); }));
   connect(lbSelected, &QListWidget::itemDoubleClicked, this, Guarded([this] { RemoveSelected(); }));
   connect(SelectedClearButton, &QToolButton::clicked, this, Guarded([this] { Clear(); }));
   connect(pcStreet, &QTabWidget::currentChanged, this, Guarded([this](int index) { PageChange(index); }));
-  connect(eSearchStreet, &QLineEdit::textChanged, this, Guarded([this] { SearchChange(eSearchStreet, lbStreet); }));
+  connect(eSearchStreet, &QLineEdit::textChanged, this,
+          Guarded([this] { SearchChange(eSearchStreet, lbStreet); }));
   connect(eSearchStreetByRgn, &QLineEdit::textChanged, this,
           Guarded([this] { SearchChange(eSearchStreetByRgn, lbStreetByRgn); }));
   connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
@@ -207,7 +210,8 @@ void TKlgdPlacementQueryForm::Prepare(const TKlgdArea& area) {
   if (lbRgn->count() > 0) lbRgn->setCurrentRow(0);
 }
 
-void TKlgdPlacementQueryForm::LoadChosen(const QString& ids, const TDataLayerWrap& layer, QStringList& chosen) {
+void TKlgdPlacementQueryForm::LoadChosen(const QString& ids, const TDataLayerWrap& layer,
+                                         QStringList& chosen) {
   for (const QString& text : ids.split(u',', Qt::SkipEmptyParts)) {
     const QString id = text.trimmed();
     bool ok = false;

@@ -1,7 +1,7 @@
 // The chosen list: it never holds a place together with one of its ancestors or descendants.
 
-#include "UGeoPlacementItems.h"
 #include "UGeoPlacementQueryForm.h"
+#include "UGeoPlacementItems.h"
 
 #include "common/UGeoPlacementList.h"
 

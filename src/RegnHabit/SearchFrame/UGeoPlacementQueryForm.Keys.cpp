@@ -1,8 +1,8 @@
 // Keys, search as you type, and which chooser had the focus last. The form sees every key of its
 // controls first.
 
-#include "UGeoPlacementItems.h"
 #include "UGeoPlacementQueryForm.h"
+#include "UGeoPlacementItems.h"
 
 #include "common/UPickerUtils.h"
 #include "ui/UGuard.h"
@@ -44,11 +44,13 @@ bool TGeoPlacementQueryForm::eventFilter(QObject* watched, QEvent* event) {
 bool TGeoPlacementQueryForm::FilterEvent(QObject* watched, QEvent* event) {
   switch (event->type()) {
     case QEvent::FocusIn:
-      if (watched == TV || watched == lbPlace || watched == lbStreet) LastChooser = static_cast<QWidget*>(watched);
+      if (watched == TV || watched == lbPlace || watched == lbStreet)
+        LastChooser = static_cast<QWidget*>(watched);
       if (watched == eSearchPlace || watched == eSearchStreet) SetRU();
       return false;
     case QEvent::FocusOut:
-      if (watched == eSearchPlace || watched == eSearchStreet) SetSearchNotFound(static_cast<QLineEdit*>(watched), false);
+      if (watched == eSearchPlace || watched == eSearchStreet)
+        SetSearchNotFound(static_cast<QLineEdit*>(watched), false);
       return false;
     case QEvent::KeyPress: {
       auto* key = static_cast<QKeyEvent*>(event);
@@ -83,7 +85,8 @@ bool TGeoPlacementQueryForm::TreeKey(QKeyEvent* key) {
     return true;
   }
   if (key->matches(QKeySequence::Copy)) {
-    if (const TGeoPlacement* placement = PlacementOf(SelectedItemOf(TV))) CopyText(placement->GetCaption(*Dic.Get()));
+    if (const TGeoPlacement* placement = PlacementOf(SelectedItemOf(TV)))
+      CopyText(placement->GetCaption(*Dic.Get()));
     return true;
   }
   // The tree's own search by letters would move away from the place whose streets are shown.

@@ -1,7 +1,7 @@
 // Loading the dictionary into the tree and the lists, and the requests' information panel.
 
-#include "UGeoPlacementItems.h"
 #include "UGeoPlacementQueryForm.h"
+#include "UGeoPlacementItems.h"
 
 #include "VymFrameLib/VymMessages.h"
 #include "common/UGeoPlacementList.h"
@@ -37,7 +37,8 @@ QString CountText(const QString& name, int count) {
   return count > 0 ? QStringLiteral("%1 (%2)").arg(name).arg(count) : name;
 }
 
-const QString kHomeCountry = QStringLiteral("<limit class=\"DL.IntLimit\" field=\"country_id\" eq=\"140\" not-null-meets=\"1\"/>");
+const QString kHomeCountry =
+    QStringLiteral("<limit class=\"DL.IntLimit\" field=\"country_id\" eq=\"140\" not-null-meets=\"1\"/>");
 
 int IntOf(IDataLayer& dl, int recId, const QString& field) {
   const std::optional<QVariant> value = dl.GetFieldValue(recId, dl.FieldIdByName(field), vkInteger);
@@ -76,23 +77,28 @@ TGeoDataType TGeoPlacementQueryForm::GetDataType() const {
   if (PageDesc->Kind == 2) return Foreign ? gdtFornHabitRoom : gdtHabitRoom;
   if (PageDesc->CountField.compare(u"count_cottage", Qt::CaseInsensitive) == 0) return gdtCottage;
   if (PageDesc->CountField.compare(u"count_commre", Qt::CaseInsensitive) == 0) return gdtCommre;
-  GEO_ASSERT_TEXT(false, QStringLiteral("TGeoPlacementQueryForm.GetDataType: Неизвестный тип InitAptp %1").arg(PageDesc->Kind));
+  GEO_ASSERT_TEXT(
+      false,
+      QStringLiteral("TGeoPlacementQueryForm.GetDataType: Неизвестный тип InitAptp %1").arg(PageDesc->Kind));
   return gdtHabitApart;
 }
 
 QString TGeoPlacementQueryForm::RootFilter() const {
   // The home country is 140; abroad is every other one.
-  if (Foreign) return QStringLiteral("<limit class=\"DL.NotLimit\">") + kHomeCountry + QStringLiteral("</limit>");
+  if (Foreign)
+    return QStringLiteral("<limit class=\"DL.NotLimit\">") + kHomeCountry + QStringLiteral("</limit>");
   return kHomeCountry;
 }
 
 void TGeoPlacementQueryForm::LoadChildren(QTreeWidgetItem* node, const TGeoPlacement* placement) {
   PendingStreetNode = nullptr;
   const bool streets = placement && placement->Level() == 4;
+  if (streets && !ShowStreets) return;  // nobody would see them
   // A place's children are its streets, which go to the street list whatever the tree holds.
   if (!streets && (node ? node->childCount() > 0 : TV->topLevelItemCount() > 0)) return;
   if (streets)
-    gbStreet->setTitle(QStringLiteral(" Улицы по нас. пункту \"%1\" ").arg(placement->GetShortCaption(*Dic.Get())));
+    gbStreet->setTitle(
+        QStringLiteral(" Улицы по нас. пункту \"%1\" ").arg(placement->GetShortCaption(*Dic.Get())));
 
   const TWaitCursor wait;
   const TUpdatesLocked treeLocked(TV), streetsLocked(lbStreet);
@@ -110,13 +116,14 @@ void TGeoPlacementQueryForm::LoadChildren(QTreeWidgetItem* node, const TGeoPlace
   TGeoItemList topItems;
   TGeoItemSortedList sortedItems;
   TGeoItemList& items = placement ? sortedItems : topItems;
-  Dic->FillGeoItemList(items, true, listing.Okrug, listing.Region, listing.Area, listing.Place, OnlyWithData, DataType,
-                       kGeoNotSet, RootFilter());
-  for (const TGeoItem& item : items) AddLoadedItem(node, placement ? *placement : TGeoPlacement(), item, streets);
+  Dic->FillGeoItemList(items, true, listing.Okrug, listing.Region, listing.Area, listing.Place, OnlyWithData,
+                       DataType, kGeoNotSet, RootFilter());
+  for (const TGeoItem& item : items)
+    AddLoadedItem(node, placement ? *placement : TGeoPlacement(), item, streets);
 }
 
-void TGeoPlacementQueryForm::AddLoadedItem(QTreeWidgetItem* node, const TGeoPlacement& parent, const TGeoItem& item,
-                                           bool streets) {
+void TGeoPlacementQueryForm::AddLoadedItem(QTreeWidgetItem* node, const TGeoPlacement& parent,
+                                           const TGeoItem& item, bool streets) {
   TGeoPlacement child = TGeoPlacement::IdsOf(parent);
   if (Foreign && child.Level() == 2) {
     child.Area = kGeoNoArea;
@@ -141,9 +148,11 @@ void TGeoPlacementQueryForm::AddLoadedItem(QTreeWidgetItem* node, const TGeoPlac
   if (level < 4)
     expands = child.HasChildren && !(OnlyWithData && child.Count <= 0);
   else if (child.HasChildren)  // a place never expands: its streets go to the street list
-    text = child.Count > 0 ? QStringLiteral("%1 >> (%2)").arg(item.Name).arg(child.Count) : item.Name + QStringLiteral(" >>");
+    text = child.Count > 0 ? QStringLiteral("%1 >> (%2)").arg(item.Name).arg(child.Count)
+                           : item.Name + QStringLiteral(" >>");
   treeItem->setText(0, text);
-  treeItem->setChildIndicatorPolicy(expands ? QTreeWidgetItem::ShowIndicator : QTreeWidgetItem::DontShowIndicator);
+  treeItem->setChildIndicatorPolicy(expands ? QTreeWidgetItem::ShowIndicator
+                                            : QTreeWidgetItem::DontShowIndicator);
   if (child.Count == 0) treeItem->setForeground(0, grey);
   SetPlacement(treeItem, NewPlacement(child));
   if (node)
@@ -167,10 +176,11 @@ void TGeoPlacementQueryForm::LoadRegionalCentres() {
   for (int index = 0; index < items.Count(); ++index) {
     const std::optional<int> recId = dl.RecIdByIdx(index);
     VYM_ASSERT(recId);
-    const std::optional<QVariant> name = dl.GetFieldValue(*recId, dl.FieldIdByName(QStringLiteral("name")), vkString);
-    TGeoPlacement placement(IntOf(dl, *recId, QStringLiteral("okrug_id")), IntOf(dl, *recId, QStringLiteral("region_id")),
-                            IntOf(dl, *recId, QStringLiteral("area_id")), IntOf(dl, *recId, QStringLiteral("id")),
-                            kGeoNotSet);
+    const std::optional<QVariant> name =
+        dl.GetFieldValue(*recId, dl.FieldIdByName(QStringLiteral("name")), vkString);
+    TGeoPlacement placement(
+        IntOf(dl, *recId, QStringLiteral("okrug_id")), IntOf(dl, *recId, QStringLiteral("region_id")),
+        IntOf(dl, *recId, QStringLiteral("area_id")), IntOf(dl, *recId, QStringLiteral("id")), kGeoNotSet);
     placement.Caption = name ? name->toString() : QString();  // its short caption
     placement.Count = Dic->GetItemCount(items.GetItem(index), DataType);
     if (OnlyWithData && placement.Count == 0) continue;

@@ -180,9 +180,11 @@ void TGeoPlacementQueryForm::BuildControls() {
   main->addWidget(Splitter, 1);
 
   auto* bottom = new QHBoxLayout;
-  cbOnlyWithData = Named(new QCheckBox(QStringLiteral("Только с существующими данными"), this), "cbOnlyWithData");
-  cbOnlyWithData->setToolTip(QStringLiteral("Показывать только те округи, регионы, нас. пункты и улицы,\r\n"
-                                            "по которым есть хотя бы одно объявление"));
+  cbOnlyWithData =
+      Named(new QCheckBox(QStringLiteral("Только с существующими данными"), this), "cbOnlyWithData");
+  cbOnlyWithData->setToolTip(
+      QStringLiteral("Показывать только те округи, регионы, нас. пункты и улицы,\r\n"
+                     "по которым есть хотя бы одно объявление"));
   bottom->addWidget(cbOnlyWithData);
   bottom->addStretch(1);
   ButtonOk = Named(new QPushButton(QStringLiteral("OK"), this), "ButtonOk");
@@ -206,7 +208,8 @@ void TGeoPlacementQueryForm::BuildControls() {
   infoColumn->addWidget(fetching);
   ErrorPanel = Named(new QFrame(InfoPanel), "ErrorPanel");
   auto* errorColumn = new QVBoxLayout(ErrorPanel);
-  auto* errorText = Named(new QLabel(QStringLiteral("При получении данных возникла ошибка"), ErrorPanel), "ErrorLabel");
+  auto* errorText =
+      Named(new QLabel(QStringLiteral("При получении данных возникла ошибка"), ErrorPanel), "ErrorLabel");
   errorText->setStyleSheet(QStringLiteral("color: maroon"));
   errorText->setAlignment(Qt::AlignCenter);
   errorColumn->addWidget(errorText);
@@ -231,20 +234,26 @@ void TGeoPlacementQueryForm::BuildControls() {
 
 void TGeoPlacementQueryForm::ConnectControls() {
   connect(TV, &QTreeWidget::itemExpanded, this, Guarded([this](QTreeWidgetItem* node) { TVExpanded(node); }));
-  connect(TV, &QTreeWidget::currentItemChanged, this, Guarded([this](QTreeWidgetItem* node, QTreeWidgetItem*) { TVChange(node); }));
+  connect(TV, &QTreeWidget::currentItemChanged, this,
+          Guarded([this](QTreeWidgetItem* node, QTreeWidgetItem*) { TVChange(node); }));
   connect(TV, &QTreeWidget::itemDoubleClicked, this, Guarded([this] { AddCurrentOf(TV); }));
   connect(lbPlace, &QListWidget::itemDoubleClicked, this, Guarded([this] { AddCurrentOf(lbPlace); }));
   connect(lbStreet, &QListWidget::itemDoubleClicked, this, Guarded([this] { AddCurrentOf(lbStreet); }));
-  connect(lbPlace, &QListWidget::itemPressed, this, Guarded([this](QListWidgetItem* item) { PlaceListPressed(item); }));
+  connect(lbPlace, &QListWidget::itemPressed, this,
+          Guarded([this](QListWidgetItem* item) { PlaceListPressed(item); }));
   connect(lbSelected, &QListWidget::itemDoubleClicked, this,
           Guarded([this](QListWidgetItem* item) { RemoveChosen(lbSelected->row(item), false); }));
-  connect(lbSelected, &QListWidget::itemClicked, this, Guarded([this](QListWidgetItem* item) { ShowChosen(item); }));
+  connect(lbSelected, &QListWidget::itemClicked, this,
+          Guarded([this](QListWidgetItem* item) { ShowChosen(item); }));
   connect(SelectedClearButton, &QToolButton::clicked, this, Guarded([this] { ClearChosen(); }));
-  connect(cbOnlyWithData, &QCheckBox::toggled, this, Guarded([this](bool checked) { OnlyWithDataChange(checked); }));
+  connect(cbOnlyWithData, &QCheckBox::toggled, this,
+          Guarded([this](bool checked) { OnlyWithDataChange(checked); }));
   connect(RetryButton, &QPushButton::clicked, this, Guarded([this] { RetryClick(); }));
   connect(PageControl, &QTabWidget::currentChanged, this, Guarded([this](int index) { PageChange(index); }));
-  connect(eSearchPlace, &QLineEdit::textChanged, this, Guarded([this] { SearchChange(eSearchPlace, lbPlace); }));
-  connect(eSearchStreet, &QLineEdit::textChanged, this, Guarded([this] { SearchChange(eSearchStreet, lbStreet); }));
+  connect(eSearchPlace, &QLineEdit::textChanged, this,
+          Guarded([this] { SearchChange(eSearchPlace, lbPlace); }));
+  connect(eSearchStreet, &QLineEdit::textChanged, this,
+          Guarded([this] { SearchChange(eSearchStreet, lbStreet); }));
   connect(ButtonOk, &QPushButton::clicked, this, Guarded([this] { OkClick(); }));
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   // The form sees every key first, and which chooser had the focus last.

@@ -72,7 +72,8 @@ class TGeoPlacementQueryForm : public TBaseModalForm, public IDataLayerEventRece
   TGeoDataType GetDataType() const;
   QString RootFilter() const;
   void LoadChildren(QTreeWidgetItem* node, const TGeoPlacement* placement);
-  void AddLoadedItem(QTreeWidgetItem* node, const TGeoPlacement& placement, const TGeoItem& item, bool streets);
+  void AddLoadedItem(QTreeWidgetItem* node, const TGeoPlacement& placement, const TGeoItem& item,
+                     bool streets);
   void LoadRegionalCentres();
   void LoadActivePage(int takenFrom = -1);
   void SelectPlacementInView(const TGeoPlacement& placement);

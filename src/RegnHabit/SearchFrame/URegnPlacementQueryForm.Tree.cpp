@@ -52,7 +52,8 @@ QString GetRegnAreaListCaption(const TDataLayerWrap& dlw, const QString& areaLis
 void TRegnPlacementQueryForm::BuildTree(const TDataLayerWrap& source, int rootId) {
   QString countField = PageDesc->CountField;
   if (countField.isEmpty())
-    countField = NodeAsStr(Def, QStringLiteral("//search-frame/regn-area-count-field"), QStringLiteral("count"));
+    countField =
+        NodeAsStr(Def, QStringLiteral("//search-frame/regn-area-count-field"), QStringLiteral("count"));
   const std::optional<int> idField = source.GetFieldIdByName(QStringLiteral("id"));
   const std::optional<int> nameField = source.GetFieldIdByName(QStringLiteral("name"));
   const std::optional<int> parentField = source.GetFieldIdByName(QStringLiteral("parent_id"));
@@ -78,7 +79,8 @@ void TRegnPlacementQueryForm::BuildTree(const TDataLayerWrap& source, int rootId
       return v ? v->toInt() : 0;
     };
     const std::optional<QVariant> name = source.GetFieldValue(*recId, *nameField, vkString);
-    children[intOf(*parentField)].push_back({intOf(*idField), name ? name->toString() : QString(), intOf(*count)});
+    children[intOf(*parentField)].push_back(
+        {intOf(*idField), name ? name->toString() : QString(), intOf(*count)});
   }
   const QColor grey = GreyTextColour(this);
   std::set<int> built;  // an area that is its own ancestor is shown once

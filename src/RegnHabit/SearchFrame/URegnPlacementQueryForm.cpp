@@ -1,9 +1,9 @@
 #include "URegnPlacementQueryForm.h"
 
 #include "common/UPickerUtils.h"
-#include "utils/UVymError.h"
 #include "ui/UGuard.h"
 #include "ui/UUserDialogs.h"
+#include "utils/UVymError.h"
 #include "vantrel/UVantrelPtr.h"
 
 #include <QHBoxLayout>
@@ -21,7 +21,8 @@ std::optional<QString> TRegnPlacementQueryForm::Query(const TXmlNode& def, const
   return form.Execute(source, areaList);
 }
 
-TRegnPlacementQueryForm::TRegnPlacementQueryForm(const TXmlNode& def, QWidget* owner) : TBaseModalForm(owner), Def(def) {
+TRegnPlacementQueryForm::TRegnPlacementQueryForm(const TXmlNode& def, QWidget* owner)
+    : TBaseModalForm(owner), Def(def) {
   setObjectName(QStringLiteral("RegnPlacementQueryForm"));
   setWindowTitle(QStringLiteral("Выбор местоположения"));
   SetPosition(TPosition::MainFormCenter);
@@ -85,7 +86,8 @@ void TRegnPlacementQueryForm::BuildControls() {
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-std::optional<QString> TRegnPlacementQueryForm::Execute(const TDataLayerWrap& source, const QString& areaList) {
+std::optional<QString> TRegnPlacementQueryForm::Execute(const TDataLayerWrap& source,
+                                                        const QString& areaList) {
   {
     const TWaitCursor wait;
     Prepare(source, areaList);

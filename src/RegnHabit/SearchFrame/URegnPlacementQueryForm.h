@@ -25,7 +25,8 @@ class TRegnPlacementQueryForm : public TBaseModalForm {
  public:
   // Def is the frame's definition (its "page-desc" names the page description); Source the frame's
   // area layer. The new area list when the person pressed OK.
-  static std::optional<QString> Query(const TXmlNode& def, const TDataLayerWrap& source, const QString& areaList);
+  static std::optional<QString> Query(const TXmlNode& def, const TDataLayerWrap& source,
+                                      const QString& areaList);
 
   explicit TRegnPlacementQueryForm(const TXmlNode& def, QWidget* owner = nullptr);
   std::optional<QString> Execute(const TDataLayerWrap& source, const QString& areaList);

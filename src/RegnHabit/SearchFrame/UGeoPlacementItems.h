@@ -1,7 +1,9 @@
 #pragma once
-// Tree nodes and list items of the place picker carry a placement that the form owns.
+// What the place picker's files share: tree nodes and list items carry a placement that the form
+// owns, and the form runs its own request events around each load.
 
 #include "common/UGeoUtils.h"
+#include "datalayer/IDataLayer.h"
 
 #include <QListWidgetItem>
 #include <QTreeWidgetItem>
@@ -30,3 +32,16 @@ auto SelectedItemOf(const TView* view) {
   const auto items = view->selectedItems();
   return items.isEmpty() ? nullptr : items.front();
 }
+
+// Runs the form's own begin event now and its end event when it goes, so that a load shows the
+// information panel and keeps the form disabled even where no layer fetches.
+class TFormRequest {
+ public:
+  explicit TFormRequest(IDataLayerEventReceiver* form) : Form(form) { Form->OnDataLayerEvent(dleBegin); }
+  ~TFormRequest() { Form->OnDataLayerEvent(dleEnd); }
+  TFormRequest(const TFormRequest&) = delete;
+  TFormRequest& operator=(const TFormRequest&) = delete;
+
+ private:
+  IDataLayerEventReceiver* Form;
+};

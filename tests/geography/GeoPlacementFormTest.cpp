@@ -185,6 +185,19 @@ TEST(GeoPlacementForm, AbroadRegionsListTheirPlacesAndPlacesReopenAsPlaces) {
   EXPECT_TRUE(read[0].Equals(TGeoPlacement(4, 4, -2, 6, -1)));
   EXPECT_EQ(list.SelectSingleNode(QStringLiteral("placement/area")).Text(), QString());
 
+  // Expanding a region leaves the region what it was: the one of the list is found on the tree.
+  TXmlNode regionList = ListOf(Placement(QStringLiteral("Бургасская область"), 4, 4));
+  Pick(fixture, regionList, [](TForm& form) {
+    auto* tree = Child<QTreeWidget>(form, "TV");
+    auto* chosen = Child<QListWidget>(form, "lbSelected");
+    QTreeWidgetItem* region =
+        Expand(tree, Expand(tree, nullptr, QStringLiteral("Болгария")), QStringLiteral("Бургасская"));
+    tree->setCurrentItem(region->child(1));
+    QTest::mouseClick(chosen->viewport(), Qt::LeftButton, {},
+                      chosen->visualItemRect(chosen->item(0)).center());
+    EXPECT_EQ(tree->currentItem(), region);
+  });
+
   // Reopened, the two places stay two places.
   EXPECT_FALSE(Pick(fixture, list, [](TForm& form) {
     EXPECT_EQ(Texts(Child<QListWidget>(form, "lbSelected")),

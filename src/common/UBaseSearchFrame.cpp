@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QStringEncoder>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -54,17 +55,16 @@ class TFlagScope {
 
 // Captions go to places that show only the Windows Cyrillic code page.
 QString ReplaceNonWin1251CharsBySpaces(const QString& text) {
+  // The converter substitutes what it cannot encode without always reporting it: a character that
+  // does not come back unchanged has no place in the code page.
+  QStringEncoder encoder("windows-1251");
+  QStringDecoder decoder("windows-1251");
   QString result;
   result.reserve(text.size());
-  QStringEncoder encoder("windows-1251");
   for (const QChar c : text) {
-    if (c.isSurrogate()) {
-      result += u' ';
-      continue;
-    }
-    (void)encoder.encode(QStringView(&c, 1));
-    result += encoder.hasError() ? QChar(u' ') : c;
-    encoder.resetState();
+    const QString one(c);
+    const QByteArray bytes = encoder.encode(one);
+    result += !c.isSurrogate() && QString(decoder.decode(bytes)) == one ? c : QChar(u' ');
   }
   return result;
 }

@@ -14,8 +14,8 @@ TSaleOrRentSearchFrame::TSaleOrRentSearchFrame(QWidget* owner) : TBaseSearchFram
   auto* row = new QHBoxLayout;
   row->addWidget(Label8);
   row->addWidget(optp, 1);
+  // No handler of its own: its changes reach the binder, whose announcement updates the price caption.
   FormLayout->insertLayout(0, row);
-  // Its changes reach the binder, whose announcement updates the price caption.
 }
 
 int TSaleOrRentSearchFrame::GetOperation() {

@@ -24,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -108,7 +110,9 @@ class SearchFrame : public testing::Test {
     Folder.Write(QStringLiteral("dep2par.xsl"), Dep2Par);
     Host =
         Make(QStringLiteral("<search-frame><xsl-alias><Par2Dep>par2dep.xsl</Par2Dep>"
-                            "<Dep2Par>dep2par.xsl</Dep2Par></xsl-alias></search-frame>"));
+                            "<Dep2Par>dep2par.xsl</Dep2Par></xsl-alias>"
+                            "<disabled-controls>NullMeetsCheckBox, ExceptSoldCheckBox</disabled-controls>"
+                            "</search-frame>"));
     Tab.resize(500, 600);
     Tab.show();
   }
@@ -164,6 +168,9 @@ TEST_F(SearchFrame, SetParamsShowsTheOrderWithoutAnnouncingIt) {
   EXPECT_EQ(Control<QLabel>("MarkCountText")->text(), QStringLiteral("+ 3 отмеченных записей"));
   EXPECT_EQ(Control<QLabel>("LabelPrc")->text(), QStringLiteral("Цена, $"));
   EXPECT_EQ(Control<TUpDown>("prc_max_UpDown")->Position(), 120);
+  EXPECT_FALSE(Control<QCheckBox>("NullMeetsCheckBox")->isEnabled());
+  EXPECT_FALSE(Control<QCheckBox>("ExceptSoldCheckBox")->isEnabled());
+  EXPECT_TRUE(Control<QCheckBox>("NewsOnlyCheckBox")->isEnabled());
   EXPECT_TRUE(Tab.Announced.empty());
 
   Host->SetParams(Order());
@@ -292,6 +299,19 @@ TEST(SearchFrameRules, DaysWordAndPriceCaption) {
   EXPECT_EQ(frame.GetPriceCaption(1), QStringLiteral("Цена, $"));
   optp->setCurrentIndex(2);
   EXPECT_EQ(frame.GetPriceCaption(1), QStringLiteral("Цена, тыс.$"));
+  // Announcements go to the grandparent, which this frame lacks.
+  EXPECT_THROW(frame.NotifyParamsChanged(true), EAssertionFailed);
+}
+
+TEST_F(SearchFrame, NotesTabShowsTheStartOfTheNote) {
+  auto* notes = Control<QPlainTextEdit>("cm");
+  auto* tabs = Control<QTabWidget>("PageControl");
+  notes->setPlainText(QStringLiteral("Звонить ★ вечером после семи"));
+  EXPECT_EQ(tabs->tabText(1), QStringLiteral("Примечание (Звонить вечером...)"));
+  notes->setPlainText(QStringLiteral("Срочно"));
+  EXPECT_EQ(tabs->tabText(1), QStringLiteral("Примечание (Срочно)"));
+  notes->clear();
+  EXPECT_EQ(tabs->tabText(1), QStringLiteral("Примечание"));
 }
 
 }  // namespace

@@ -292,6 +292,7 @@ bool TBaseSearchFrame::Refresh() {
 }
 
 TXslProcessorPtr TBaseSearchFrame::Processor(TXslProcessorPtr& cache, const QString& path) {
+  const std::lock_guard lock(ProcessorMutex);
   if (!cache) {
     VYM_ASSERT(!XmlDef.IsNull());
     const TXmlNode stylesheet = FileMountableNodeOrDie(XmlDef, path);

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <utility>
 
 class QAction;
@@ -149,6 +150,8 @@ class TBaseSearchFrame : public TVantrelFrame, public IXMLDefinable, public IPar
   std::map<const QObject*, std::pair<QComboBox*, bool>> Editors;
 
   std::uint8_t PrcUnit = 0;
+  // The result page's worker also asks for the order: the first use may come from it.
+  std::mutex ProcessorMutex;
   TXslProcessorPtr Par2Dep;
   TXslProcessorPtr Dep2Par;
   QDateTime MinUpdt;

@@ -13,6 +13,21 @@
 class QMenuBar;
 class QMetaObject;
 
+// XML parameter sets in and out of a component: search conditions, a placement query, the print form.
+// Both calls follow the safe-call convention: a failure is a failing result with error information.
+class IParamDepot : public IUnknown {
+ public:
+  VYM_INTERFACE_ID("{3B180BBD-9792-4FDC-848D-14A734BA8E2A}");
+  // Shows the parameter set given as XML text.
+  virtual HRESULT SetParams(const QString& xml) = 0;
+  // Result: the current set as a DOM object with a reference for the caller; query it for the DOM
+  // interface needed.
+  virtual HRESULT GetParams(IUnknown** params) = 0;
+
+ protected:
+  ~IParamDepot() = default;
+};
+
 // Every coclass answers the class of its page; the host constructs the page from it.
 class IVCLClass : public IUnknown {
  public:

@@ -1,0 +1,159 @@
+#pragma once
+// Base of every market's search-condition frame. The frame shows one order (the "params" XML of a
+// search) in its controls through its control binder: the definition names two stylesheets,
+// "Par2Dep" turning the order into the binder's document and "Dep2Par" turning it back. The base adds
+// what all markets share: the price range and its currency, the search depth, the note of marked
+// records, the min/max boxes with their arrows and input filters, and the announcement of every
+// change to the search tab (WM_DEPOTCHANGED to the grandparent).
+
+#include "VymFrameLib/TPageDesc.h"
+#include "VymFrameLib/VymInterfaces.h"
+
+#include "ui/UVantrelFrame.h"
+#include "xml/UXmlDom.h"
+#include "xml/UXslt.h"
+
+#include <QDateTime>
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <utility>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+class QVBoxLayout;
+class TCheckListBox;
+class TComboEdit;
+class TUpDown;
+class TXMLDepot;
+
+// "день", "дня" or "дней" after a number of days.
+QString DaysWord(int days);
+
+struct TPriceUnit {
+  QString ShortCaption;
+  QString LongCaption;
+  QString Code;
+};
+// Index: the price unit of an order (0 rouble, 1 dollar, 2 euro).
+const TPriceUnit& PriceUnit(std::uint8_t unit);
+
+class TBaseSearchFrame : public TVantrelFrame, public IXMLDefinable, public IParamDepot, public IPageRefresh {
+  Q_OBJECT
+  VYM_FRAME_INTERFACES(TVantrelFrame, IXMLDefinable, IParamDepot, IPageRefresh)
+
+ public:
+  Q_INVOKABLE explicit TBaseSearchFrame(QWidget* owner);
+  ~TBaseSearchFrame() override;
+
+  // IXMLDefinable
+  HRESULT Init(IUnknown* xmlDef) override;
+  // IParamDepot
+  HRESULT SetParams(const QString& xml) override;
+  HRESULT GetParams(IUnknown** params) override;
+  // IPageRefresh: reloads the frame's own order without announcing it.
+  bool Refresh() override;
+
+  // Markets extend these; the interface methods above call them.
+  virtual void ShowParams(const QString& xml);
+  // A document whose root is "params", with the price attributes.
+  virtual TXmlDocument CurrentParams();
+  virtual QString GetPriceCaption(std::uint8_t unit);
+  virtual bool PricesInThousands() { return false; }
+  virtual void UpdateState();
+
+  // Sends WM_DEPOTCHANGED to the grandparent (the search tab) and answers its result.
+  std::intptr_t NotifyParamsChanged(bool immediate);
+  // UpdateState, unless an update is running already.
+  void UpdateStateGuarded();
+
+  void WndProc(TMessage& message) override;
+
+  std::uint8_t PriceUnitIndex() const { return PrcUnit; }
+  const QDateTime& OldestUpdate() const { return MinUpdt; }
+  const QDateTime& NewestUpdate() const { return MaxUpdt; }
+
+  // The handlers the forms bind, public so that markets and tests reach them.
+  void SearchDeepComboEditButtonClick();
+  void SearchDeepClick(QAction* item);
+  void LabelPrcClick();
+  void pmPrcUnitPopup();
+  void pmPrcUnitClick(QAction* item);
+  void UpDownClick(TUpDown* upDown, bool up);
+  void cbMinMaxDblClick(QComboBox* combo);
+  void EditorChange(QComboBox* combo);
+  void IntEditorChange(QComboBox* combo);
+  void phonesDblClick();
+  void PageControlChange();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  // A min/max box that takes decimal values, or whole ones: filters its keys, checks its text,
+  // steps with its arrows and answers a double click.
+  void BindDecimalEditor(QComboBox* combo);
+  void BindIntEditor(QComboBox* combo);
+  // The other box of a "_min"/"_max" pair, or null.
+  QComboBox* PartnerCombo(const QComboBox* combo) const;
+  // The up-down named after the box, or null.
+  TUpDown* UpDownOf(const QComboBox* combo) const;
+
+  TXmlNode XmlDef;
+  TPageDesc* PageDesc = nullptr;
+  bool OldGui = false;
+  bool Updating = false;
+  // The rows of the form, top to bottom; markets insert their own.
+  QVBoxLayout* FormLayout = nullptr;
+
+  QLabel* LabelPrc = nullptr;
+  QComboBox* prc_min = nullptr;
+  QComboBox* prc_max = nullptr;
+  TUpDown* prc_min_UpDown = nullptr;
+  TUpDown* prc_max_UpDown = nullptr;
+  QLabel* Label9 = nullptr;
+  QLabel* Label10 = nullptr;
+  QLabel* Label11 = nullptr;
+  QDateEdit* deep = nullptr;
+  TComboEdit* SearchDeepComboEdit = nullptr;
+  QMenu* SearchDeepPopupMenu = nullptr;
+  QCheckBox* NewsOnlyCheckBox = nullptr;
+  QCheckBox* ExceptSoldCheckBox = nullptr;
+  QCheckBox* NullMeetsCheckBox = nullptr;
+  QLabel* MarkCountText = nullptr;
+  QTabWidget* PageControl = nullptr;
+  QWidget* TabSheet1 = nullptr;
+  QWidget* TabSheetNotes = nullptr;
+  TCheckListBox* mm = nullptr;
+  QPlainTextEdit* phones = nullptr;
+  QPlainTextEdit* cm = nullptr;
+  QMenu* pmPrcUnit = nullptr;
+  TXMLDepot* Depot = nullptr;
+
+ private:
+  void CreateForm();
+  void UpdateNotesCaption();
+  void UpdateUpDowns();
+  void UpdateDepthMenu();
+  // True when the key is refused or replaced.
+  bool EditorKeyPress(QComboBox* combo, const QKeyEvent* event, bool decimal);
+  TXslProcessorPtr Processor(TXslProcessorPtr& cache, const QString& path);
+
+  // The line edit of each bound min/max box: its box and whether it takes decimals.
+  std::map<const QObject*, std::pair<QComboBox*, bool>> Editors;
+
+  std::uint8_t PrcUnit = 0;
+  // The result page's worker also asks for the order: the first use may come from it.
+  std::mutex ProcessorMutex;
+  TXslProcessorPtr Par2Dep;
+  TXslProcessorPtr Dep2Par;
+  QDateTime MinUpdt;
+  QDateTime MaxUpdt;
+};

@@ -8,6 +8,7 @@
 #include "TLoopbackService.h"
 #include "com/UComRuntime.h"
 
+#include "UGeoSample.h"
 #include "USampleData.h"
 
 #include "log/ULog.h"
@@ -60,6 +61,8 @@ void PublishServiceAddresses(const TLoopbackService& service) {
 }
 
 void EnsureSampleData() {
+  const QString data = ExePath() + QStringLiteral("data/");
+  if (!SampleGeographyPresent(data)) WriteSampleGeography(data);
   if (SampleDataPresent(ExePath())) return;
   TLogJob job(252, QStringLiteral("Подготовка демонстрационных данных..."), 100);
   TSampleOptions options;

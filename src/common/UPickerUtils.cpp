@@ -4,9 +4,13 @@
 
 #include <QApplication>
 #include <QCollator>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 // $8080FF in the form's colours: a light red.
 const QColor kSearchNotFoundColour(0xFF, 0x80, 0x80);
@@ -114,4 +118,25 @@ TUpdatesLocked::TUpdatesLocked(QWidget* widget) : Widget(widget), Was(widget->up
 
 TUpdatesLocked::~TUpdatesLocked() {
   Widget->setUpdatesEnabled(Was);
+}
+
+TSelectedPanel MakeSelectedPanel(QWidget* parent, const QString& clearHint) {
+  auto* panel = new QWidget(parent);
+  panel->setObjectName(QStringLiteral("PanelSelected"));
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* captionRow = new QHBoxLayout;
+  auto* caption = new QLabel(QStringLiteral("Выбранное"), panel);
+  caption->setObjectName(QStringLiteral("SelectedCaptionPanel"));
+  captionRow->addWidget(caption, 1);
+  auto* clear = new QToolButton(panel);
+  clear->setObjectName(QStringLiteral("SelectedClearButton"));
+  clear->setText(QStringLiteral("×"));
+  clear->setToolTip(clearHint);
+  captionRow->addWidget(clear);
+  column->addLayout(captionRow);
+  auto* list = new QListWidget(panel);
+  list->setObjectName(QStringLiteral("lbSelected"));
+  column->addWidget(list, 1);
+  return {panel, clear, list};
 }

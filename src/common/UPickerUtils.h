@@ -36,6 +36,15 @@ bool IsEnter(const QKeyEvent* key);
 // Items without adverts are drawn grey.
 QColor GreyTextColour(const QWidget* widget);
 
+class QToolButton;
+// The lower part of a picker: the caption "Выбранное" with its clear button, and the chosen items.
+struct TSelectedPanel {
+  QWidget* Panel;
+  QToolButton* ClearButton;
+  QListWidget* List;
+};
+TSelectedPanel MakeSelectedPanel(QWidget* parent, const QString& clearHint);
+
 // The hourglass while it lives.
 class TWaitCursor {
  public:

@@ -110,18 +110,9 @@ void TKlgdPlacementQueryForm::BuildControls() {
   pcStreet->setCurrentIndex(0);
   topRow->addWidget(pcStreet, 1);
 
-  auto* lower = Named(new QWidget(Splitter1), "PanelSelected");
-  auto* lowerColumn = new QVBoxLayout(lower);
-  lowerColumn->setContentsMargins(0, 0, 0, 0);
-  auto* captionRow = new QHBoxLayout;
-  captionRow->addWidget(Named(new QLabel(QStringLiteral("Выбранное"), lower), "SelectedCaptionPanel"), 1);
-  SelectedClearButton = Named(new QToolButton(lower), "SelectedClearButton");
-  SelectedClearButton->setText(QStringLiteral("×"));
-  SelectedClearButton->setToolTip(QStringLiteral("Очистить список выбранного"));
-  captionRow->addWidget(SelectedClearButton);
-  lowerColumn->addLayout(captionRow);
-  lbSelected = Named(new QListWidget(lower), "lbSelected");
-  lowerColumn->addWidget(lbSelected, 1);
+  const TSelectedPanel selected = MakeSelectedPanel(Splitter1, QStringLiteral("Очистить список выбранного"));
+  SelectedClearButton = selected.ClearButton;
+  lbSelected = selected.List;
   Splitter1->setStretchFactor(0, 3);
   Splitter1->setStretchFactor(1, 1);
   main->addWidget(Splitter1, 1);

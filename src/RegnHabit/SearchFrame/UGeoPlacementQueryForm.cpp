@@ -1,5 +1,7 @@
 #include "UGeoPlacementQueryForm.h"
 
+#include "common/UPickerUtils.h"
+
 #include "VymFrameLib/VymMessages.h"
 #include "common/UGeoPlacementList.h"
 #include "log/ULog.h"
@@ -163,18 +165,10 @@ void TGeoPlacementQueryForm::BuildControls() {
   // Without streets the page control takes the whole width.
   gbStreet->setVisible(ShowStreets);
 
-  auto* lower = Named(new QWidget(Splitter), "PanelSelected");
-  auto* lowerColumn = new QVBoxLayout(lower);
-  lowerColumn->setContentsMargins(0, 0, 0, 0);
-  auto* captionRow = new QHBoxLayout;
-  captionRow->addWidget(Named(new QLabel(QStringLiteral("Выбранное"), lower), "SelectedCaptionPanel"), 1);
-  SelectedClearButton = Named(new QToolButton(lower), "SelectedClearButton");
-  SelectedClearButton->setText(QStringLiteral("×"));
-  SelectedClearButton->setToolTip(QStringLiteral("Очистить весь список выбранного"));
-  captionRow->addWidget(SelectedClearButton);
-  lowerColumn->addLayout(captionRow);
-  lbSelected = Named(new QListWidget(lower), "lbSelected");
-  lowerColumn->addWidget(lbSelected, 1);
+  const TSelectedPanel selected =
+      MakeSelectedPanel(Splitter, QStringLiteral("Очистить весь список выбранного"));
+  SelectedClearButton = selected.ClearButton;
+  lbSelected = selected.List;
   Splitter->setStretchFactor(0, 3);
   Splitter->setStretchFactor(1, 1);
   main->addWidget(Splitter, 1);

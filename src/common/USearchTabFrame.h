@@ -1,0 +1,73 @@
+#pragma once
+// The search tab of a result page: it hosts the market's search-condition frame, brings every order
+// the page's update range and path parameters, starts a new or a whole-base order, finds, and
+// searches automatically after each change of the conditions.
+//
+// Order files (open, save, the recent-order menu) and the tab's banners are their own units.
+
+#include "UParamDepotFrame.h"
+
+#include "VymFrameLib/TPageDesc.h"
+
+#include <functional>
+
+class QCheckBox;
+class QFrame;
+class QPushButton;
+class QTimer;
+
+class TSearchTabFrame : public TParamDepotFrame {
+  Q_OBJECT
+ public:
+  // Owner is the result page; Settings its "//page-setup" node (where "//auto-update" lives).
+  TSearchTabFrame(QWidget* owner, const TXmlNode& pageDef);
+  static TSearchTabFrame* Create(QWidget* owner, const TXmlNode& pageDef, const TXmlNode& settings,
+                                 IVCLClass* searchClass);
+
+  void SetParams(const QString& xml) override;
+  void SetDataActive(bool active);
+  bool RefreshSearchFrame();
+  QString PageKey() const;
+
+  std::function<void(TSearchTabFrame*)> OnFind;
+  std::function<void(TSearchTabFrame*)> OnAutoSearch;
+
+  // The controls, for the page and for tests.
+  QPushButton* OkBtn;
+  QCheckBox* chkAutoUpdate;
+  QPushButton* NewBtn;
+  QPushButton* AllBtn;
+  QFrame* PanelButtons;
+  QFrame* PanelFrame;
+  QTimer* DataChangeTimer;
+
+ protected:
+  TVantrelFrame* CreateFrame(IVCLClass* frameClass) override;
+  void WndProc(TMessage& message) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void OkBtnClick();
+  void NewBtnClick();
+  void AllBtnClick();
+  void chkAutoUpdateClick();
+  void DataChangeTimerTimer();
+  void CallAutoSearch();
+
+  TPageDesc* PageDesc = nullptr;
+  TXmlNode Settings;
+  bool DataActive = false;
+  bool Suppress = false;
+};
+
+// The page's default order, registered under the page key + "DefSearchParams"; without one the
+// default order file (alias "def.zk5.vendor", the user's copy when there is one).
+void SetDefSearchParams(const TXmlNode& params, const QString& pageKey);
+TXmlNode GetDefSearchParams(const QString& pageKey);
+// The host's path parameters of the page, registered under the page key + "PathSearchParams".
+void SetPathSearchParams(const TXmlNode& params, const QString& pageKey);
+TXmlNode GetPathSearchParams(const QString& pageKey);
+// The whole-base order: the default's update range, no other condition.
+TXmlNode GetAllBaseSearchParams(const QString& pageKey);
+// Sets the order's leaf elements named in the path parameters (depth first); adds none.
+void MergePathParams(TXmlNode order, const TXmlNode& pathParams);

@@ -74,6 +74,7 @@ TSearchTabFrame::TSearchTabFrame(QWidget* owner, const TXmlNode& pageDef) : TPar
   for (QWidget* w : {static_cast<QWidget*>(OkBtn), static_cast<QWidget*>(chkAutoUpdate),
                      static_cast<QWidget*>(NewBtn), static_cast<QWidget*>(AllBtn)})
     buttons->addWidget(w);
+  BuildOrderControls(buttons);
   buttons->addStretch(1);
   row->addWidget(PanelButtons);
 
@@ -91,6 +92,7 @@ TSearchTabFrame::TSearchTabFrame(QWidget* owner, const TXmlNode& pageDef) : TPar
   connect(DataChangeTimer, &QTimer::timeout, this, Guarded([this] { DataChangeTimerTimer(); }));
   PageDesc = LoadPtrFromAttr<TPageDesc>(pageDef, QStringLiteral("page-desc"));
   SetDataActive(false);
+  RebuildDirFilesMenu();
 }
 
 TSearchTabFrame* TSearchTabFrame::Create(QWidget* owner, const TXmlNode& pageDef, const TXmlNode& settings,
@@ -184,6 +186,10 @@ bool TSearchTabFrame::RefreshSearchFrame() {
 }
 
 void TSearchTabFrame::WndProc(TMessage& message) {
+  if (message.Msg == WM_REOPENORDERFILE) {
+    ActionOpenExecute();
+    return;
+  }
   if (message.Msg == WM_DEPOTCHANGED && message.LParam == 0) {
     if (!chkAutoUpdate->isChecked()) return;
     if ((message.WParam & 0xFF) != 0) {

@@ -3,18 +3,23 @@
 // the page's update range and path parameters, starts a new or a whole-base order, finds, and
 // searches automatically after each change of the conditions.
 //
-// Order files (open, save, the recent-order menu) and the tab's banners are their own units.
+// The class is spread over files by concern: this one and .Orders (order files, their folders and the
+// recent-order menu). The tab's banners come with their own unit.
 
 #include "UParamDepotFrame.h"
 
 #include "VymFrameLib/TPageDesc.h"
 
 #include <functional>
+#include <optional>
 
 class QCheckBox;
+class QFileSystemWatcher;
 class QFrame;
+class QMenu;
 class QPushButton;
 class QTimer;
+class TSpeedButton;
 
 class TSearchTabFrame : public TParamDepotFrame {
   Q_OBJECT
@@ -37,6 +42,10 @@ class TSearchTabFrame : public TParamDepotFrame {
   QCheckBox* chkAutoUpdate;
   QPushButton* NewBtn;
   QPushButton* AllBtn;
+  QPushButton* LoadBtn;
+  TSpeedButton* DirFilesButton;
+  QMenu* DirFilesMenu;
+  QPushButton* SaveBtn;
   QFrame* PanelButtons;
   QFrame* PanelFrame;
   QTimer* DataChangeTimer;
@@ -54,6 +63,25 @@ class TSearchTabFrame : public TParamDepotFrame {
   void DataChangeTimerTimer();
   void CallAutoSearch();
 
+  // Order files (.Orders)
+ public:
+  void ActionOpenExecute();
+  void ActionSaveExecute(bool asDefault);
+  void OpenOrderFile(const QString& fileName);
+  void DirFilesMenuItemClick(QAction* sender);
+  void RebuildDirFilesMenu();
+  QString LastOrderFolder();
+  QStringList UsedFolders();
+
+ private:
+  void BuildOrderControls(class QBoxLayout* buttons);
+  void SetLastOrderFolder(const QString& fileName);
+  void WriteUsedFolders();
+  QString NextSaveName;
+  QStringList Used;
+  bool UsedRead = false;
+  QFileSystemWatcher* FolderMonitor = nullptr;
+
   TPageDesc* PageDesc = nullptr;
   TXmlNode Settings;
   bool DataActive = false;
@@ -69,5 +97,11 @@ void SetPathSearchParams(const TXmlNode& params, const QString& pageKey);
 TXmlNode GetPathSearchParams(const QString& pageKey);
 // The whole-base order: the default's update range, no other condition.
 TXmlNode GetAllBaseSearchParams(const QString& pageKey);
+// An order file's document, or nothing when it cannot be read or parsed. A text without "<?xml" is
+// read as windows-1251.
+std::optional<TXmlDocument> LoadOrderDoc(const QString& fileName);
+// The document has a "qry" or a "params" element.
+bool IsOrderFile(const QString& fileName);
+bool CheckOrderFile(const QString& fileName);
 // Sets the order's leaf elements named in the path parameters (depth first); adds none.
 void MergePathParams(TXmlNode order, const TXmlNode& pathParams);

@@ -6,11 +6,17 @@
 
 #include "VymFrameLib/VymMessages.h"
 
+#include "TestDialogs.h"
 #include "com/UDomObject.h"
 #include "ui/UMessages.h"
+#include "utils/UFileUtils.h"
+#include "vantrel/UMountable.h"
 #include "vantrel/UVantrelPtr.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -162,6 +168,135 @@ TEST_F(SearchTab, ChangesSearchAutomaticallyOnceTheDataWereOpen) {
   EXPECT_EQ(AutoSearches, 3);
   EXPECT_TRUE(Tab->RefreshSearchFrame());
   EXPECT_EQ(Frame()->Refreshes, 1);
+}
+
+class OrderFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    Folder.Write(QStringLiteral("def.zk5.vendor"),
+                 "<?xml version=\"1.0\" encoding=\"windows-1251\"?><params><min-updt>100</min-updt>"
+                 "<max-updt>900</max-updt><rooms>1</rooms></params>");
+    DefFile = Folder.Write(
+        QStringLiteral("page.xml"),
+        "<page><file-aliases><alias name='def.zk5.vendor' file='def.zk5.vendor'/></file-aliases>"
+        "<search-frame Params2LimXSL='MskHabitParams2Lim.xsl'><zkz-path/></search-frame></page>");
+    Def = TXmlDocument::Load(DefFile);
+    SetXMLDefRootNode(Def.DocumentElement());
+    Desc.Url = QStringLiteral("tolvar://vym5/iwant/msk/habit/");
+    SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
+    Page.setObjectName(QStringLiteral("TMskHabitFrame"));
+    Tab = TSearchTabFrame::Create(&Page, Def.DocumentElement(), TXmlNode(), &Class);
+    Tab->OnFind = [](TSearchTabFrame*) {};
+  }
+  void TearDown() override { delete Tab; }
+  TRecordingSearchFrame* Frame() const { return qobject_cast<TRecordingSearchFrame*>(Tab->InnerFrame()); }
+  QString Order(const QString& check, const QString& rooms = QStringLiteral("3")) {
+    return QStringLiteral(
+               "<params><xsl-file-name>MskHabitParams2Lim.xsl</xsl-file-name><check-url>%1</check-url>"
+               "<rooms>%2</rooms></params>")
+        .arg(check, rooms);
+  }
+
+  TTempFolder Folder;
+  QString DefFile;
+  TXmlDocument Def;
+  TPageDesc Desc;
+  QWidget Page;
+  TClass Class;
+  TSearchTabFrame* Tab = nullptr;
+};
+
+TEST_F(OrderFiles, SavedOrdersCarryTheirPageAndOpenAgainOnIt) {
+  TTestDialogs person;
+  Frame()->SetParams(QStringLiteral("<params><rooms>2</rooms><street>Тверская</street></params>"));
+  const QString file = Folder.File(QStringLiteral("Мой заказ.zk5"));
+  person.AnswerFile(file);
+  Tab->ActionSaveExecute(false);
+  const QByteArray bytes = FileToBytes(file);
+  EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n<params>"));
+  EXPECT_TRUE(bytes.contains("\xD2\xE2\xE5\xF0\xF1\xEA\xE0\xFF"));  // "Тверская" in windows-1251
+  const TXmlDocument saved = *LoadOrderDoc(file);
+  EXPECT_EQ(saved.DocumentElement().SelectSingleNode(QStringLiteral("check-url")).Text(), Desc.Url);
+  EXPECT_EQ(saved.DocumentElement().SelectSingleNode(QStringLiteral("xsl-file-name")).Text(),
+            QStringLiteral("MskHabitParams2Lim.xsl"));
+  // The folder is remembered and the order turns up in the menu.
+  EXPECT_EQ(QDir(Tab->LastOrderFolder()), QDir(Folder.Path()));
+  bool listed = false;
+  for (QAction* item : Tab->DirFilesMenu->actions()) listed |= item->text().remove(u'&') == file;
+  EXPECT_TRUE(listed);
+
+  Frame()->SetParams(QStringLiteral("<params/>"));
+  person.AnswerFile(file);
+  Tab->ActionOpenExecute();
+  EXPECT_EQ(Frame()->Order.DocumentElement().SelectSingleNode(QStringLiteral("rooms")).Text(),
+            QStringLiteral("2"));
+  EXPECT_EQ(Frame()->Order.DocumentElement().SelectSingleNode(QStringLiteral("min-updt")).Text(),
+            QStringLiteral("100"));
+
+  // Saving over it, answered No, writes nothing.
+  Frame()->SetParams(QStringLiteral("<params><rooms>5</rooms></params>"));
+  person.AnswerFile(file);
+  person.Answer(TDialogAnswer::No);
+  Tab->ActionSaveExecute(false);
+  EXPECT_EQ(FileToBytes(file), bytes);
+}
+
+TEST_F(OrderFiles, OrdersOfOtherPagesAndOtherFilesAreRefused) {
+  TTestDialogs person;
+  const QString neighbour =
+      Folder.Write(QStringLiteral("n.zk5"), Order(QStringLiteral("tolvar://vym5/iwant/msk/rent/")).toUtf8());
+  const QString other =
+      Folder.Write(QStringLiteral("o.zk5"), Order(QStringLiteral("tolvar://vym5/iwant/spb/x/")).toUtf8());
+  const QString any = Folder.Write(QStringLiteral("a.zk5"), Order(QString(), QStringLiteral("4")).toUtf8());
+  const QString junk = Folder.Write(QStringLiteral("junk.zk5"), "no order here");
+  const QString old = Folder.Write(QStringLiteral("old.zkz"), "<qry><rooms>1</rooms></qry>");
+  // Without a declaration the text is windows-1251.
+  const QString bare = Folder.Write(QStringLiteral("bare.zk5"),
+                                    "<params><xsl-file-name>MskHabitParams2Lim.xsl</xsl-file-name>"
+                                    "<street>\xD2\xE2\xE5\xF0\xF1\xEA\xE0\xFF</street></params>");
+
+  person.Answer(TDialogAnswer::No);
+  Tab->OpenOrderFile(neighbour);  // a neighbouring page asks first
+  Tab->OpenOrderFile(other);      // another page is refused
+  EXPECT_FALSE(Frame()->Order.DocumentElement().SelectSingleNode(QStringLiteral("rooms")));
+  Tab->OpenOrderFile(any);  // no page named: any page with the same transform
+  EXPECT_EQ(Frame()->Order.DocumentElement().SelectSingleNode(QStringLiteral("rooms")).Text(),
+            QStringLiteral("4"));
+  Tab->OpenOrderFile(old);  // an old order without a conversion on this page
+  Tab->OpenOrderFile(bare);
+  EXPECT_EQ(Frame()->Order.DocumentElement().SelectSingleNode(QStringLiteral("street")).Text(),
+            QStringLiteral("Тверская"));
+
+  // A file that is no order: the warning, then the open dialog again (cancelled here).
+  person.AnswerFile(junk);
+  person.AnswerFile(std::nullopt);
+  Tab->ActionOpenExecute();
+  QTest::qWait(50);
+  QStringList texts;
+  for (const TDialogRecord& r : person.Records())
+    if (r.Kind != TDialogKind::OpenFile) texts << r.Text;
+  EXPECT_EQ(texts, QStringList(
+                       {QStringLiteral("Фaйл зaкaзa \"%1\" нe пpeднaзнaчeн для тeкyщeй cтpaницы.\r\nПри его "
+                                       "открытии часть сохранённых параметров не будет отображена.\r\nХотите "
+                                       "продолжить?")
+                            .arg(neighbour),
+                        QStringLiteral("Файл заказа \"%1\" не предназначен для текущей страницы").arg(other),
+                        QStringLiteral("Файл \"%1\" не является файлом заказа TolVAR5").arg(old),
+                        QStringLiteral("Файл \"%1\" не является файлом заказа TolVAR5").arg(junk)}));
+}
+
+TEST_F(OrderFiles, ShiftSaveMakesTheOrderThePagesDefault) {
+  TTestDialogs person;
+  Frame()->SetParams(QStringLiteral("<params><rooms>7</rooms></params>"));
+  person.Answer(TDialogAnswer::Yes);
+  Tab->ActionSaveExecute(true);
+  const TXmlDocument stored = TXmlDocument::Load(Folder.File(QStringLiteral("def.zk5")));
+  EXPECT_EQ(stored.DocumentElement().SelectSingleNode(QStringLiteral("rooms")).Text(), QStringLiteral("7"));
+  EXPECT_FALSE(stored.DocumentElement().SelectSingleNode(QStringLiteral("check-url")));
+  Frame()->SetParams(QStringLiteral("<params/>"));
+  QTest::mouseClick(Tab->NewBtn, Qt::LeftButton);
+  EXPECT_EQ(Frame()->Order.DocumentElement().SelectSingleNode(QStringLiteral("rooms")).Text(),
+            QStringLiteral("7"));
 }
 }  // namespace
 

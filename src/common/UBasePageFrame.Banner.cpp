@@ -3,6 +3,7 @@
 
 #include "common/UBaseHTMLFrame.h"
 #include "main/UTolvarUrl.h"
+#include "photo/UHtmlDocUtils.h"
 
 #include "browser/UWebBrowser.h"
 #include "log/ULog.h"
@@ -14,7 +15,6 @@
 #include "vantrel/UVantrelXml.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTimer>
 
 void TBasePageFrame::LoadTabSearchBanner() {
@@ -76,12 +76,7 @@ void TBasePageFrame::ShowNextBottomBanner() {
   if (!BannerFiles.isEmpty() && !BannerFolder.isEmpty()) {
     const QString file = BannerFolder + BannerFiles.value(BannerIndex);
     if (QFileInfo::exists(file)) {
-      // The page says how high it wants to be: <meta name="html-height" content="...">.
-      static const QRegularExpression height(
-          QStringLiteral("<meta[^>]*name=[\"']html-height[\"'][^>]*content=[\"'](\\d+)[\"']"),
-          QRegularExpression::CaseInsensitiveOption);
-      const QRegularExpressionMatch m = height.match(FileToStr(file));
-      const int h = m.hasMatch() ? m.captured(1).toInt() : 0;
+      const int h = GetBannerIntParam(file, QStringLiteral("html-height"), 0);
       if (h > 0) {
         try {
           WebPanel->setFixedHeight(h + 2);

@@ -62,3 +62,17 @@ TEST(HtmlDoc, WindowSizeOfAFileSizesTheForm) {
   EXPECT_EQ(form.size(), QSize(640, 480));
 }
 }  // namespace
+
+namespace {
+TEST(HtmlDoc, BannerParametersCountOnlyInsideTheirBlock) {
+  TTempFolder folder;
+  const QString banner = folder.Write(
+      QStringLiteral("b.html"),
+      "<html><body><div id='parameters'><input id='html-height' value='60'><span id='width'>x</span></div>"
+      "<input id='other' value='5'></body></html>");
+  EXPECT_EQ(GetBannerIntParam(banner, QStringLiteral("html-height"), 0), 60);
+  EXPECT_EQ(GetBannerIntParam(banner, QStringLiteral("width"), 7), 7);  // not a number
+  EXPECT_EQ(GetBannerIntParam(banner, QStringLiteral("other"), 3), 3);  // outside the block
+  EXPECT_EQ(GetBannerIntParam(folder.File(QStringLiteral("none.html")), QStringLiteral("html-height"), 0), 0);
+}
+}  // namespace

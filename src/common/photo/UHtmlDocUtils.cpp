@@ -40,9 +40,7 @@ xmlNodePtr FindElement(xmlNodePtr node, const QByteArray& name) {
   return nullptr;
 }
 
-int ElementInt(xmlNodePtr root, const char* name) {
-  xmlNodePtr e = FindElement(root, QByteArray(name));
-  if (!e) return 0;
+QString ElementValue(xmlNodePtr e) {
   xmlChar* value = xmlGetProp(e, reinterpret_cast<const xmlChar*>("value"));
   QString text = Text(value);
   xmlFree(value);
@@ -51,7 +49,18 @@ int ElementInt(xmlNodePtr root, const char* name) {
     text = Text(content);
     xmlFree(content);
   }
-  return text.trimmed().toInt();
+  return text.trimmed();
+}
+
+int ElementInt(xmlNodePtr root, const char* name) {
+  xmlNodePtr e = FindElement(root, QByteArray(name));
+  return e ? ElementValue(e).toInt() : 0;
+}
+
+htmlDocPtr ReadHtmlFile(const QString& file) {
+  const QByteArray bytes = FileToBytes(file);
+  return htmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr,
+                        HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
 }
 }  // namespace
 
@@ -82,9 +91,7 @@ std::optional<QSize> GetDocWindowSize(TWebBrowser* doc) {
 
 std::optional<QSize> GetHtmlFileWindowSize(const QString& htmlFile) {
   try {
-    const QByteArray bytes = FileToBytes(htmlFile);
-    htmlDocPtr doc = htmlReadMemory(bytes.constData(), int(bytes.size()), nullptr, nullptr,
-                                    HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+    htmlDocPtr doc = ReadHtmlFile(htmlFile);
     if (!doc) return std::nullopt;
     const QSize size(ElementInt(xmlDocGetRootElement(doc), "window-width"),
                      ElementInt(xmlDocGetRootElement(doc), "window-height"));
@@ -93,6 +100,21 @@ std::optional<QSize> GetHtmlFileWindowSize(const QString& htmlFile) {
     return size;
   } catch (const std::exception&) {
     return std::nullopt;
+  }
+}
+
+int GetBannerIntParam(const QString& htmlFile, const QString& name, int def) {
+  try {
+    htmlDocPtr doc = ReadHtmlFile(htmlFile);
+    if (!doc) return def;
+    xmlNodePtr parameters = FindElement(xmlDocGetRootElement(doc), QByteArrayLiteral("parameters"));
+    xmlNodePtr e = parameters ? FindElement(parameters->children, name.toUtf8()) : nullptr;
+    bool ok = false;
+    const int value = e && e->parent == parameters ? ElementValue(e).toInt(&ok) : 0;
+    xmlFreeDoc(doc);
+    return ok ? value : def;
+  } catch (const std::exception&) {
+    return def;
   }
 }
 

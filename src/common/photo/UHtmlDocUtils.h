@@ -18,6 +18,9 @@ int GetHtmlElementInt(const QString& name, TWebBrowser* doc, int def);
 std::optional<QSize> GetDocWindowSize(TWebBrowser* doc);
 // The same read from an HTML file without showing it; nothing on any failure.
 std::optional<QSize> GetHtmlFileWindowSize(const QString& htmlFile);
+// A banner page's parameter: the element Name inside the element with id "parameters", its value
+// or its text as an integer; Default for a missing file, element or number.
+int GetBannerIntParam(const QString& htmlFile, const QString& name, int def);
 void CenterFormOnScreen(QWidget* form, int width, int height);
 // The form takes the size the file asks for, centred; else it keeps its size and place.
 void SizeFormFromHtmlFile(QWidget* form, const QString& htmlFile);

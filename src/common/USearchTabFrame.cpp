@@ -4,6 +4,7 @@
 
 #include "VymFrameLib/VymMessages.h"
 
+#include "browser/UWebBrowser.h"
 #include "com/UDomObject.h"
 #include "ui/UGuard.h"
 #include "utils/UVymError.h"
@@ -49,8 +50,10 @@ void SetChildText(TXmlNode parent, const QString& name, const QString& text) {
 
 TSearchTabFrame::TSearchTabFrame(QWidget* owner, const TXmlNode& pageDef) : TParamDepotFrame(owner, pageDef) {
   setObjectName(QStringLiteral("SearchTab"));
-  auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(0, 0, 0, 0);
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* row = new QHBoxLayout;
+  column->addLayout(row, 1);
   PanelFrame = new QFrame(this);
   PanelFrame->setObjectName(QStringLiteral("PanelFrame"));
   auto* frameBox = new QVBoxLayout(PanelFrame);
@@ -76,7 +79,23 @@ TSearchTabFrame::TSearchTabFrame(QWidget* owner, const TXmlNode& pageDef) : TPar
     buttons->addWidget(w);
   BuildOrderControls(buttons);
   buttons->addStretch(1);
+  RightWebPanel = new QFrame(PanelButtons);
+  RightWebPanel->setObjectName(QStringLiteral("RightWebPanel"));
+  RightWebPanel->setFixedHeight(201);
+  RightWebBrowser = new TWebBrowser(RightWebPanel);
+  RightWebBrowser->setObjectName(QStringLiteral("RightWebBrowser"));
+  (new QVBoxLayout(RightWebPanel))->addWidget(RightWebBrowser);
+  RightWebPanel->hide();
+  buttons->addWidget(RightWebPanel);
   row->addWidget(PanelButtons);
+  WebPanel = new QFrame(this);
+  WebPanel->setObjectName(QStringLiteral("WebPanel"));
+  WebPanel->setFixedHeight(60);
+  WebBrowser = new TWebBrowser(WebPanel);
+  WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
+  (new QVBoxLayout(WebPanel))->addWidget(WebBrowser);
+  WebPanel->hide();
+  column->addWidget(WebPanel);
 
   DataChangeTimer = new QTimer(this);
   DataChangeTimer->setObjectName(QStringLiteral("DataChangeTimer"));
@@ -99,6 +118,7 @@ TSearchTabFrame* TSearchTabFrame::Create(QWidget* owner, const TXmlNode& pageDef
                                          IVCLClass* searchClass) {
   TSearchTabFrame* tab = Make<TSearchTabFrame>(owner, pageDef, searchClass);
   tab->Settings = settings;
+  tab->LoadBanner();
   return tab;
 }
 

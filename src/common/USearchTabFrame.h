@@ -20,6 +20,7 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class TSpeedButton;
+class TWebBrowser;
 
 class TSearchTabFrame : public TParamDepotFrame {
   Q_OBJECT
@@ -49,6 +50,12 @@ class TSearchTabFrame : public TParamDepotFrame {
   QFrame* PanelButtons;
   QFrame* PanelFrame;
   QTimer* DataChangeTimer;
+  QFrame* RightWebPanel;
+  TWebBrowser* RightWebBrowser;
+  QFrame* WebPanel;
+  TWebBrowser* WebBrowser;
+  // The banners of "//search-frame/banner" (package, use-only file, next index), shown once.
+  void LoadBanner();
 
  protected:
   TVantrelFrame* CreateFrame(IVCLClass* frameClass) override;
@@ -81,6 +88,11 @@ class TSearchTabFrame : public TParamDepotFrame {
   QStringList Used;
   bool UsedRead = false;
   QFileSystemWatcher* FolderMonitor = nullptr;
+  QStringList BannerFiles;
+  QString BannerFolder;
+  QString BannerUseOnly;
+  int BannerIndex = 0;
+  TXmlNode BannerIndexNode;
 
   TPageDesc* PageDesc = nullptr;
   TXmlNode Settings;

@@ -4,6 +4,8 @@
 
 #include "common/USearchTabFrame.h"
 
+#include "browser/UWebBrowser.h"
+
 #include "VymFrameLib/VymMessages.h"
 
 #include "TestDialogs.h"
@@ -75,7 +77,9 @@ class SearchTab : public testing::Test {
     Desc.PathParams =
         QStringLiteral("<path><placement><area>2-</area></placement><rgn>50</rgn><nosuch>1</nosuch></path>");
     Page.setObjectName(QStringLiteral("TMskHabitFrame"));
-    Def = TXmlDocument::Parse(QStringLiteral("<page/>"));
+    Def = TXmlDocument::Parse(
+        QStringLiteral("<page><search-frame><banner><file-name>none.dic</file-name>"
+                       "<last-file-index>0</last-file-index></banner></search-frame></page>"));
     SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
     SettingsFile =
         Folder.Write(QStringLiteral("setup.xml"), "<page-setup><auto-update>true</auto-update></page-setup>");
@@ -109,6 +113,10 @@ class SearchTab : public testing::Test {
 TEST_F(SearchTab, EveryOrderGetsTheUpdateRangeAndThePathParameters) {
   ASSERT_TRUE(Frame());
   EXPECT_EQ(Frame()->objectName(), QStringLiteral("TMskHabitFrame_Frame"));
+  // Without a banner package no banner shows and no browser is made.
+  EXPECT_TRUE(Tab->WebPanel->isHidden());
+  EXPECT_FALSE(Tab->WebBrowser->HasView());
+  EXPECT_FALSE(Tab->RightWebBrowser->HasView());
   Tab->SetParams(
       QStringLiteral("<params><min-updt>1</min-updt><placement><area/></placement><rgn>7</rgn></params>"));
   const TXmlNode order = Frame()->Order.DocumentElement();
@@ -179,7 +187,9 @@ class OrderFiles : public testing::Test {
     DefFile = Folder.Write(
         QStringLiteral("page.xml"),
         "<page><file-aliases><alias name='def.zk5.vendor' file='def.zk5.vendor'/></file-aliases>"
-        "<search-frame Params2LimXSL='MskHabitParams2Lim.xsl'><zkz-path/></search-frame></page>");
+        "<search-frame "
+        "Params2LimXSL='MskHabitParams2Lim.xsl'><zkz-path/><banner><file-name>none.dic</file-name>"
+        "<last-file-index>0</last-file-index></banner></search-frame></page>");
     Def = TXmlDocument::Load(DefFile);
     SetXMLDefRootNode(Def.DocumentElement());
     Desc.Url = QStringLiteral("tolvar://vym5/iwant/msk/habit/");
@@ -297,6 +307,34 @@ TEST_F(OrderFiles, ShiftSaveMakesTheOrderThePagesDefault) {
   QTest::mouseClick(Tab->NewBtn, Qt::LeftButton);
   EXPECT_EQ(Frame()->Order.DocumentElement().SelectSingleNode(QStringLiteral("rooms")).Text(),
             QStringLiteral("7"));
+}
+
+TEST(SearchTabBanner, ShowsTheNextBannerOfThePackageAndStoresTheIndex) {
+  TTempFolder folder;
+  const QByteArray banner =
+      "<html><body><div id='parameters'><input id='html-height' value='60'></div></body></html>";
+  WriteZip(folder.File(QStringLiteral("data/400.dic")),
+           {{"a.html", banner}, {"b.html", banner}, {"c.html", banner}});
+  const QString defFile = folder.Write(
+      QStringLiteral("page.xml"),
+      "<page><search-frame><banner><file-name>data\\400.dic</file-name><last-file-index>2</last-file-index>"
+      "</banner></search-frame></page>");
+  const TXmlDocument def = TXmlDocument::Load(defFile);
+  TPageDesc desc;
+  desc.Url = QStringLiteral("tolvar://vym5/iwant/msk/habit/");
+  SavePtrToAttr(def.DocumentElement(), QStringLiteral("page-desc"), &desc);
+  QWidget page;
+  TClass cls;
+  std::unique_ptr<TSearchTabFrame> tab(
+      TSearchTabFrame::Create(&page, def.DocumentElement(), TXmlNode(), &cls));
+  EXPECT_FALSE(tab->WebPanel->isHidden());
+  EXPECT_TRUE(tab->WebBrowser->LocationURL().toLocalFile().endsWith(QStringLiteral("c.html")));
+  EXPECT_EQ(TXmlDocument::Load(defFile)
+                .DocumentElement()
+                .SelectSingleNode(QStringLiteral("//last-file-index"))
+                .Text(),
+            QStringLiteral("0"));
+  EXPECT_TRUE(tab->RightWebPanel->isHidden());  // the package has no page for beside the buttons
 }
 }  // namespace
 

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <utility>
+#include <vector>
+
 // The source tree, for fixtures and the host's definition files.
 QString SourceDir();
 // A fresh folder that lives as long as the object.
@@ -19,3 +22,7 @@ class TTempFolder {
  private:
   QTemporaryDir Dir;
 };
+
+// A zip archive of the entries (name, content); a name ending in "/" is a folder.
+using TEntries = std::vector<std::pair<QByteArray, QByteArray>>;
+void WriteZip(const QString& file, const TEntries& entries);

@@ -12,30 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include <zip.h>
-
 #include <gtest/gtest.h>
 
 namespace {
-
-using TEntries =
-    std::vector<std::pair<QByteArray, QByteArray>>;  // name, content; a name ending in "/" is a folder
-
-void WriteZip(const QString& file, const TEntries& entries) {
-  ForceDirectories(QFileInfo(file).absolutePath());
-  int error = 0;
-  zip_t* archive = zip_open(QFile::encodeName(file).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-  ASSERT_NE(archive, nullptr);
-  for (const auto& [name, content] : entries) {
-    if (name.endsWith('/')) {
-      ASSERT_GE(zip_dir_add(archive, name.constData(), ZIP_FL_ENC_GUESS), 0);
-      continue;
-    }
-    zip_source_t* source = zip_source_buffer(archive, content.constData(), zip_uint64_t(content.size()), 0);
-    ASSERT_GE(zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_GUESS), 0) << name.constData();
-  }
-  ASSERT_EQ(zip_close(archive), 0);
-}
 
 const QByteArray kCyrillicPage =
     QByteArray("\x81\xa0\xad\xad\xa5\xe0.html");  // "Баннер.html" in code page 866

@@ -7,6 +7,8 @@
 #include "common/USaleOrRentSearchFrame.h"
 #include "common/UUpDown.h"
 
+#include "SearchTestSupport.h"
+
 #include "VymFrameLib/VymMessages.h"
 
 #include "com/UDomObject.h"
@@ -60,24 +62,6 @@ class TTab : public QWidget, public TMessageTarget {
   }
   bool event(QEvent* e) override { return DispatchMessageEvent(this, e) || QWidget::event(e); }
   std::vector<std::intptr_t> Announced;
-};
-
-class TFrameClass : public IVCLClass {
- public:
-  explicit TFrameClass(const QMetaObject& cls) : Cls(cls) {}
-  HRESULT QueryInterface(const TGUID& iid, void** out) override {
-    *out = iid == IVCLClass::IID || iid == IUnknown::IID ? static_cast<IVCLClass*>(this) : nullptr;
-    return *out ? S_OK : E_NOINTERFACE;
-  }
-  std::uint32_t AddRef() override { return 1; }
-  std::uint32_t Release() override { return 1; }
-  HRESULT GetClass(const QMetaObject** result) override {
-    *result = &Cls;
-    return S_OK;
-  }
-
- private:
-  const QMetaObject& Cls;
 };
 
 const char* const Par2Dep =

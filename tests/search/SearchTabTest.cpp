@@ -4,6 +4,8 @@
 
 #include "common/USearchTabFrame.h"
 
+#include "SearchTestSupport.h"
+
 #include "browser/UWebBrowser.h"
 
 #include "VymFrameLib/VymMessages.h"
@@ -56,20 +58,6 @@ class TRecordingSearchFrame : public TVantrelFrame,
   int Refreshes = 0;
 };
 
-class TClass : public IVCLClass {
- public:
-  HRESULT QueryInterface(const TGUID& iid, void** out) override {
-    *out = iid == IVCLClass::IID ? static_cast<IVCLClass*>(this) : nullptr;
-    return *out ? S_OK : E_NOINTERFACE;
-  }
-  std::uint32_t AddRef() override { return 1; }
-  std::uint32_t Release() override { return 1; }
-  HRESULT GetClass(const QMetaObject** result) override {
-    *result = &TRecordingSearchFrame::staticMetaObject;
-    return S_OK;
-  }
-};
-
 class SearchTab : public testing::Test {
  protected:
   void SetUp() override {
@@ -104,7 +92,7 @@ class SearchTab : public testing::Test {
   TXmlDocument Def;
   QString SettingsFile;
   TXmlDocument Settings;
-  TClass Class;
+  TFrameClass Class{TRecordingSearchFrame::staticMetaObject};
   TSearchTabFrame* Tab = nullptr;
   int Finds = 0;
   int AutoSearches = 0;
@@ -212,7 +200,7 @@ class OrderFiles : public testing::Test {
   TXmlDocument Def;
   TPageDesc Desc;
   QWidget Page;
-  TClass Class;
+  TFrameClass Class{TRecordingSearchFrame::staticMetaObject};
   TSearchTabFrame* Tab = nullptr;
 };
 
@@ -324,7 +312,7 @@ TEST(SearchTabBanner, ShowsTheNextBannerOfThePackageAndStoresTheIndex) {
   desc.Url = QStringLiteral("tolvar://vym5/iwant/msk/habit/");
   SavePtrToAttr(def.DocumentElement(), QStringLiteral("page-desc"), &desc);
   QWidget page;
-  TClass cls;
+  TFrameClass cls{TRecordingSearchFrame::staticMetaObject};
   std::unique_ptr<TSearchTabFrame> tab(
       TSearchTabFrame::Create(&page, def.DocumentElement(), TXmlNode(), &cls));
   EXPECT_FALSE(tab->WebPanel->isHidden());

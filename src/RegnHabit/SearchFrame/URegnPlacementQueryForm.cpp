@@ -46,23 +46,9 @@ void TRegnPlacementQueryForm::BuildControls() {
   TV->setSelectionBehavior(QAbstractItemView::SelectRows);
   TV->setExpandsOnDoubleClick(false);
   TV->setMinimumSize(200, 200);
-  auto* lower = new QWidget(Splitter1);
-  lower->setObjectName(QStringLiteral("PanelSelected"));
-  auto* lowerColumn = new QVBoxLayout(lower);
-  lowerColumn->setContentsMargins(0, 0, 0, 0);
-  auto* captionRow = new QHBoxLayout;
-  auto* caption = new QLabel(QStringLiteral("Выбранное"), lower);
-  caption->setObjectName(QStringLiteral("SelectedCaptionPanel"));
-  captionRow->addWidget(caption, 1);
-  SelectedClearButton = new QToolButton(lower);
-  SelectedClearButton->setObjectName(QStringLiteral("SelectedClearButton"));
-  SelectedClearButton->setText(QStringLiteral("×"));
-  SelectedClearButton->setToolTip(QStringLiteral("Очистить список выбранного"));
-  captionRow->addWidget(SelectedClearButton);
-  lowerColumn->addLayout(captionRow);
-  lbSelected = new QListWidget(lower);
-  lbSelected->setObjectName(QStringLiteral("lbSelected"));
-  lowerColumn->addWidget(lbSelected, 1);
+  const TSelectedPanel selected = MakeSelectedPanel(Splitter1, QStringLiteral("Очистить список выбранного"));
+  SelectedClearButton = selected.ClearButton;
+  lbSelected = selected.List;
   Splitter1->setSizes({374, 160});
   main->addWidget(Splitter1, 1);
 

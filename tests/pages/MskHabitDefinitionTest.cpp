@@ -44,11 +44,7 @@ TEST(MskHabitDefinition, TheShippedViewsAndDetailShowTheSampleFlats) {
   TPageDesc desc;
   desc.Url = QStringLiteral("tolvar://vym5/iwant/msk/habit/");
   desc.Section = QStringLiteral("Москва. Квартиры");
-  auto* frame = new TMskHabitTestFrame(&owner);
-  frame->FillParent(&owner);
-  ASSERT_EQ(frame->Init(MakeDomObject(def.DocumentElement()).Get()), S_OK);
-  frame->Activate(&desc);
-  owner.show();
+  auto* frame = OpenTestPage<TMskHabitTestFrame>(owner, def.DocumentElement(), desc);
   frame->SetGridActive(true, true);
 
   TDataLayerGrid* grid = frame->TheGrid();

@@ -83,11 +83,7 @@ class PageFrame : public testing::Test {
     Desc.Url = QStringLiteral("tolvar://vym5/iwant/test/flats/");
     Desc.Section = QStringLiteral("Тест");
     Owner.resize(1000, 700);
-    Frame = new TTestListFrame(&Owner);
-    Frame->FillParent(&Owner);
-    ASSERT_EQ(Frame->Init(MakeDomObject(Def.DocumentElement()).Get()), S_OK);
-    Frame->Activate(&Desc);
-    Owner.show();
+    Frame = OpenTestPage<TTestListFrame>(Owner, Def.DocumentElement(), Desc);
   }
   void TearDown() override { delete Frame; }
 

@@ -6,6 +6,7 @@
 
 #include "VymFrameLib/VymInterfaces.h"
 
+#include "com/UDomObject.h"
 #include "ui/UApplication.h"
 
 #include <QWidget>
@@ -43,3 +44,15 @@ class TTestMainForm : public QWidget, public IInterfaceProvider, public IVymMain
   void PageStateChanged(TPageDesc*) override { ++StateReports; }
   int StateReports = 0;
 };
+
+// Builds a page as a host does: inside Owner, filling it, then Init with the definition and Activate
+// with the description; Owner is shown. A failing Init raises.
+template <class TPage>
+TPage* OpenTestPage(QWidget& owner, const TXmlNode& definition, TPageDesc& desc) {
+  auto* page = new TPage(&owner);
+  page->FillParent(&owner);
+  OleCheck(page->Init(MakeDomObject(definition).Get()));
+  page->Activate(&desc);
+  owner.show();
+  return page;
+}

@@ -78,11 +78,7 @@ class ViewSetup : public testing::Test {
     }
     Desc.Url = QStringLiteral("tolvar://vym5/iwant/test/flats/");
     Owner.resize(1000, 700);
-    Frame = new TViewSetupTestFrame(&Owner);
-    Frame->FillParent(&Owner);
-    ASSERT_EQ(Frame->Init(MakeDomObject(Def.DocumentElement()).Get()), S_OK);
-    Frame->Activate(&Desc);
-    Owner.show();
+    Frame = OpenTestPage<TViewSetupTestFrame>(Owner, Def.DocumentElement(), Desc);
   }
   void TearDown() override { delete Frame; }
 

@@ -46,6 +46,17 @@ void OpenDataModules(const QObject* frame, const TXmlNode& modulesNode, bool ope
   }
 }
 
+TXmlDocument BasedOnDefinition(const QString& basedOn, std::optional<bool> limAndSortInBased) {
+  TXmlDocument def = TXmlDocument::WithRoot(QStringLiteral("data-layer"));
+  TXmlNode root = def.DocumentElement();
+  root.SetAttr(QStringLiteral("class"), QStringLiteral("DL.DataLayer"));
+  root.SetAttr(QStringLiteral("based-on"), basedOn);
+  if (limAndSortInBased)
+    root.SetAttr(QStringLiteral("lim-and-sort-in-based-dl"),
+                 *limAndSortInBased ? QStringLiteral("True") : QStringLiteral("False"));
+  return def;
+}
+
 void RegisterPathLimLayer(const QString& pageKey, const QString& moduleName, const QString& layerName) {
   const QString name = pageKey + QStringLiteral(".DLWWithPathLim");
   if (DataLayerFactory().IsRegistered(name)) return;
@@ -54,13 +65,8 @@ void RegisterPathLimLayer(const QString& pageKey, const QString& moduleName, con
   VYM_ASSERT(base.has_value());
   auto inside = base->As<IDataLayerInside>();
   VYM_ASSERT(inside);
-  TXmlDocument def = TXmlDocument::WithRoot(QStringLiteral("data-layer"));
-  TXmlNode root = def.DocumentElement();
-  root.SetAttr(QStringLiteral("class"), QStringLiteral("DL.DataLayer"));
-  root.SetAttr(QStringLiteral("based-on"), baseName);
-  root.SetAttr(QStringLiteral("lim-and-sort-in-based-dl"),
-               inside->LimAndSortInBased() ? QStringLiteral("1") : QStringLiteral("0"));
-  TComPtr<IDataLayer> layer = CreateDataLayer(root);
+  const TXmlDocument def = BasedOnDefinition(baseName, inside->LimAndSortInBased());
+  TComPtr<IDataLayer> layer = CreateDataLayer(def.DocumentElement());
   VYM_ASSERT(layer);
   DataLayerFactory().RegisterLayer(name, layer.Get(), false);
 }

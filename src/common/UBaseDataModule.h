@@ -15,6 +15,9 @@ class QObject;
 // "DataModule".
 QString DataModuleName(const QObject* frame, const QString& name);
 void OpenDataModules(const QObject* frame, const TXmlNode& modulesNode, bool open);
+// The definition of a layer on the registered layer BasedOn; the flag, when given, says whether filter
+// and sort are applied in that layer.
+TXmlDocument BasedOnDefinition(const QString& basedOn, std::optional<bool> limAndSortInBased);
 // Makes sure PageKey + ".DLWWithPathLim" exists: a layer on "Module.Layer" for the page's base filter.
 void RegisterPathLimLayer(const QString& pageKey, const QString& moduleName, const QString& layerName);
 // The newest update time of a layer, from its statistics or its first record.

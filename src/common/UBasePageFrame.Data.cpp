@@ -23,17 +23,6 @@
 #include <QTabWidget>
 
 namespace {
-QString BasedOnDefinition(const QString& basedOn, std::optional<bool> limAndSortInBased) {
-  TXmlDocument def = TXmlDocument::WithRoot(QStringLiteral("data-layer"));
-  TXmlNode root = def.DocumentElement();
-  root.SetAttr(QStringLiteral("class"), QStringLiteral("DL.DataLayer"));
-  root.SetAttr(QStringLiteral("based-on"), basedOn);
-  if (limAndSortInBased)
-    root.SetAttr(QStringLiteral("lim-and-sort-in-based-dl"),
-                 *limAndSortInBased ? QStringLiteral("True") : QStringLiteral("False"));
-  return def.Xml();
-}
-
 class TWaitCursor {
  public:
   TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -81,7 +70,7 @@ void TBasePageFrame::OpenDatabase(bool quiet) {
     if (const TXmlNode local = XmlDef.SelectSingleNode(QStringLiteral("data-module/item/dlwLocalEdit"))) {
       const QString localModule = DataModuleName(this, local.Parent().Attr(QStringLiteral("name")));
       dlwLocalEdit->SetInitXml(
-          BasedOnDefinition(localModule + QStringLiteral(".dlwLocalEdit"), std::nullopt));
+          BasedOnDefinition(localModule + QStringLiteral(".dlwLocalEdit"), std::nullopt).Xml());
       dlwLocalEdit->SetActive(true);
     }
     QString mainName;
@@ -97,7 +86,7 @@ void TBasePageFrame::OpenDatabase(bool quiet) {
     VYM_ASSERT(main.has_value());
     auto inside = main->As<IDataLayerInside>();
     VYM_ASSERT(inside);
-    DLW->SetInitXml(BasedOnDefinition(mainName, inside->LimAndSortInBased()));
+    DLW->SetInitXml(BasedOnDefinition(mainName, inside->LimAndSortInBased()).Xml());
     DLW->SetActive(true);
     if (IsOnlineDataLayer()) DLW->SetLimXML(BaseLimXml);
     SpecTariffFieldId = DLW->GetFieldIdByName(QStringLiteral("is_spec_tariff")).value_or(0);

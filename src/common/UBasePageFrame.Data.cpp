@@ -13,6 +13,7 @@
 #include "log/ULog.h"
 #include "ui/UMessages.h"
 #include "ui/USplashForm.h"
+#include "ui/UWaitCursor.h"
 #include "utils/UVymError.h"
 #include "vantrel/UVantrelXml.h"
 #include "xml/UXslt.h"
@@ -22,15 +23,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 
-namespace {
-class TWaitCursor {
- public:
-  TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-  ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-}  // namespace
+namespace {}  // namespace
 
 QString TBasePageFrame::ClassName() const {
   return QString::fromLatin1(metaObject()->className());

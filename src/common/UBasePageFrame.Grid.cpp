@@ -27,6 +27,7 @@
 #include <QPalette>
 #include <QTabWidget>
 #include "ui/UGuard.h"
+#include "ui/UWaitCursor.h"
 
 namespace {
 const QString kDefaultSort =
@@ -197,14 +198,12 @@ void TBasePageFrame::ReportPageState() {
 void TBasePageFrame::SetDefaultSortXml() {
   if (SpecTariffFieldId == 0) return;
   try {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TWaitCursor wait;
     TLogJob job(11, QStringLiteral("Cортировка ..."), 100);
     Grid->SetSortXml(QString());
     DLW->SetSortXML(kDefaultSort);
     job.Finish(lmtSuccess, QStringLiteral("Cортировка выполнена"));
-    QApplication::restoreOverrideCursor();
   } catch (const std::exception& e) {
-    QApplication::restoreOverrideCursor();
     LogMsg(lmtError, QStringLiteral("TBasePageFrame.SetDefaultSortXml: ") + ExceptionText(e));
     throw;
   }

@@ -104,14 +104,6 @@ QColor GreyTextColour(const QWidget* widget) {
   return widget->palette().color(QPalette::Disabled, QPalette::WindowText);
 }
 
-TWaitCursor::TWaitCursor() {
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-TWaitCursor::~TWaitCursor() {
-  QApplication::restoreOverrideCursor();
-}
-
 TUpdatesLocked::TUpdatesLocked(QWidget* widget) : Widget(widget), Was(widget->updatesEnabled()) {
   Widget->setUpdatesEnabled(false);
 }

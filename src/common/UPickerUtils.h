@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QString>
+#include "ui/UWaitCursor.h"
 
 class QKeyEvent;
 class QLineEdit;
@@ -44,15 +45,6 @@ struct TSelectedPanel {
   QListWidget* List;
 };
 TSelectedPanel MakeSelectedPanel(QWidget* parent, const QString& clearHint);
-
-// The hourglass while it lives.
-class TWaitCursor {
- public:
-  TWaitCursor();
-  ~TWaitCursor();
-  TWaitCursor(const TWaitCursor&) = delete;
-  TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
 
 // A widget does not repaint while it lives.
 class TUpdatesLocked {

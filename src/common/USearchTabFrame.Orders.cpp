@@ -39,12 +39,6 @@ QString AppTitle() {
   return QApplication::applicationName();
 }
 
-void SetChild(TXmlNode parent, const QString& name, const QString& text) {
-  TXmlNode child = parent.FirstChildElement(name);
-  if (!child) child = parent.AppendElement(name);
-  child.SetText(text);
-}
-
 bool IsValidFileSpec(const QString& name) {
   const QString file = QFileInfo(name).fileName();
   static const QString kBad = QStringLiteral("<>:\"|?*");
@@ -265,9 +259,9 @@ void TSearchTabFrame::ActionSaveExecute(bool asDefault) {
                                              QStringLiteral("Подтверждение"), this))
       break;
     TXmlNode params = GetParams();
-    SetChild(params, QStringLiteral("xsl-file-name"),
-             NodeAsStr(XmlDef(), QStringLiteral("//search-frame/@Params2LimXSL"), QString()));
-    SetChild(params, QStringLiteral("check-url"), PageDesc ? PageDesc->Url : QString());
+    SetNodeValue(params, QStringLiteral("xsl-file-name"),
+                 NodeAsStr(XmlDef(), QStringLiteral("//search-frame/@Params2LimXSL"), QString()));
+    SetNodeValue(params, QStringLiteral("check-url"), PageDesc ? PageDesc->Url : QString());
     QStringEncoder encode("windows-1251");
     BytesToFile(encode(kDeclaration + params.Xml()), file);
     SetLastOrderFolder(file);

@@ -41,11 +41,6 @@ TXmlNode& LastDefault() {
   return node;
 }
 
-void SetChildText(TXmlNode parent, const QString& name, const QString& text) {
-  TXmlNode child = parent.FirstChildElement(name);
-  if (!child) child = parent.AppendElement(name);
-  child.SetText(text);
-}
 }  // namespace
 
 TSearchTabFrame::TSearchTabFrame(QWidget* owner, const TXmlNode& pageDef) : TParamDepotFrame(owner, pageDef) {
@@ -150,8 +145,8 @@ void TSearchTabFrame::SetParams(const QString& xml) {
   TXmlNode params = order.DocumentElement();
   // Every order carries the data's current update range, whatever it was saved with.
   const TXmlNode def = GetDefSearchParams(PageKey());
-  SetChildText(params, QStringLiteral("min-updt"), NodeAsStr(def, QStringLiteral("min-updt"), QString()));
-  SetChildText(params, QStringLiteral("max-updt"), NodeAsStr(def, QStringLiteral("max-updt"), QString()));
+  SetNodeValue(params, QStringLiteral("min-updt"), NodeAsStr(def, QStringLiteral("min-updt"), QString()));
+  SetNodeValue(params, QStringLiteral("max-updt"), NodeAsStr(def, QStringLiteral("max-updt"), QString()));
   if (PageDesc && !PageDesc->PathParams.trimmed().isEmpty())
     MergePathParams(params, TXmlDocument::Parse(PageDesc->PathParams).DocumentElement());
   TParamDepotFrame::SetParams(order.Xml());

@@ -55,6 +55,7 @@ void RegisterHostClasses() {
 
 void PublishServiceAddresses(const TLoopbackService& service) {
   QSettings ini(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat);
+  ini.setValue(QStringLiteral("loopback/site"), service.BaseUrl());
   ini.setValue(QStringLiteral("loopback/upload-url"), service.UploadUrl());
   ini.setValue(QStringLiteral("loopback/photo-url"), service.PhotoPrefixUrl());
   ini.sync();

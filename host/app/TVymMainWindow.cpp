@@ -110,6 +110,9 @@ THostPageTab* TVymMainWindow::OpenUrl(const QString& url) {
   PageTabs->setTabToolTip(index, page->Url);
   PageTabs->setCurrentIndex(index);
   RestorePageState(*tab);
+  // A new page hears its path parameters first; a result page prepares its order then.
+  if (TComPtr<IPageFrameControl> control = tab->Control())
+    control->ApplySearchParams(QString(), QString(), tab->Desc().PathParams);
   return tab;
 }
 

@@ -7,6 +7,7 @@
 #include "UUnionTable.h"
 #include "utils/UFileUtils.h"
 #include "utils/UVymError.h"
+#include "vantrel/UVantrelFactory.h"
 
 #include <QFileInfo>
 
@@ -62,6 +63,15 @@ TTablePtr CreateTable(const TXmlNode& table) {
   if (cls == u"DL.RemoteTable") return TRemoteTable::FromXml(table, BaseDir(table));
   throw EVymError(QStringLiteral("Неизвестный класс таблицы \"%1\"").arg(cls));
 }
+
+namespace {
+// Definitions name layers by class like any other object.
+[[maybe_unused]] const bool NodeCreatorRegistered = [] {
+  RegisterNodeCreator(QStringLiteral("DL.DataLayer"),
+                      [](const TXmlNode& definition) { return CreateDataLayer(definition).As<IUnknown>(); });
+  return true;
+}();
+}  // namespace
 
 TComPtr<IDataLayer> CreateDataLayer(const TXmlNode& node) {
   TXmlNode def = node;

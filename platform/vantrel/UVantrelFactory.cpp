@@ -17,6 +17,21 @@
 
 namespace {
 
+struct TNodeCreators {
+  QMutex Mutex;
+  std::map<QString, TNodeCreator> ByProgId;  // lower case
+};
+TNodeCreators& NodeCreators() {
+  static TNodeCreators creators;
+  return creators;
+}
+const TNodeCreator* FindNodeCreator(const QString& progId) {
+  TNodeCreators& all = NodeCreators();
+  QMutexLocker lock(&all.Mutex);
+  const auto it = all.ByProgId.find(progId.toLower());
+  return it == all.ByProgId.end() ? nullptr : &it->second;  // entries are never removed
+}
+
 class TVantrelFactory : public IVantrelFactory {
  public:
   // Process-wide and never released: it lives as long as the process.
@@ -34,6 +49,7 @@ class TVantrelFactory : public IVantrelFactory {
       const QString progId = definition.Attr(QStringLiteral("class")).trimmed();
       if (progId.isEmpty())
         throw EVymError(QStringLiteral("Не указан атрибут \"class\" в %1").arg(DescribeNode(definition)));
+      if (const TNodeCreator* create = FindNodeCreator(progId)) return (*create)(definition);
       TComPtr<IUnknown> object = CreateObjectByClassName(progId);
       if (auto definable = object.As<IXMLDefinable>())
         OleCheck(definable->Init(MakeDomObject(definition).Get()));
@@ -139,4 +155,10 @@ std::optional<QString> FindFileSpecByAlias(const QString& alias) {
 QString FileSpecByAlias(const QString& alias) {
   if (std::optional<QString> file = FindFileSpecByAlias(alias)) return *file;
   throw EVymError(QStringLiteral("Псевдоним файла \"%1\" не объявлен").arg(alias));
+}
+
+void RegisterNodeCreator(const QString& progId, TNodeCreator create) {
+  TNodeCreators& all = NodeCreators();
+  QMutexLocker lock(&all.Mutex);
+  all.ByProgId.emplace(progId.toLower(), std::move(create));
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // Hands a page, dialog or component its XML definition node (an IXMLDOMNode).
@@ -51,6 +52,11 @@ class IVantrelFactory : public IUnknown {
 
 // The process-wide factory; never null.
 IVantrelFactory* VantrelFactory();
+
+// Classes that are built from their whole definition node rather than made empty and given Init
+// (data layers): CreateObjectFromXMLNode asks these first. Registered by the packages that own them.
+using TNodeCreator = std::function<TComPtr<IUnknown>(const TXmlNode& definition)>;
+void RegisterNodeCreator(const QString& progId, TNodeCreator create);
 
 std::optional<QString> FindFileSpecByAlias(const QString& alias);
 // The same, raising when the alias is not declared.

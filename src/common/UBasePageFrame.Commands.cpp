@@ -19,8 +19,10 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -37,13 +39,18 @@ void TBasePageFrame::WireControls() {
   Grid->OnSetCursor = [this](int col, int row) { return GridSetCursor(col, row); };
   connect(Grid, &TDataLayerGrid::RecordChanged, this, Guarded([this] { GridRecordChanged(); }));
   connect(Grid, &TDataLayerGrid::RecordChangedImmediate, this,
-          Guarded([this] { GridRecordChangedImmediate(); }));
+          // Letting go of the layer moves the grid off its record too: there is nothing to show then.
+          Guarded([this] {
+            if (GridHasContent()) GridRecordChangedImmediate();
+          }));
   connect(Grid, &TDataLayerGrid::ToggleMark, this, [this](int) { MarksChanged(true); });
   connect(Grid, &TDataLayerGrid::AllMark, this, [this] { MarksChanged(true); });
   connect(Grid, &TDataLayerGrid::GridMouseUp, this,
           Guarded([this](int col, int row, Qt::MouseButton button) { GridMouseUp(col, row, button); }));
   connect(Grid, &TDataLayerGrid::GridMouseDown, this, [this](int, int, Qt::MouseButton) { HidePaidNote(); });
   Grid->installEventFilter(this);
+  PageTabBar = PageControl->findChild<QTabBar*>();
+  if (PageTabBar) PageTabBar->installEventFilter(this);
   mmUserMemo->installEventFilter(this);
   cbPhones->installEventFilter(this);
   eHistory->installEventFilter(this);
@@ -84,6 +91,14 @@ bool TBasePageFrame::eventFilter(QObject* watched, QEvent* event) {
       handled = cbPhonesKeyDown(static_cast<QWidget*>(watched), static_cast<QKeyEvent*>(event));
     } else if (watched == cbSaleMark && event->type() == QEvent::KeyPress) {
       handled = cbSaleMarkKeyDown(static_cast<QKeyEvent*>(event));
+    } else if (watched == PageTabBar && event->type() == QEvent::MouseButtonPress) {
+      // A click changes the tab through the same steps as a command, the leaving step first.
+      const auto* mouse = static_cast<QMouseEvent*>(event);
+      const int index = PageTabBar->tabAt(mouse->position().toPoint());
+      if (mouse->button() == Qt::LeftButton && index >= 0 && PageTabBar->isTabEnabled(index)) {
+        handled = true;
+        SwitchToTab(index);
+      }
     }
   });
   return handled || TVantrelFrame::eventFilter(watched, event);

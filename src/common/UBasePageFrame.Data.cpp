@@ -263,6 +263,13 @@ void TBasePageFrame::RetryAction() {
   if (OnRetryAction) OnRetryAction();
 }
 
+void TBasePageFrame::EnsureDatabaseOpen() {
+  if (DLW->GetActive()) return;
+  OpenDatabase(false);
+  if (DLW->GetActive() && BaseFilterPending && !BaseParamsXml.isEmpty()) ApplyBaseFilter();
+  ReadSetup(false);
+}
+
 void TBasePageFrame::SetGridActive(bool active, bool setSort) {
   const bool isActive =
       Grid->GetContent() && Grid->GetContent()->GetActive() && !Grid->GetViewXML().isEmpty();
@@ -272,11 +279,7 @@ void TBasePageFrame::SetGridActive(bool active, bool setSort) {
     Grid->SetContent(nullptr);
     return;
   }
-  if (!DLW->GetActive()) {
-    OpenDatabase(false);
-    if (DLW->GetActive() && BaseFilterPending && !BaseParamsXml.isEmpty()) ApplyBaseFilter();
-    ReadSetup(false);
-  }
+  EnsureDatabaseOpen();
   Grid->SetContent(DLW);
   StepLog(QStringLiteral("SetGridActive"), QStringLiteral("Grid.Content := DLW"));
   if (Grid->GetViewXML().isEmpty()) {

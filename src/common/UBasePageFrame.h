@@ -108,6 +108,7 @@ class TBasePageFrame : public TVantrelFrame,
 
  protected:
   void WndProc(TMessage& message) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   // Virtual operations of every page, with their base behaviour.
   virtual void ReadSetup(bool reread);
@@ -124,6 +125,10 @@ class TBasePageFrame : public TVantrelFrame,
   virtual void FinalizePage();
   virtual void MergeMenu(QMenuBar* mainMenu, bool merge);
   // Data layers
+  // Before and after the page control's tab changes; a click on a tab runs both too.
+  virtual void PageControlChanging();
+  virtual void PageControlChange();
+  virtual int GetPrcUnit() { return 0; }
   virtual void SetSearchAreaVisible(bool) {}
   virtual void UpdateGridTabCaption(bool, bool) {}
   virtual void SetBusy(bool busy);
@@ -141,6 +146,8 @@ class TBasePageFrame : public TVantrelFrame,
   virtual void CancelFetch();
   void ApplyBaseFilter();
   virtual void SetGridActive(bool active, bool setSort);
+  // Opens the main layer with its base filter and the page's layout, unless it is open.
+  void EnsureDatabaseOpen();
   void SetDatalayerEventReceiver(IDataLayerEventReceiver* receiver);
   QString MainLayerName() const;
 
@@ -180,7 +187,7 @@ class TBasePageFrame : public TVantrelFrame,
   virtual bool IpotekaLinkAllowed() { return false; }
   virtual void SetSaleMark(int recId, int index);
   void GridRecordChanged();
-  void GridRecordChangedImmediate();
+  virtual void GridRecordChangedImmediate();
   void FlushUserMemo();
   void UpdateMemoEnabled();
   void SetUserMemoText(const QString& text);
@@ -353,8 +360,6 @@ class TBasePageFrame : public TVantrelFrame,
   void BuildActions();
   void BuildMenus();
   void BuildSettingsDocument();
-  void PageControlChanging();
-  void PageControlChange();
   void PanelHabitResize();
   void ClosePanelHabit();
   void SplitterMoved();
@@ -393,8 +398,8 @@ class TBasePageFrame : public TVantrelFrame,
   bool MemoKeyDown(QKeyEvent* event);
   bool MemoKeyUp(QKeyEvent* event);
   void PassKeyToGrid(int key);
-  bool eventFilter(QObject* watched, QEvent* event) override;
   QLabel* GridInfoCaption = nullptr;
+  class QTabBar* PageTabBar = nullptr;
   void SetMapTabVisible(bool visible);
   void HideMapTab();
   void StopMapTab();

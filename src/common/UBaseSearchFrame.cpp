@@ -10,6 +10,7 @@
 #include "ui/UComboEdit.h"
 #include "ui/UGuard.h"
 #include "ui/UXMLDepot.h"
+#include "utils/UFlagScope.h"
 #include "utils/UNumUtils.h"
 #include "utils/UVymError.h"
 #include "vantrel/UMountable.h"
@@ -39,19 +40,6 @@
 #include <array>
 
 namespace {
-
-// Sets a flag for a scope, also when it is left by an exception.
-class TFlagScope {
- public:
-  explicit TFlagScope(bool& flag) : Flag(flag), Old(std::exchange(flag, true)) {}
-  ~TFlagScope() { Flag = Old; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
- private:
-  bool& Flag;
-  bool Old;
-};
 
 // Captions go to places that show only the Windows Cyrillic code page.
 QString ReplaceNonWin1251CharsBySpaces(const QString& text) {

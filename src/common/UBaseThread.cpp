@@ -47,6 +47,11 @@ void TBaseThread::Stop() {
   if (Worker.joinable() && Worker.get_id() != std::this_thread::get_id()) Worker.join();
 }
 
+void TBaseThread::WaitJobDone() {
+  std::unique_lock lock(Mutex);
+  Wake.wait(lock, [this] { return Stopping || Reporting || (Done && !Requested) || !Worker.joinable(); });
+}
+
 void TBaseThread::Run() {
   std::unique_lock lock(Mutex);
   for (;;) {
@@ -69,17 +74,25 @@ void TBaseThread::Run() {
     lock.lock();
     Done = true;
     Error = error;
+    Wake.notify_all();
     const bool again = Requested;
-    if (!error.isEmpty()) {
+    if (!error.isEmpty() || !again) {
+      Reporting = true;
+      Wake.notify_all();
       lock.unlock();
-      Synchronize([this] { DoError(); });
+      if (!error.isEmpty())
+        Synchronize([this] { DoError(); });
+      else
+        Synchronize([this] {
+          // A request that came while the report waited gets the completion of its own run.
+          {
+            std::lock_guard relock(Mutex);
+            if (Requested) return;
+          }
+          if (OnDone) OnDone(this);
+        });
       lock.lock();
-    } else if (!again) {
-      lock.unlock();
-      Synchronize([this] {
-        if (OnDone) OnDone(this);
-      });
-      lock.lock();
+      Reporting = false;
     }
     Running = Requested;
   }

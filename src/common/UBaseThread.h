@@ -32,6 +32,10 @@ class TBaseThread : public QObject {
   QString ErrorText() const;
   // Ends the worker after its current job; no callback runs from then on. Waits for it.
   void Stop();
+  // Waits until no job body runs and none is about to start, or the worker waits to report on this
+  // thread (a run asked for then starts only after this thread has gone back to its events). The
+  // caller makes the job end soon first; a job that runs on cannot be waited for from its report.
+  void WaitJobDone();
 
  private:
   void Run();
@@ -45,6 +49,7 @@ class TBaseThread : public QObject {
   bool Requested = false;  // a run is asked for
   bool Running = false;    // a job runs, or its report is pending
   bool Stopping = false;
+  bool Reporting = false;  // waits for the owner's thread to take its report
   bool Done = true;
   QString Error;
 };

@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "datalayer/UDataLayerFactory.h"
 #include "utils/UHabitText.h"
 #include "utils/UVymError.h"
@@ -5,10 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-  *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -56,10 +56,5 @@ class TRecordingReceiver : public IDataLayerEventReceiver {
   std::vector<std::uint8_t> Events;
 };
 
-// Readable failures.
-inline void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}
-
 // The names of a list's items, in order.
 QStringList NamesOf(const TGeoItemList& list);

@@ -120,7 +120,7 @@ TEST_F(HostPage, BuildsActivatesMergesAndClosesAPage) {
   EXPECT_EQ(page->parentWidget(), tab);
   EXPECT_EQ(TRecordingPage::Calls, QStringList({QStringLiteral("Init page"),
                                                 QStringLiteral("Activate tolvar://vym5/iwant/msk/test/"),
-                                                QStringLiteral("UpdateMenu 1")}));
+                                                QStringLiteral("UpdateMenu 1"), QStringLiteral("Apply ")}));
   // The page's description leads back to it through the host's context, and up to the host page.
   EXPECT_EQ(GetObjectText(page->Desc, true, false, QStringLiteral(" | ")),
             QStringLiteral("Раздел: Москва. Тест | Квартира"));

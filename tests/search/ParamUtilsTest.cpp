@@ -9,10 +9,6 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os) {
-  *os << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 TXmlNode Params(const char* xml) {

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <ostream>
 #include <utility>
 #include <vector>
 
@@ -26,3 +27,8 @@ class TTempFolder {
 // A zip archive of the entries (name, content); a name ending in "/" is a folder.
 using TEntries = std::vector<std::pair<QByteArray, QByteArray>>;
 void WriteZip(const QString& file, const TEntries& entries);
+
+// Failures show texts as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+  *os << '"' << text.toStdString() << '"';
+}

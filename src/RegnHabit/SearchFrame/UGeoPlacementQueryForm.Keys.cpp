@@ -7,6 +7,7 @@
 #include "common/UPickerUtils.h"
 #include "ui/UGuard.h"
 #include "ui/UKeyboard.h"
+#include "utils/UFlagScope.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -16,18 +17,6 @@
 #include <QTreeWidget>
 
 namespace {
-
-// Set while it lives.
-class TFlagScope {
- public:
-  explicit TFlagScope(bool& flag) : Flag(flag) { Flag = true; }
-  ~TFlagScope() { Flag = false; }
-  TFlagScope(const TFlagScope&) = delete;
-  TFlagScope& operator=(const TFlagScope&) = delete;
-
- private:
-  bool& Flag;
-};
 
 void CopyText(const QString& text) {
   QGuiApplication::clipboard()->setText(text);

@@ -15,7 +15,8 @@ int GetCurrencyRate(IDataLayer* layer, const QString& code) {
 }
 
 QString PaidAdvertsNoun(int n) {
-  if (n >= 11 && n <= 14) return QStringLiteral("платных объявлений");
+  // By the last two digits: 111 reads as 11.
+  if (n % 100 >= 11 && n % 100 <= 14) return QStringLiteral("платных объявлений");
   switch (n % 10) {
     case 1:
       return QStringLiteral("платное объявление");

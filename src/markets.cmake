@@ -1,3 +1,4 @@
 # Market folders, each listing its own sources.
 add_subdirectory(RegnHabit/SearchFrame)
 add_subdirectory(KlgdHabit/SearchFrame)
+add_subdirectory(MskHabit/SearchFrame)

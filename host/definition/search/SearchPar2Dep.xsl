@@ -41,11 +41,18 @@
             <adapter control="{$control}" checked="{$value = '1' or $value = 'true'}"/>
           </xsl:when>
           <xsl:when test="@kind = 'date'">
-            <!-- Table-file times count seconds from 1970 in UTC. -->
+            <!-- Table-file times count seconds from 1970 in UTC. No date: from the oldest update, so
+                 that the control and the document agree. -->
+            <xsl:variable name="since">
+              <xsl:choose>
+                <xsl:when test="string(number($value)) != 'NaN'"><xsl:value-of select="$value"/></xsl:when>
+                <xsl:otherwise><xsl:value-of select="$order/min-updt"/></xsl:otherwise>
+              </xsl:choose>
+            </xsl:variable>
             <adapter control="{$control}">
               <xsl:attribute name="date">
-                <xsl:if test="string(number($value)) != 'NaN'">
-                  <xsl:value-of select="substring(date:add('1970-01-01T00:00:00Z', date:duration(number($value))), 1, 10)"/>
+                <xsl:if test="string(number($since)) != 'NaN'">
+                  <xsl:value-of select="substring(date:add('1970-01-01T00:00:00Z', date:duration(number($since))), 1, 10)"/>
                 </xsl:if>
               </xsl:attribute>
             </adapter>

@@ -8,8 +8,8 @@
 #include "common/UParamDepotFrame.h"
 #include "common/USearchTabFrame.h"
 #include "common/UUpDown.h"
+#include "main/UComServer.h"
 
-#include "SearchTestSupport.h"
 #include "USampleData.h"
 
 #include "VymFrameLib/VymMessages.h"
@@ -46,6 +46,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -151,7 +152,16 @@ class MskHabitSearch : public testing::Test {
     Desc.Url = QStringLiteral("tolvar://vym5/iwant/msk/habit/");
     SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
     Tab.resize(560, 980);
-    Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), &Class);
+    // The frame comes from the library's own coclass, as the search tab gets it.
+    const auto& factories = ComFactories();
+    const auto factory = std::find_if(factories.begin(), factories.end(), [](const TComObjectFactory* f) {
+      return f->CoclassName() == QLatin1String("MskHabitSearchFrameClass");
+    });
+    ASSERT_NE(factory, factories.end());
+    EXPECT_EQ((*factory)->ClassName(), QStringLiteral("TMskHabitSearchFrameClass"));
+    OleCheck(
+        const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
+    Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
     (new QVBoxLayout(&Tab))->addWidget(Host);
     Frame = qobject_cast<TMskHabitSearchFrame*>(Host->InnerFrame());
     ASSERT_TRUE(Frame);
@@ -190,7 +200,7 @@ class MskHabitSearch : public testing::Test {
   TXmlDocument Root, Def;
   TPageDesc Desc;
   TTab Tab;
-  TFrameClass Class{TMskHabitSearchFrame::staticMetaObject};
+  TComPtr<IVCLClass> Class;
   TParamDepotFrame* Host = nullptr;
   TMskHabitSearchFrame* Frame = nullptr;
 };
@@ -299,6 +309,24 @@ TEST_F(MskHabitSearch, OwnBoxesCopyTheirPartnerAndStepWholeNumbers) {
   for (const QChar c : QStringLiteral("4,5.5"))
     QTest::sendKeyEvent(QTest::KeyAction::Click, min->lineEdit(), Qt::Key_unknown, c, Qt::NoModifier);
   EXPECT_EQ(min->currentText(), QStringLiteral("4.55"));
+}
+
+// A market without the price per square metre, as the rentals are.
+class TNoPricePerMetreFrame : public TMskHabitSearchFrame {
+  Q_OBJECT
+ public:
+  Q_INVOKABLE explicit TNoPricePerMetreFrame(QWidget* owner) : TMskHabitSearchFrame(owner) {
+    HideRow(findChild<QWidget*>(QStringLiteral("Label16")));
+  }
+};
+
+TEST(MskHabitSearchForm, ADerivedFormHidesAWholeRow) {
+  QWidget owner;
+  TNoPricePerMetreFrame frame(&owner);
+  for (const char* name :
+       {"Label16", "prcpersq_min", "prcpersq_min_UpDown", "prcpersq_max", "prcpersq_max_UpDown"})
+    EXPECT_TRUE(frame.findChild<QWidget*>(QLatin1String(name))->isHidden()) << name;
+  EXPECT_FALSE(frame.findChild<QWidget*>(QStringLiteral("bldht_max"))->isHidden());
 }
 
 TEST_F(MskHabitSearch, PlacementButtonIsBoldWhileAPlaceIsChosen) {
@@ -619,7 +647,7 @@ TEST_F(MskHabitSearch, AnOrderSavedThroughTheTabComesBackWhole) {
   QWidget page;
   page.setObjectName(QStringLiteral("TMskHabitFrame"));
   std::unique_ptr<TSearchTabFrame> tab(
-      TSearchTabFrame::Create(&page, Def.DocumentElement(), TXmlNode(), &Class));
+      TSearchTabFrame::Create(&page, Def.DocumentElement(), TXmlNode(), Class.Get()));
   tab->OnFind = [](TSearchTabFrame*) {};
   auto* frame = qobject_cast<TMskHabitSearchFrame*>(tab->InnerFrame());
   ASSERT_TRUE(frame);

@@ -358,6 +358,11 @@ void TMskHabitSearchFrame::SetPlacement(const TXmlNode& node) {
 }
 
 void TMskHabitSearchFrame::PlcButtonClick() {
+  WithErrorContext(QLatin1String(metaObject()->className()) + QStringLiteral(".PlcButtonClick"),
+                   [this] { QueryPlacement(); });
+}
+
+void TMskHabitSearchFrame::QueryPlacement() {
   VYM_ASSERT(PageDesc);
   const QString path = PageDesc->AreaKind == 1   ? QStringLiteral("//placement-query-form-area1")
                        : PageDesc->AreaKind == 2 ? QStringLiteral("//placement-query-form-area2")

@@ -73,6 +73,7 @@ class TMskHabitSearchFrame : public TBaseSearchFrame {
 
  private:
   void CreateFlatForm();
+  void QueryPlacement();
   QComboBox* AddRange(QLabel* label, const QString& name, const QStringList& items, int tag, int upDownMax,
                       bool decimal, int maxLength = 8);
   QWidget* CreateQuickRoomPanel();

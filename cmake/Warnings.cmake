@@ -12,6 +12,9 @@ function(vym_add_test name)
   add_executable(${name} ${T_SOURCES})
   vym_target_defaults(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} VymTestSupport GTest::gtest)
+  # Tests of the shipped definition read it as the build lays it out, generated files included.
+  target_compile_definitions(${name} PRIVATE VYM_BUILT_DEFINITION_DIR="${CMAKE_BINARY_DIR}/bin/definition/")
+  add_dependencies(${name} vym_definition)
   gtest_discover_tests(${name}
     PROPERTIES LABELS "${T_LABEL}"
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VYM_SOURCE_DIR=${CMAKE_SOURCE_DIR}"

@@ -2,3 +2,4 @@
 add_subdirectory(RegnHabit/SearchFrame)
 add_subdirectory(KlgdHabit/SearchFrame)
 add_subdirectory(MskHabit)
+add_subdirectory(MskHabit/SearchFrame)

@@ -113,13 +113,18 @@ std::vector<TFieldDef> MoscowFlatFields() {
           F("agency", T::Text),
           F("is_owner", T::Int, 0),
           F("offer_status_id", T::Int, 0),
-          F("mortgage", T::Int, 0)};
+          F("mortgage", T::Int, 0),
+          F("nova", T::Int, 0),
+          F("free_sale", T::Int, 0)};
 }
 
 int GenerateMoscowFlats(const QString& file, int count, quint32 seed,
                         const std::function<void(int, int)>& progress) {
   auto table = FreshTable(file, MoscowFlatFields());
   std::mt19937 rng(seed);
+  // Fields added later draw from a stream of their own, so the older ones stay as they were.
+  std::mt19937 later(seed ^ 0x9E3779B9u);
+  auto laterChance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(later) < p; };
   auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
   auto real = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
@@ -242,7 +247,9 @@ int GenerateMoscowFlats(const QString& file, int count, quint32 seed,
                               owner ? QVariant() : QVariant(kAgencies[uniform(0, int(kAgencies.size()) - 1)]),
                               owner ? 1 : 0,
                               chance(0.9) ? 0 : uniform(1, 5),
-                              chance(0.4) ? 1 : 0};
+                              chance(0.4) ? 1 : 0,
+                              laterChance(0.15) ? 1 : 0,
+                              laterChance(0.6) ? 1 : 0};
     for (std::size_t k = 0; k < v.size(); ++k)
       v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
     if (++done % step == 0) {

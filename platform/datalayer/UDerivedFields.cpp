@@ -4,7 +4,8 @@
 //   <field name="user_memo" class="DL.JoinField" .../>   the same, from the local-edit layer
 //   <field name="prc_usd_calc" class="DL.PriceField" price="prc" unit="prcunit_id" currency="USD"
 //          rates="PrcUnitDataModule.dlwPrcUnit" [modify-type="sum|percent" add-value="5"]
-//          [format="$### ### ##0"]/>         a price in another currency, changed, formatted
+//          [format="$### ### ##0"] [per="sqtl"]/>  a price in another currency, changed, formatted,
+//                                             or for one unit of another field (per square metre)
 //   <field name="fields-text" class="DL.TemplateField" template="{rooms}-комн., {bldaddr}"/>
 #include "ULayerFields.h"
 
@@ -134,6 +135,8 @@ class TPriceField : public TDerivedField {
         Format(node.Attr(QStringLiteral("format"))) {
     if (node.HasAttr(QStringLiteral("unit")))
       Unit = StoredField(table, node.Attr(QStringLiteral("unit")), Place(node));
+    if (node.HasAttr(QStringLiteral("per")))
+      Per = StoredField(table, node.Attr(QStringLiteral("per")), Place(node));
     const QString how = node.Attr(QStringLiteral("modify-type")).trimmed().toLower();
     if (!how.isEmpty()) {
       if (how != u"sum" && how != u"percent")
@@ -149,8 +152,10 @@ class TPriceField : public TDerivedField {
   }
 
   std::vector<int> Sources() const override {
-    if (Unit) return {Price, *Unit};
-    return {Price};
+    std::vector<int> sources{Price};
+    if (Unit) sources.push_back(*Unit);
+    if (Per) sources.push_back(*Per);
+    return sources;
   }
   std::uint64_t Prepare() override {
     const TTablePtr t = Rates.Get();
@@ -185,6 +190,12 @@ class TPriceField : public TDerivedField {
     if (!rates->ByCode.contains(Currency)) return std::nullopt;
     double value = price->toDouble() * from / rates->ByCode.value(Currency);
     if (Add) value = Percent ? value * (100.0 + *Add) / 100.0 : value + *Add;
+    if (Per) {
+      // No area, no price per metre.
+      const auto per = get(*Per);
+      if (!per || per->toDouble() <= 0) return std::nullopt;
+      value /= per->toDouble();
+    }
     const double rounded = std::round(value);
     if (!Format.isEmpty()) return QVariant(FormatNumber(rounded, Format));
     if (std::abs(rounded) >= 2147483647.0) return std::nullopt;
@@ -194,6 +205,7 @@ class TPriceField : public TDerivedField {
  private:
   int Price;
   std::optional<int> Unit;
+  std::optional<int> Per;
   QString Currency;
   TOtherTable Rates;
   QString Format;

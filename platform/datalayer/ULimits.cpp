@@ -4,6 +4,7 @@
 #include "xml/UXmlDom.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -47,8 +48,9 @@ QString Where(const TXmlNode& node) {
   return QStringLiteral("Фильтр %1: ").arg(node.Xml().left(200));
 }
 
-int RequireField(const TXmlNode& node, const TFieldSource& fields) {
-  const QString name = node.Attr(QStringLiteral("field"));
+int RequireField(const TXmlNode& node, const TFieldSource& fields,
+                 const QString& attr = QStringLiteral("field")) {
+  const QString name = node.Attr(attr);
   if (name.isEmpty()) throw EVymError(Where(node) + QStringLiteral("не указано поле"));
   const auto id = fields.FieldId(name);
   if (!id) throw EVymError(Where(node) + QStringLiteral("нет поля \"%1\"").arg(name));
@@ -111,6 +113,117 @@ class TIntLimit : public TLimit {
   // kNullInt is below every real value, so a range that starts above it never takes a missing one.
   std::int32_t Lo = kNullInt + 1;
   std::int32_t Hi = std::numeric_limits<std::int32_t>::max();
+  bool NullPasses = true;
+};
+
+double FloatAttr(const TXmlNode& node, const QString& name) {
+  bool ok = false;
+  const double v = node.Attr(name).trimmed().toDouble(&ok);
+  if (!ok || !std::isfinite(v))
+    throw EVymError(Where(node) +
+                    QStringLiteral("\"%1\" = \"%2\" не является числом").arg(name, node.Attr(name)));
+  return v;
+}
+
+// A decimal range, for areas in tenths and prices on any numeric field.
+class TFloatLimit : public TLimit {
+ public:
+  TFloatLimit(const TXmlNode& node, const TFieldSource& fields) : Field(RequireField(node, fields)) {
+    const TFieldType type = fields.FieldType(Field);
+    if (type != TFieldType::Int && type != TFieldType::Float)
+      throw EVymError(Where(node) + QStringLiteral("поле \"%1\" не числовое").arg(fields.FieldName(Field)));
+    IsFloat = type == TFieldType::Float;
+    if (node.HasAttr(QStringLiteral("min"))) Lo = FloatAttr(node, QStringLiteral("min"));
+    if (node.HasAttr(QStringLiteral("max"))) Hi = FloatAttr(node, QStringLiteral("max"));
+    NullPasses = !NotNullMeets(node);
+  }
+  void CollectFields(std::vector<int>& out) const override { out.push_back(Field); }
+  void Eval(const TEvalColumns& cols, const std::int32_t* rows, std::size_t n, std::uint8_t* out,
+            TCombine how) const override {
+    const TColumn& col = cols.Column(Field);
+    const std::uint8_t np = NullPasses;
+    const double lo = Lo, hi = Hi;
+    if (IsFloat) {
+      const double* v = col.FloatData();
+      Loop(rows, n, out, how, [&](std::size_t r) -> std::uint8_t {
+        const double x = v[r];
+        return IsNullFloat(x) ? np : std::uint8_t((x >= lo) & (x <= hi));
+      });
+      return;
+    }
+    const std::int32_t* __restrict v = col.IntData();
+    Loop(rows, n, out, how, [&](std::size_t r) -> std::uint8_t {
+      const std::int32_t x = v[r];
+      return x == kNullInt ? np : std::uint8_t((double(x) >= lo) & (double(x) <= hi));
+    });
+  }
+
+ private:
+  int Field;
+  bool IsFloat = false;
+  double Lo = -std::numeric_limits<double>::infinity();
+  double Hi = std::numeric_limits<double>::infinity();
+  bool NullPasses = true;
+};
+
+// Two numeric fields of one record compared ("op": lt, le, eq, ne, ge, gt): the floor below the top.
+class TFieldCmpLimit : public TLimit {
+ public:
+  TFieldCmpLimit(const TXmlNode& node, const TFieldSource& fields) : Field(RequireField(node, fields)) {
+    Other = RequireField(node, fields, QStringLiteral("other"));
+    for (const int f : {Field, Other})
+      if (fields.FieldType(f) != TFieldType::Int && fields.FieldType(f) != TFieldType::Float)
+        throw EVymError(Where(node) + QStringLiteral("поле \"%1\" не числовое").arg(fields.FieldName(f)));
+    static const QStringList ops = {QStringLiteral("lt"), QStringLiteral("le"), QStringLiteral("eq"),
+                                    QStringLiteral("ne"), QStringLiteral("ge"), QStringLiteral("gt")};
+    Op = int(ops.indexOf(node.Attr(QStringLiteral("op")).trimmed().toLower()));
+    if (Op < 0)
+      throw EVymError(Where(node) +
+                      QStringLiteral("неизвестное сравнение \"%1\"").arg(node.Attr(QStringLiteral("op"))));
+    NullPasses = !NotNullMeets(node);
+  }
+  void CollectFields(std::vector<int>& out) const override {
+    out.push_back(Field);
+    out.push_back(Other);
+  }
+  void Eval(const TEvalColumns& cols, const std::int32_t* rows, std::size_t n, std::uint8_t* out,
+            TCombine how) const override {
+    const TColumn& a = cols.Column(Field);
+    const TColumn& b = cols.Column(Other);
+    auto value = [](const TColumn& c, std::size_t r) -> std::optional<double> {
+      if (c.Type() == TFieldType::Float) {
+        const double x = c.FloatData()[r];
+        return IsNullFloat(x) ? std::nullopt : std::optional<double>(x);
+      }
+      const std::int32_t x = c.IntData()[r];
+      return x == kNullInt ? std::nullopt : std::optional<double>(x);
+    };
+    const std::uint8_t np = NullPasses;
+    const int op = Op;
+    Loop(rows, n, out, how, [&](std::size_t r) -> std::uint8_t {
+      const auto x = value(a, r), y = value(b, r);
+      if (!x || !y) return np;
+      switch (op) {
+        case 0:
+          return *x < *y;
+        case 1:
+          return *x <= *y;
+        case 2:
+          return *x == *y;
+        case 3:
+          return *x != *y;
+        case 4:
+          return *x >= *y;
+        default:
+          return *x > *y;
+      }
+    });
+  }
+
+ private:
+  int Field;
+  int Other = 0;
+  int Op = 0;
   bool NullPasses = true;
 };
 
@@ -303,6 +416,8 @@ std::unique_ptr<TLimit> CompileNode(const TXmlNode& node, const TFieldSource& fi
   const QString cls = node.Attr(QStringLiteral("class"));
   if (cls == u"DL.IntLimit") return std::make_unique<TIntLimit>(node, fields);
   if (cls == u"DL.StrLimit") return std::make_unique<TStrLimit>(node, fields);
+  if (cls == u"DL.FloatLimit") return std::make_unique<TFloatLimit>(node, fields);
+  if (cls == u"DL.FieldCmpLimit") return std::make_unique<TFieldCmpLimit>(node, fields);
   if (cls == u"DL.IntSetLimit") return std::make_unique<TIntSetLimit>(node, fields);
   if (cls == u"DL.HasValueLimit") return std::make_unique<THasValueLimit>(node, fields);
   if (cls == u"DL.NotLimit") {

@@ -143,7 +143,7 @@ void TBaseSearchFrame::CreateForm() {
   Label10 = Named(new QLabel(QStringLiteral("Не менее"), this), QStringLiteral("Label10"));
   Label11 = Named(new QLabel(QStringLiteral("Не более"), this), QStringLiteral("Label11"));
 
-  auto* ranges = new QGridLayout;
+  auto* ranges = RangesLayout = new QGridLayout;
   ranges->addWidget(Label10, 0, 1);
   ranges->addWidget(Label11, 0, 3);
   ranges->addWidget(LabelPrc, 1, 0);

@@ -24,6 +24,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QKeyEvent;
 class QLabel;
 class QMenu;
@@ -112,6 +113,9 @@ class TBaseSearchFrame : public TVantrelFrame, public IXMLDefinable, public IPar
   bool Updating = false;
   // The rows of the form, top to bottom; markets insert their own.
   QVBoxLayout* FormLayout = nullptr;
+  // The min/max rows: heads in row 0, the price in row 1; markets add rows of label, box, arrows,
+  // box, arrows.
+  QGridLayout* RangesLayout = nullptr;
 
   QLabel* LabelPrc = nullptr;
   QComboBox* prc_min = nullptr;

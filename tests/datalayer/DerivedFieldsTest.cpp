@@ -31,7 +31,7 @@ class DerivedFields : public testing::Test {
     Adverts = LayerFromXml(TableFileDef(
         QStringLiteral("adv.zeb"),
         QStringLiteral("<field name=\"rgn_id\" type=\"int\"/><field name=\"prc\" type=\"int\"/>"
-                       "<field name=\"prcunit_id\" type=\"int\"/>"),
+                       "<field name=\"prcunit_id\" type=\"int\"/><field name=\"sq\" type=\"float\"/>"),
         QStringLiteral("<fields>"
                        "<field name=\"rgn_name\" class=\"DL.LookupField\" key=\"rgn_id\" layer=\"Dic.rgn\"/>"
                        "<field name=\"prc_usd_calc\" class=\"DL.PriceField\" price=\"prc\" "
@@ -43,14 +43,17 @@ class DerivedFields : public testing::Test {
                        "<field name=\"prn_prc\" class=\"DL.PriceField\" price=\"prc\" unit=\"prcunit_id\" "
                        "currency=\"RUR\""
                        " rates=\"PrcUnitDataModule.dlwPrcUnit\" modify-type=\"percent\" add-value=\"10\"/>"
+                       "<field name=\"prc_sq_usd\" class=\"DL.PriceField\" price=\"prc\" unit=\"prcunit_id\" "
+                       "currency=\"USD\" rates=\"PrcUnitDataModule.dlwPrcUnit\" per=\"sq\"/>"
                        "<field name=\"user_memo\" class=\"DL.JoinField\" key=\"id\" "
                        "layer=\"Local.dlwLocalEdit\" layer-key=\"adv_id\""
                        " layer-value=\"user_memo\"/>"
                        "</fields>")));
     // prcunit_id is the record id in the rates table: 1 roubles, 2 dollars, 3 euro.
-    A = AddRecord(Adverts.Get(),
-                  {QStringLiteral("rgn_id"), QStringLiteral("prc"), QStringLiteral("prcunit_id")},
-                  {1, 27000000, 1});
+    A = AddRecord(
+        Adverts.Get(),
+        {QStringLiteral("rgn_id"), QStringLiteral("prc"), QStringLiteral("prcunit_id"), QStringLiteral("sq")},
+        {1, 27000000, 1, 62.5});
     B = AddRecord(Adverts.Get(),
                   {QStringLiteral("rgn_id"), QStringLiteral("prc"), QStringLiteral("prcunit_id")},
                   {2, 150000, 2});
@@ -70,6 +73,9 @@ TEST_F(DerivedFields, NamesPricesAndJoinedValues) {
   EXPECT_EQ(Text(l, B, QStringLiteral("prc_fmt_usd")), QStringLiteral("$150 000"));
   EXPECT_EQ(Text(l, C, QStringLiteral("prc_usd_calc")), QStringLiteral("<none>"));
   EXPECT_EQ(Text(l, B, QStringLiteral("prn_prc")), QStringLiteral("14850000"));
+  // Per square metre; none without an area.
+  EXPECT_EQ(Text(l, A, QStringLiteral("prc_sq_usd")), QStringLiteral("4800"));
+  EXPECT_EQ(Text(l, B, QStringLiteral("prc_sq_usd")), QStringLiteral("<none>"));
   EXPECT_TRUE(l->FieldReadOnly(l->FieldIdByName(QStringLiteral("rgn_name"))));
 
   // The memo lives in the local-edit layer; the advert layer shows it at once after a post there.

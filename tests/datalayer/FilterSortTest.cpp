@@ -59,6 +59,14 @@ TEST_F(FilterSort, EachLimitClassWithAndWithoutValues) {
        "</limit></limit>",
        {1, 3}},
       {"<limit class=\"DL.BooleanLimit\" op=\"or\"/>", {1, 2, 3, 4, 5, 6}},
+      // Decimal bounds on decimal and whole fields.
+      {"<limit class=\"DL.FloatLimit\" field=\"sq\" min=\"38.5\" max=\"54.5\"/>", {1, 3, 5}},
+      {"<limit class=\"DL.FloatLimit\" field=\"sq\" max=\"38\" not-null-meets=\"1\"/>", {2, 6}},
+      {"<limit class=\"DL.FloatLimit\" field=\"rooms\" min=\"1.5\" max=\"2.9\" not-null-meets=\"1\"/>",
+       {1, 5}},
+      // One field against another of the same record.
+      {"<limit class=\"DL.FieldCmpLimit\" field=\"rooms\" op=\"lt\" other=\"n\"/>", {2, 3, 4, 5, 6}},
+      {"<limit class=\"DL.FieldCmpLimit\" field=\"n\" op=\"le\" other=\"rooms\" not-null-meets=\"1\"/>", {1}},
   };
   for (const TCase& c : cases) {
     Layer->SetLimXmlEx(QStringLiteral("<lim>%1</lim>").arg(QString::fromUtf8(c.lim)), lfQuiet);
@@ -84,6 +92,9 @@ TEST_F(FilterSort, BadFiltersRaiseAndLeaveTheEarlierOne) {
       "<lim><limit class=\"DL.IntLimit\" field=\"street\" eq=\"1\"/></lim>",
       "<lim><limit class=\"DL.IntSetLimit\" field=\"rooms\" values=\"1,x\"/></lim>",
       "<lim><limit class=\"DL.NotLimit\"/></lim>",
+      "<lim><limit class=\"DL.FloatLimit\" field=\"sq\" min=\"1,5\"/></lim>",
+      "<lim><limit class=\"DL.FieldCmpLimit\" field=\"n\" op=\"less\" other=\"rooms\"/></lim>",
+      "<lim><limit class=\"DL.FieldCmpLimit\" field=\"n\" op=\"lt\" other=\"street\"/></lim>",
       "<lim><limit class=\"DL.BooleanLimit\" op=\"xor\"/></lim>",
       "<lim><limit class=\"DL.IntLimit\" field=\"rooms\" eq=\"1\"></lim>",
   };

@@ -28,7 +28,7 @@ class TMskHabitTestFrame : public TTestListFrame {
 };
 
 TEST(MskHabitDefinition, TheShippedViewsAndDetailShowTheSampleFlats) {
-  UpdateVendorFiles(SourceDir() + QStringLiteral("host/definition"), ExePath());
+  UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
   TSampleOptions options;
   options.Folder = ExePath();
   options.MoscowFlats = 2000;

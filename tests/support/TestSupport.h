@@ -11,6 +11,12 @@
 
 // The source tree, for fixtures and the host's definition files.
 QString SourceDir();
+#ifdef VYM_BUILT_DEFINITION_DIR
+// The host's definition as the build ships it, with the files the build generates.
+inline QString BuiltDefinitionDir() {
+  return QStringLiteral(VYM_BUILT_DEFINITION_DIR);
+}
+#endif
 // A fresh folder that lives as long as the object.
 class TTempFolder {
  public:

@@ -1,0 +1,82 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!-- An order into the search frame's binder document, for any market: the market's stylesheet imports
+     this one and sets $fields to its table of conditions. What the table does not name (the update
+     window, the marked records, the file's own elements, the root's attributes) waits under "keep"
+     for the way back. -->
+<xsl:stylesheet version="1.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+                xmlns:date="http://exslt.org/dates-and-times" extension-element-prefixes="date">
+  <xsl:output method="xml" encoding="UTF-8"/>
+  <xsl:variable name="fields" select="/.."/>
+
+  <xsl:template match="/params">
+    <xsl:variable name="order" select="."/>
+    <adapters>
+      <xsl:for-each select="$fields/field">
+        <xsl:variable name="control" select="concat(@control, substring(@name, 1 div not(@control)))"/>
+        <xsl:variable name="value" select="string($order/*[local-name() = current()/@name])"/>
+        <xsl:choose>
+          <xsl:when test="@kind = 'int-range' or @kind = 'decimal-range' or @kind = 'price'">
+            <adapter control="{$control}_min" text="{$order/*[local-name() = concat(current()/@name, '_min')]}"/>
+            <adapter control="{$control}_max" text="{$order/*[local-name() = concat(current()/@name, '_max')]}"/>
+          </xsl:when>
+          <xsl:when test="@kind = 'item'">
+            <adapter control="{$control}">
+              <xsl:attribute name="id">
+                <xsl:choose>
+                  <xsl:when test="string(number($value)) != 'NaN'"><xsl:value-of select="$value"/></xsl:when>
+                  <xsl:otherwise>0</xsl:otherwise>
+                </xsl:choose>
+              </xsl:attribute>
+            </adapter>
+          </xsl:when>
+          <xsl:when test="@kind = 'check-list'">
+            <adapter control="{$control}">
+              <xsl:for-each select="item">
+                <item id="{@id}" caption="{@caption}"
+                      checked="{contains(concat(',', translate($value, ' ', ''), ','), concat(',', @id, ','))}"/>
+              </xsl:for-each>
+            </adapter>
+          </xsl:when>
+          <xsl:when test="@kind = 'flag' or @kind = 'since' or @kind = 'null-meets'">
+            <adapter control="{$control}" checked="{$value = '1' or $value = 'true'}"/>
+          </xsl:when>
+          <xsl:when test="@kind = 'date'">
+            <!-- Table-file times count seconds from 1970 in UTC. No date: from the oldest update, so
+                 that the control and the document agree. -->
+            <xsl:variable name="since">
+              <xsl:choose>
+                <xsl:when test="string(number($value)) != 'NaN'"><xsl:value-of select="$value"/></xsl:when>
+                <xsl:otherwise><xsl:value-of select="$order/min-updt"/></xsl:otherwise>
+              </xsl:choose>
+            </xsl:variable>
+            <adapter control="{$control}">
+              <xsl:attribute name="date">
+                <xsl:if test="string(number($since)) != 'NaN'">
+                  <xsl:value-of select="substring(date:add('1970-01-01T00:00:00Z', date:duration(number($since))), 1, 10)"/>
+                </xsl:if>
+              </xsl:attribute>
+            </adapter>
+          </xsl:when>
+          <xsl:when test="@kind = 'text' or @kind = 'note'">
+            <adapter control="{$control}" text="{$value}"/>
+          </xsl:when>
+        </xsl:choose>
+      </xsl:for-each>
+      <xsl:choose>
+        <xsl:when test="placement"><xsl:copy-of select="placement"/></xsl:when>
+        <xsl:otherwise>
+          <placement><area/><metro value="" caption=""><street value="" caption=""/></metro><submoscow value="" caption=""/></placement>
+        </xsl:otherwise>
+      </xsl:choose>
+      <keep>
+        <xsl:copy-of select="@*"/>
+        <xsl:for-each select="*[local-name() != 'placement']">
+          <xsl:variable name="name" select="local-name()"/>
+          <xsl:if test="not($fields/field[@name = $name or concat(@name, '_min') = $name or concat(@name, '_max') = $name])">
+            <xsl:copy-of select="."/>
+          </xsl:if>
+        </xsl:for-each>
+      </keep>
+    </adapters>
+  </xsl:template>
+</xsl:stylesheet>

@@ -1,0 +1,424 @@
+#include "UMskHabitSearchFrame.h"
+
+#include "common/UUpDown.h"
+#include "main/UComServer.h"
+
+#include "com/UDomObject.h"
+#include "ui/UApplication.h"
+#include "ui/UCheckListBox.h"
+#include "ui/UGuard.h"
+#include "ui/USpeedButton.h"
+#include "ui/UXMLDepot.h"
+#include "utils/UVymError.h"
+#include "vantrel/UMountable.h"
+#include "vantrel/UVantrelFactory.h"
+#include "vantrel/UVantrelXml.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+template <class T>
+T* Named(T* widget, const QString& name) {
+  widget->setObjectName(name);
+  return widget;
+}
+
+QStringList Numbers(std::initializer_list<int> values) {
+  QStringList result;
+  for (const int v : values) result << QString::number(v);
+  return result;
+}
+
+QStringList Steps(int from, int to, int step) {
+  QStringList result;
+  for (int v = from; v <= to; v += step) result << QString::number(v);
+  return result;
+}
+
+// The value of two boxes read as one text: "2" and "" give 2, "" and "" give 0.
+int JoinedValue(const QComboBox* first, const QComboBox* second) {
+  return (first->currentText() + second->currentText()).toInt();
+}
+
+}  // namespace
+
+TMskHabitSearchFrame::TMskHabitSearchFrame(QWidget* owner) : TBaseSearchFrame(owner) {
+  CreateFlatForm();
+}
+
+QComboBox* TMskHabitSearchFrame::AddRange(QLabel* label, const QString& name, const QStringList& items,
+                                          int tag, int upDownMax, bool decimal, int maxLength) {
+  const int row = RangesLayout->rowCount();
+  RangesLayout->addWidget(label, row, 0);
+  QComboBox* first = nullptr;
+  for (int k = 0; k < 2; ++k) {
+    const QString comboName = name + (k == 0 ? QStringLiteral("_min") : QStringLiteral("_max"));
+    auto* combo = Named(new QComboBox(this), comboName);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->lineEdit()->setMaxLength(maxLength);
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QString());
+    combo->setProperty("Tag", tag + k);
+    combo->setToolTip(QStringLiteral("Двойной щелчок мыши удаляет значение, \r\nлибо устанавливает его"));
+    // Keys and checks of the base; the double click and the arrows are this frame's own, so the
+    // arrows are made after binding.
+    if (decimal)
+      BindDecimalEditor(combo);
+    else
+      BindIntEditor(combo);
+    FlatEditors[combo->lineEdit()] = combo;
+    auto* upDown = Named(new TUpDown(this), comboName + QStringLiteral("_UpDown"));
+    upDown->SetRange(0, upDownMax);
+    connect(upDown, &TUpDown::Click, this, Guarded([this, upDown](bool up) { FlatUpDownClick(upDown, up); }));
+    RangesLayout->addWidget(combo, row, 1 + 2 * k);
+    RangesLayout->addWidget(upDown, row, 2 + 2 * k);
+    if (k == 0) first = combo;
+  }
+  label->setBuddy(first);
+  return first;
+}
+
+void TMskHabitSearchFrame::CreateFlatForm() {
+  PlcButton = Named(new QPushButton(QStringLiteral("&Метро/Район/Город"), this), QStringLiteral("PlcButton"));
+  footfar = Named(new QComboBox(this), QStringLiteral("footfar"));
+  footfar->addItems({QStringLiteral("без ограничений"), QStringLiteral("до 2 мин пешком"),
+                     QStringLiteral("до 5 мин пешком"), QStringLiteral("до 7 мин пешком"),
+                     QStringLiteral("до 10 мин пешком"), QStringLiteral("до 12 мин пешком"),
+                     QStringLiteral("до 15 мин пешком"), QStringLiteral("до 5 мин транспортом"),
+                     QStringLiteral("до 10 мин транспортом"), QStringLiteral("до 15 мин транспортом")});
+  footfar->setProperty("Tag", 1018);
+  footfar->setToolTip(QStringLiteral("Пешком до метро"));
+  cbNova = Named(new QComboBox(this), QStringLiteral("cbNova"));
+  cbNova->addItems({QStringLiteral("Включая новостройки"), QStringLiteral("Только новостройки"),
+                    QStringLiteral("Кроме новостроек")});
+  auto* place = new QHBoxLayout;
+  place->addWidget(PlcButton);
+  place->addWidget(footfar, 1);
+  place->addWidget(cbNova, 1);
+  FormLayout->insertLayout(0, place);
+  connect(PlcButton, &QPushButton::clicked, this, Guarded([this] { PlcButtonClick(); }));
+
+  Label1 = Named(new QLabel(QStringLiteral("К&вартира"), this), QStringLiteral("Label1"));
+  tlrmqt_min = AddRange(Label1, QStringLiteral("tlrmqt"), Steps(1, 5, 1), 1003, 20, false, 3);
+  tlrmqt_max = findChild<QComboBox*>(QStringLiteral("tlrmqt_max"));
+  Label13 = Named(new QLabel(QStringLiteral("К&омната"), this), QStringLiteral("Label13"));
+  slrmqt_min = AddRange(Label13, QStringLiteral("slrmqt"), Steps(1, 5, 1), 1001, 20, false, 3);
+  slrmqt_max = findChild<QComboBox*>(QStringLiteral("slrmqt_max"));
+  for (QLabel* label : {Label1, Label13}) label->installEventFilter(this);
+  AddRange(Named(new QLabel(QStringLiteral("Об&щая"), this), QStringLiteral("LabelFltsqtl")),
+           QStringLiteral("fltsqtl"), Steps(10, 150, 10), 1005, 10000, true);
+  AddRange(Named(new QLabel(QStringLiteral("&Жилая"), this), QStringLiteral("LabelFltsqlf")),
+           QStringLiteral("fltsqlf"), Steps(10, 80, 10), 1007, 10000, true);
+  AddRange(Named(new QLabel(QStringLiteral("Ку&хня"), this), QStringLiteral("LabelFltsqkt")),
+           QStringLiteral("fltsqkt"), Steps(5, 11, 1), 1009, 100, true);
+  AddRange(Named(new QLabel(QStringLiteral("&Этаж"), this), QStringLiteral("LabelBldflr")),
+           QStringLiteral("bldflr"), Steps(3, 10, 1), 1013, 100, false);
+  AddRange(Named(new QLabel(QStringLiteral("Этажност&ь"), this), QStringLiteral("LabelBldht")),
+           QStringLiteral("bldht"), Numbers({5, 6, 9, 12, 14, 16, 17, 18, 22}), 1015, 100, false);
+  Label16 = Named(new QLabel(QStringLiteral("Ц&ена за кв.м. $"), this), QStringLiteral("Label16"));
+  AddRange(Label16, QStringLiteral("prcpersq"),
+           Steps(200, 2000, 200) + Steps(2500, 4000, 500) + Numbers({5000}), 1011, 10000, true);
+  findChild<TUpDown*>(QStringLiteral("prcpersq_min_UpDown"))->SetIncrement(10);
+  findChild<TUpDown*>(QStringLiteral("prcpersq_max_UpDown"))->SetIncrement(10);
+
+  // The quick choices lie over the room boxes until a count is given.
+  fltrmqtPanel = CreateQuickRoomPanel();
+  const int roomRow = RangesLayout->indexOf(tlrmqt_min);
+  int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+  RangesLayout->getItemPosition(roomRow, &row, &column, &rowSpan, &columnSpan);
+  RangesLayout->addWidget(fltrmqtPanel, row, 1, 2, 4);
+
+  BldtpCheckListBox = Named(new TCheckListBox(this), QStringLiteral("BldtpCheckListBox"));
+  BldtpCheckListBox->setProperty("Tag", 1035);
+  BldtpCheckListBox->setMinimumHeight(BldtpCheckListBox->sizeHintForRow(0) * 4 + 8);
+  auto* houseLabel = Named(new QLabel(QStringLiteral("Тип дома"), this), QStringLiteral("LabelBldtp"));
+  houseLabel->setBuddy(BldtpCheckListBox);
+  auto check = [this](const QString& caption, const QString& name, int tag) {
+    auto* box = Named(new QCheckBox(caption, this), name);
+    if (tag) box->setProperty("Tag", tag);
+    return box;
+  };
+  IpotekaCheckBox = check(QStringLiteral("Ипотека"), QStringLiteral("IpotekaCheckBox"), 0);
+  ExceptFirstFloorCheckBox =
+      check(QStringLiteral("К&роме первого этажа"), QStringLiteral("ExceptFirstFloorCheckBox"), 1021);
+  ExceptLastFloorCheckBox =
+      check(QStringLiteral("Кр&оме последнего этажа"), QStringLiteral("ExceptLastFloorCheckBox"), 1022);
+  BalconyCheckBox = check(QStringLiteral("&Балкон"), QStringLiteral("BalconyCheckBox"), 1024);
+  PhoneCheckBox = check(QStringLiteral("Теле&фон"), QStringLiteral("PhoneCheckBox"), 1025);
+  LavatoryCheckBox = check(QStringLiteral("Ра&здельный санузел"), QStringLiteral("LavatoryCheckBox"), 1026);
+  FreeOnlyCheckBox = check(QStringLiteral("Только &свободные"), QStringLiteral("FreeOnlyCheckBox"), 1027);
+  auto* flags = new QGridLayout;
+  flags->addWidget(houseLabel, 0, 0);
+  flags->addWidget(BldtpCheckListBox, 1, 0, 4, 1);
+  const QCheckBox* ordered[] = {
+      ExceptFirstFloorCheckBox, ExceptLastFloorCheckBox, BalconyCheckBox, PhoneCheckBox,
+      LavatoryCheckBox,         IpotekaCheckBox,         FreeOnlyCheckBox};
+  for (int k = 0; k < 7; ++k)
+    flags->addWidget(const_cast<QCheckBox*>(ordered[k]), k < 4 ? k + 1 : k - 3, k < 4 ? 1 : 2);
+  flags->setColumnStretch(0, 1);
+  FormLayout->insertLayout(FormLayout->indexOf(RangesLayout) + 1, flags);
+}
+
+QWidget* TMskHabitSearchFrame::CreateQuickRoomPanel() {
+  auto* panel = Named(new QWidget(this), QStringLiteral("fltrmqtPanel"));
+  panel->setAutoFillBackground(true);
+  auto* grid = new QGridLayout(panel);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->setSpacing(2);
+  struct TQuick {
+    const char16_t* Caption;
+    const char* Name;
+    int Tag;
+  };
+  const TQuick buttons[] = {
+      {u"&1", "SpeedButton1", 1},   {u"&2", "SpeedButton2", 2},    {u"&3", "SpeedButton3", 3},
+      {u"&4+", "SpeedButton4", 4},  {u"&*", "ButtonAnyTlr", 0},    {u"1/2", "SpeedButton6", -2},
+      {u"1/3", "SpeedButton7", -3}, {u"2/3+", "SpeedButton8", -4}, {u"*/*", "ButtonAnySlr", -1}};
+  int k = 0;
+  for (const TQuick& b : buttons) {
+    auto* button = Named(new TSpeedButton(panel), QLatin1String(b.Name));
+    button->setText(QString::fromUtf16(b.Caption));
+    button->setProperty("Tag", b.Tag);
+    button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    const int tag = b.Tag;
+    connect(button, &QToolButton::clicked, this, Guarded([this, tag] { ButtonAnySlrClick(tag); }));
+    // Flats on the first line, rooms in flats on the second.
+    grid->addWidget(button, k < 5 ? 0 : 1, k < 5 ? k : k - 5);
+    ++k;
+  }
+  ButtonAnyTlr = panel->findChild<TSpeedButton*>(QStringLiteral("ButtonAnyTlr"));
+  ButtonAnySlr = panel->findChild<TSpeedButton*>(QStringLiteral("ButtonAnySlr"));
+  SpeedButton6 = panel->findChild<TSpeedButton*>(QStringLiteral("SpeedButton6"));
+  SpeedButton7 = panel->findChild<TSpeedButton*>(QStringLiteral("SpeedButton7"));
+  SpeedButton8 = panel->findChild<TSpeedButton*>(QStringLiteral("SpeedButton8"));
+  return panel;
+}
+
+int TMskHabitSearchFrame::PageKind() const {
+  return PageDesc ? PageDesc->Kind : 0;
+}
+
+QList<QWidget*> TMskHabitSearchFrame::RoomOfferControls() const {
+  return {ButtonAnySlr, SpeedButton6,
+          SpeedButton7, SpeedButton8,
+          slrmqt_min,   findChild<TUpDown*>(QStringLiteral("slrmqt_min_UpDown")),
+          slrmqt_max,   findChild<TUpDown*>(QStringLiteral("slrmqt_max_UpDown")),
+          Label13};
+}
+
+void TMskHabitSearchFrame::ShowParams(const QString& xml) {
+  TBaseSearchFrame::ShowParams(xml);
+  VYM_ASSERT(PageDesc);
+  // A page of flats offers no rooms, whatever the order holds.
+  if (PageKind() == 1)
+    for (QWidget* control : RoomOfferControls()) control->setEnabled(false);
+  UpdateRoomControls();
+}
+
+void TMskHabitSearchFrame::UpdateRoomControls() {
+  const int offered = JoinedValue(slrmqt_min, slrmqt_max);
+  const int rooms = JoinedValue(tlrmqt_min, tlrmqt_max);
+  const bool none = offered == 0 && rooms == 0;
+  fltrmqtPanel->setVisible(none);
+  if (none) fltrmqtPanel->raise();
+  SetRoomOfferEnabled(offered > 0 || none || PageKind() > 1);
+}
+
+void TMskHabitSearchFrame::SetRoomOfferEnabled(bool enabled) {
+  if (PageKind() == 1) return;
+  slrmqt_min->setEnabled(enabled);
+  QPalette colours = slrmqt_min->palette();
+  colours.setColor(QPalette::Base, palette().color(enabled ? QPalette::Base : QPalette::Button));
+  slrmqt_min->setPalette(colours);
+  slrmqt_max->setPalette(colours);
+  slrmqt_max->setEnabled(enabled);
+  for (const char* name : {"slrmqt_min_UpDown", "slrmqt_max_UpDown"})
+    findChild<TUpDown*>(QLatin1String(name))->setEnabled(enabled);
+}
+
+void TMskHabitSearchFrame::FireRoomChanges() {
+  // Setting a text has told the binder already; the checks run once more in the given order.
+  for (QComboBox* combo : {slrmqt_min, slrmqt_max, tlrmqt_min, tlrmqt_max}) IntEditorChange(combo);
+}
+
+void TMskHabitSearchFrame::ButtonAnySlrClick(int tag) {
+  auto set = [](QComboBox* min, QComboBox* max, const QString& from, const QString& to) {
+    min->setEditText(from);
+    max->setEditText(to);
+  };
+  if (tag >= 0) {
+    set(slrmqt_min, slrmqt_max, QString(), QString());
+    if (tag == 0)
+      set(tlrmqt_min, tlrmqt_max, QString(), QString());
+    else if (tag <= 3)
+      set(tlrmqt_min, tlrmqt_max, QString::number(tag), QString::number(tag));
+    else
+      set(tlrmqt_min, tlrmqt_max, QStringLiteral("4"), QString());
+    SetRoomOfferEnabled(PageKind() > 1);
+  } else {
+    const QString one = QStringLiteral("1"), two = QStringLiteral("2"), three = QStringLiteral("3");
+    if (tag == -2) {
+      set(slrmqt_min, slrmqt_max, one, one);
+      set(tlrmqt_min, tlrmqt_max, two, two);
+    } else if (tag == -3) {
+      set(slrmqt_min, slrmqt_max, one, one);
+      set(tlrmqt_min, tlrmqt_max, three, three);
+    } else if (tag == -4) {
+      set(slrmqt_min, slrmqt_max, two, two);
+      set(tlrmqt_min, tlrmqt_max, three, QString());
+    }
+    SetRoomOfferEnabled(true);
+  }
+  if (tlrmqt_max->isEnabled() && tlrmqt_max->isVisible()) tlrmqt_max->setFocus();
+  fltrmqtPanel->hide();
+  FireRoomChanges();
+}
+
+void TMskHabitSearchFrame::Label1DblClick() {
+  fltrmqtPanel->show();
+  fltrmqtPanel->raise();
+  for (QComboBox* combo : {slrmqt_min, slrmqt_max, tlrmqt_min, tlrmqt_max}) combo->setEditText(QString());
+  FireRoomChanges();
+}
+
+void TMskHabitSearchFrame::FlatComboDblClick(QComboBox* combo) {
+  const QComboBox* partner = PartnerCombo(combo);
+  VYM_ASSERT(partner);
+  if (!combo->currentText().isEmpty())
+    combo->setEditText(QString());
+  else if (!partner->currentText().isEmpty())
+    combo->setEditText(partner->currentText());
+}
+
+void TMskHabitSearchFrame::FlatUpDownClick(TUpDown* upDown, bool up) {
+  const QString name = upDown->objectName();
+  auto* combo = findChild<QComboBox*>(name.left(name.indexOf(QLatin1String("_UpDown"))));
+  VYM_ASSERT(combo);
+  // Whole numbers: the whole text is the value, 0 when it is none.
+  const int value = combo->currentText().toInt() + (up ? upDown->Increment() : -upDown->Increment());
+  const int held = std::clamp(value, upDown->Min(), upDown->Max());
+  upDown->SetPosition(held);
+  combo->setEditText(QString::number(held));
+}
+
+TXmlDocument TMskHabitSearchFrame::CurrentParams() {
+  TXmlDocument order = TBaseSearchFrame::CurrentParams();
+  SetNodeValue(order.DocumentElement(), QStringLiteral("aptp"), QString::number(PageKind()));
+  return order;
+}
+
+void TMskHabitSearchFrame::UpdateState() {
+  TBaseSearchFrame::UpdateState();
+  // The base enables each arrow by its box; a page of flats keeps the room arrows off.
+  if (PageKind() == 1)
+    for (QWidget* control : RoomOfferControls()) control->setEnabled(false);
+  UpdatePlacementButton();
+}
+
+TXmlNode TMskHabitSearchFrame::PlacementNode() const {
+  const TXmlNode root = Depot->Node();
+  if (root.IsNull())
+    throw EVymError(QStringLiteral("Нет документа условий: элемент \"placement\" не найден"));
+  return NodeOrDie(root, QStringLiteral("placement"));
+}
+
+void TMskHabitSearchFrame::UpdatePlacementButton() {
+  const TXmlNode root = Depot->Node();
+  bool chosen = false;
+  if (!root.IsNull()) {
+    auto value = [&](const char* path) { return !NodeAsStr(root, QLatin1String(path)).trimmed().isEmpty(); };
+    chosen = value("//placement/metro/@value") || value("//placement/metro/street/@value") ||
+             value("//placement/submoscow/@value") ||
+             (PageDesc && PageDesc->AreaKind == 0 && value("//placement/area"));
+  }
+  QFont font = PlcButton->font();
+  font.setBold(chosen);
+  PlcButton->setFont(font);
+}
+
+void TMskHabitSearchFrame::SetPlacement(const TXmlNode& node) {
+  const TXmlNode old = PlacementNode();
+  old.Parent().ReplaceChild(node.Clone(), old);
+  UpdateStateGuarded();
+}
+
+void TMskHabitSearchFrame::PlcButtonClick() {
+  WithErrorContext(QLatin1String(metaObject()->className()) + QStringLiteral(".PlcButtonClick"),
+                   [this] { QueryPlacement(); });
+}
+
+void TMskHabitSearchFrame::QueryPlacement() {
+  VYM_ASSERT(PageDesc);
+  const QString path = PageDesc->AreaKind == 1   ? QStringLiteral("//placement-query-form-area1")
+                       : PageDesc->AreaKind == 2 ? QStringLiteral("//placement-query-form-area2")
+                                                 : QStringLiteral("//placement-query-form");
+  const TXmlNode formDef = MountableNodeOrDie(XmlDef, path);
+  const TXmlNode placement = PlacementNode();
+  const TComPtr<IUnknown> object = VantrelFactory()->CreateObjectFromXMLNode(formDef);
+  const auto formClass = ComQuery<IVCLClass>(object.Get());
+  VYM_ASSERT(formClass);
+  const QMetaObject* cls = nullptr;
+  OleCheck(formClass->GetClass(&cls));
+  VYM_ASSERT(cls && cls->inherits(&QDialog::staticMetaObject));
+  // Made without owner and released in every case.
+  std::unique_ptr<QDialog> form(static_cast<QDialog*>(cls->newInstance(Q_ARG(QWidget*, nullptr))));
+  VYM_ASSERT(form);
+  const auto definable = VCLSupports<IXMLDefinable>(form.get());
+  VYM_ASSERT(definable);
+  OleCheck(definable->Init(MakeDomObject(formDef).Get()));
+  const auto depot = VCLSupports<IParamDepot>(form.get());
+  VYM_ASSERT(depot);
+  OleCheck(depot->SetParams(placement.Xml()));
+  if (form->exec() != QDialog::Accepted) return;
+  TComPtr<IUnknown> result;
+  OleCheck(depot->GetParams(reinterpret_cast<IUnknown**>(result.PutVoid())));
+  const TXmlNode chosen = DomNodeOf(result.Get());
+  VYM_ASSERT(!chosen.IsNull());
+  SetPlacement(chosen);
+  NotifyParamsChanged(true);
+}
+
+void TMskHabitSearchFrame::HideRow(QWidget* control) {
+  const int index = RangesLayout->indexOf(control);
+  if (index < 0) {
+    control->hide();
+    return;
+  }
+  int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+  RangesLayout->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+  for (int c = 0; c < RangesLayout->columnCount(); ++c)
+    if (QLayoutItem* item = RangesLayout->itemAtPosition(row, c); item && item->widget() != fltrmqtPanel)
+      if (QWidget* widget = item->widget()) widget->hide();
+}
+
+bool TMskHabitSearchFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == Label1 || watched == Label13) {
+      GuardedCall([this] { Label1DblClick(); });
+      return true;
+    }
+    if (const auto editor = FlatEditors.find(watched); editor != FlatEditors.end()) {
+      QComboBox* combo = editor->second;
+      GuardedCall([this, combo] { FlatComboDblClick(combo); });
+      return true;
+    }
+  }
+  return TBaseSearchFrame::eventFilter(watched, event);
+}
+
+VYM_COCLASS(TMskHabitSearchFrameClass, "MskHabitSearchFrameClass", TMskHabitSearchFrame)

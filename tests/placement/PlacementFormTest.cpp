@@ -3,13 +3,19 @@
 
 #include "THostComponents.h"
 #include "TPlacementQueryForm.h"
+#include "TestSupport.h"
+#include "USampleData.h"
+#include "USampleLists.h"
 
 #include "com/UDomObject.h"
 #include "datalayer/UDataLayerFactory.h"
 #include "ui/UCheckListBox.h"
+#include "utils/UFileUtils.h"
 #include "vantrel/UVantrelFactory.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -248,6 +254,36 @@ TEST_F(PlacementForm, HighwaysWithTheTownsAlongThem) {
                                   "<rgn value=\"3\" caption=\"Химки\"/></road><area/>"
                                   "<metro value=\"\" caption=\"\"><street value=\"\" caption=\"\"/></metro>"
                                   "<submoscow value=\"\" caption=\"\"/></placement>")));
+}
+
+// The shipped dictionaries over the sample data, registered as a page's data modules register them.
+TEST_F(PlacementForm, ReadsTheShippedDictionariesOfTheSampleData) {
+  TSampleOptions options;
+  options.Folder = ExePath();
+  options.MoscowFlats = 10;
+  GenerateSampleData(options);
+  QDir().mkpath(ExePath() + QStringLiteral("dicts"));
+  const QString dicts = ExePath() + QStringLiteral("dicts/Dicts.xml");
+  ASSERT_TRUE(QFile::copy(SourceDir() + QStringLiteral("host/definition/dicts/Dicts.xml"), dicts));
+  static const TXmlDocument doc = TXmlDocument::Load(dicts);
+  for (const TXmlNode& layer : doc.DocumentElement().ChildElements())
+    DataLayerFactory().RegisterDefinition(QStringLiteral("Dicts.") + layer.Name(), layer, false);
+
+  Def = TXmlDocument::Parse(QStringLiteral(
+      "<placement-query-form class=\"VymHost.PlacementQueryForm\"><metro-layer>Dicts.metro</metro-layer>"
+      "<street-layer>Dicts.street</street-layer><rgn-layer>Dicts.rgn</rgn-layer>"
+      "<road-layer>Dicts.road</road-layer></placement-query-form>"));
+  TPlacementQueryForm form;
+  OleCheck(form.Init(MakeDomObject(Def.DocumentElement()).Get()));
+  OleCheck(form.SetParams(QStringLiteral("<placement/>")));
+  const QStringList rgns = Texts(Child<TCheckListBox>(form, "lbRgn"));
+  ASSERT_EQ(rgns.size(), int(MoscowOkrugs().size() + MoscowRegionTowns().size()));
+  // The city's okrugs first, then the towns of the region.
+  EXPECT_EQ(rgns.front(), QStringLiteral("Центральный (ЦАО)"));
+  EXPECT_EQ(rgns.indexOf(QStringLiteral("Балашиха")), int(MoscowOkrugs().size()));
+  EXPECT_FALSE(Texts(Child<TCheckListBox>(form, "lbMetro")).isEmpty());
+  Take(form, "Road", QStringLiteral("Ленинградское"));
+  EXPECT_EQ(Shown(Child<TCheckListBox>(form, "lbRoadRgn")), (QStringList{"Солнечногорск", "Химки"}));
 }
 
 }  // namespace

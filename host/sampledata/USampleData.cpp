@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 
 #include <cmath>
 #include <random>
@@ -23,9 +24,12 @@ const QString kRgn = QStringLiteral("dic_rgn.zeb");
 const QString kMetro = QStringLiteral("dic_metro.zeb");
 const QString kStreet = QStringLiteral("dic_street.zeb");
 const QString kPrcUnit = QStringLiteral("dic_prcunit.zeb");
+const QString kRoad = QStringLiteral("dic_road.zeb");
 
 // Rates as the currency table keeps them: roubles for one unit, times 10000.
 constexpr int kUsdRate = 923456, kEurRate = 1012345;
+// The share of adverts in the towns of the region.
+constexpr double kTownShare = 0.15;
 
 std::shared_ptr<TTableFile> FreshTable(const QString& file, const std::vector<TFieldDef>& fields) {
   for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
@@ -129,7 +133,7 @@ int GenerateMoscowFlats(const QString& file, int count, quint32 seed,
   auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
   auto real = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
 
-  // Dictionary ids as GenerateSampleData numbers them: okrugs, then metro and streets in list order.
+  // Dictionary ids as GenerateSampleData numbers them: okrugs and towns, metro, streets in list order.
   std::vector<std::vector<std::pair<int, int>>> placesByOkrug;  // (metro id, street id) choices
   std::vector<std::pair<int, int>> ranges;
   int metroId = 0, streetId = 0;
@@ -139,6 +143,13 @@ int GenerateMoscowFlats(const QString& file, int count, quint32 seed,
     streetId += int(o.Streets.size());
   }
   const auto& okrugs = MoscowOkrugs();
+  // Towns follow the okrugs in the district dictionary, their streets follow the okrugs' streets.
+  const auto& towns = MoscowRegionTowns();
+  std::vector<int> townStreets;
+  for (const TSampleTown& t : towns) {
+    townStreets.push_back(streetId + 1);
+    streetId += int(t.Streets.size());
+  }
   const std::int32_t now = DateTimeToZEBTime(QDateTime::currentDateTimeUtc());
   constexpr int kDay = 86400;
 
@@ -149,11 +160,32 @@ int GenerateMoscowFlats(const QString& file, int count, quint32 seed,
   TLogJob job(252, QStringLiteral("Создание примеров объявлений..."), 100);
   const int written = table->InsertMany(fields, [&](TRecordValues& v) {
     if (done == count) return false;
-    // More adverts in the big residential okrugs than in the centre.
-    const int okrug = chance(0.08) ? 0 : uniform(1, int(okrugs.size()) - 1);
-    const TSampleOkrug& o = okrugs[std::size_t(okrug)];
-    const int metro = ranges[std::size_t(okrug)].first + uniform(0, int(o.Metro.size()) - 1);
-    const int street = ranges[std::size_t(okrug)].second + uniform(0, int(o.Streets.size()) - 1);
+    // Some adverts lie in the towns of the region, without metro; in the city more of them in the big
+    // residential okrugs than in the centre.
+    const bool inTown = chance(kTownShare);
+    int area = 1, rgnId = 0, street = 0, perMetre = 0;
+    QVariant metro, walkValue, walkType;
+    double nearFactor = 1;
+    if (inTown) {
+      area = 2;
+      const int town = uniform(0, int(towns.size()) - 1);
+      const TSampleTown& t = towns[std::size_t(town)];
+      rgnId = int(okrugs.size()) + town + 1;
+      street = townStreets[std::size_t(town)] + uniform(0, int(t.Streets.size()) - 1);
+      perMetre = t.PricePerMetre;
+      nearFactor = real(0.95, 1.05);
+    } else {
+      const int okrug = chance(0.08) ? 0 : uniform(1, int(okrugs.size()) - 1);
+      const TSampleOkrug& o = okrugs[std::size_t(okrug)];
+      rgnId = okrug + 1;
+      metro = ranges[std::size_t(okrug)].first + uniform(0, int(o.Metro.size()) - 1);
+      street = ranges[std::size_t(okrug)].second + uniform(0, int(o.Streets.size()) - 1);
+      perMetre = o.PricePerMetre;
+      const int walk = uniform(2, 25);
+      walkValue = walk;
+      walkType = walk > 15 && chance(0.5) ? 2 : 1;
+      nearFactor = 1.12 - walk * 0.01;
+    }
     const bool room = chance(0.08);
     const int rooms =
         room ? 1 : std::min(5, 1 + int(std::abs(std::normal_distribution<double>(0.9, 0.9)(rng))));
@@ -169,8 +201,7 @@ int GenerateMoscowFlats(const QString& file, int count, quint32 seed,
     sqtl = std::round(sqtl * 10) / 10;
     const double sqkt = room ? 0 : std::round(real(6, rooms > 2 ? 16 : 12) * 10) / 10;
     const double sqlf = room ? sqtl : std::round(sqtl * real(0.52, 0.66) * 10) / 10;
-    const int walk = uniform(2, 25);
-    double price = sqtl * o.PricePerMetre * (1.12 - walk * 0.01) *
+    double price = sqtl * perMetre * nearFactor *
                    (bldtp == 3   ? 1.15
                     : bldtp == 1 ? 1.05
                                  : 0.95) *
@@ -211,11 +242,11 @@ int GenerateMoscowFlats(const QString& file, int count, quint32 seed,
     if (chance(0.25)) addr += QStringLiteral("к%1").arg(uniform(1, 5));
 
     const QVariantList row = {room ? 2 : 1,
-                              1,
-                              okrug + 1,
+                              area,
+                              rgnId,
                               metro,
-                              walk,
-                              walk > 15 && chance(0.5) ? 2 : 1,
+                              walkValue,
+                              walkType,
                               street,
                               addr,
                               int(price),
@@ -267,14 +298,26 @@ void GenerateSampleData(const TSampleOptions& options) {
   const QString data =
       NormalDir(options.Folder.isEmpty() ? ExePath() : options.Folder) + QStringLiteral("data/");
   ForceDirectories(data);
-  std::vector<QVariantList> rgn, metro, streets;
+  std::vector<QVariantList> rgn, metro, streets, roads;
   for (const TSampleOkrug& o : MoscowOkrugs()) {
-    rgn.push_back({o.Name, o.Short});
+    rgn.push_back({o.Name, o.Short, 1});
     for (const QString& m : o.Metro) metro.push_back({m, int(rgn.size())});
     for (const QString& s : o.Streets) streets.push_back({s, int(rgn.size())});
   }
+  QMap<QString, int> townIds;
+  for (const TSampleTown& t : MoscowRegionTowns()) {
+    rgn.push_back({t.Name, t.Name, 2});
+    townIds[t.Name] = int(rgn.size());
+    for (const QString& s : t.Streets) streets.push_back({s, int(rgn.size())});
+  }
+  for (const TSampleRoad& r : MoscowRegionRoads()) {
+    QStringList ids;
+    for (const QString& town : r.Towns) ids << QString::number(townIds.value(town));
+    roads.push_back({r.Name, ids.join(u',')});
+  }
   using T = TFieldType;
-  Fill(*FreshTable(data + kRgn, {F("name", T::Text), F("short_name", T::Text)}), rgn);
+  Fill(*FreshTable(data + kRgn, {F("name", T::Text), F("short_name", T::Text), F("area_id", T::Int)}), rgn);
+  Fill(*FreshTable(data + kRoad, {F("name", T::Text), F("rgn_ids", T::Text)}), roads);
   Fill(*FreshTable(data + kMetro, {F("name", T::Text), F("rgn_id", T::Int)}), metro);
   Fill(*FreshTable(data + kStreet, {F("name", T::Text), F("rgn_id", T::Int)}), streets);
   Fill(*FreshTable(data + kPrcUnit, {F("name", T::Text), F("cbr_code", T::Text), F("rate", T::Int)}),
@@ -286,7 +329,7 @@ void GenerateSampleData(const TSampleOptions& options) {
 
 bool SampleDataPresent(const QString& folder) {
   const QString data = NormalDir(folder.isEmpty() ? ExePath() : folder) + QStringLiteral("data/");
-  for (const QString& f : {kFlats, kRgn, kMetro, kStreet, kPrcUnit})
+  for (const QString& f : {kFlats, kRgn, kMetro, kStreet, kPrcUnit, kRoad})
     if (!QFile::exists(data + f)) return false;
   return true;
 }

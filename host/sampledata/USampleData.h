@@ -1,6 +1,7 @@
 #pragma once
 // The seeded generator of sample data that the host runs on its first start: dictionaries of Moscow
-// (okrugs, metro stations, streets), currency rates, and plausible flat adverts.
+// and its region (okrugs and towns, metro stations, streets, highways), currency rates, and
+// plausible flat adverts.
 
 #include "datalayer/UTable.h"
 

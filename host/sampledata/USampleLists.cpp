@@ -123,3 +123,77 @@ const std::vector<TSampleOkrug>& MoscowOkrugs() {
   };
   return okrugs;
 }
+
+const std::vector<TSampleTown>& MoscowRegionTowns() {
+  static const std::vector<TSampleTown> towns = {
+      {QStringLiteral("Химки"),
+       190000,
+       {QStringLiteral("ул. Московская"), QStringLiteral("ул. Кирова"), QStringLiteral("Юбилейный пр-т")}},
+      {QStringLiteral("Мытищи"),
+       180000,
+       {QStringLiteral("ул. Мира"), QStringLiteral("Олимпийский пр-т"), QStringLiteral("ул. Колпакова")}},
+      {QStringLiteral("Красногорск"),
+       200000,
+       {QStringLiteral("ул. Ленина"), QStringLiteral("Волоколамское ш."),
+        QStringLiteral("ул. Братьев Горожанкиных")}},
+      {QStringLiteral("Балашиха"),
+       160000,
+       {QStringLiteral("ул. Советская"), QStringLiteral("пр-т Ленина"), QStringLiteral("ул. Свердлова")}},
+      {QStringLiteral("Подольск"),
+       150000,
+       {QStringLiteral("ул. Кирова"), QStringLiteral("ул. Большая Серпуховская"),
+        QStringLiteral("Октябрьский пр-т")}},
+      {QStringLiteral("Люберцы"),
+       170000,
+       {QStringLiteral("Октябрьский пр-т"), QStringLiteral("ул. Побратимов"),
+        QStringLiteral("ул. Смирновская")}},
+      {QStringLiteral("Королёв"),
+       165000,
+       {QStringLiteral("пр-т Королёва"), QStringLiteral("ул. Циолковского"),
+        QStringLiteral("ул. Пионерская")}},
+      {QStringLiteral("Одинцово"),
+       195000,
+       {QStringLiteral("Можайское ш."), QStringLiteral("ул. Говорова"), QStringLiteral("Красногорское ш.")}},
+      {QStringLiteral("Долгопрудный"),
+       175000,
+       {QStringLiteral("Лихачёвский пр-т"), QStringLiteral("ул. Первомайская")}},
+      {QStringLiteral("Реутов"), 185000, {QStringLiteral("Носовихинское ш."), QStringLiteral("ул. Октября")}},
+      {QStringLiteral("Пушкино"),
+       140000,
+       {QStringLiteral("Московский пр-т"), QStringLiteral("ул. Тургенева")}},
+      {QStringLiteral("Домодедово"),
+       135000,
+       {QStringLiteral("Каширское ш."), QStringLiteral("ул. Советская")}},
+      {QStringLiteral("Дмитров"),
+       110000,
+       {QStringLiteral("ул. Профессиональная"), QStringLiteral("ул. Загорская")}},
+      {QStringLiteral("Солнечногорск"),
+       115000,
+       {QStringLiteral("ул. Красная"), QStringLiteral("ул. Почтовая")}},
+      {QStringLiteral("Истра"), 125000, {QStringLiteral("ул. Ленина"), QStringLiteral("ул. Рабочая")}},
+      {QStringLiteral("Серпухов"),
+       95000,
+       {QStringLiteral("ул. Ворошилова"), QStringLiteral("ул. Советская")}},
+      {QStringLiteral("Ногинск"), 105000, {QStringLiteral("ул. Рабочая"), QStringLiteral("ул. Декабристов")}},
+      {QStringLiteral("Жуковский"), 145000, {QStringLiteral("ул. Гагарина"), QStringLiteral("ул. Чкалова")}},
+  };
+  return towns;
+}
+
+const std::vector<TSampleRoad>& MoscowRegionRoads() {
+  static const std::vector<TSampleRoad> roads = {
+      {QStringLiteral("Ленинградское ш."), {QStringLiteral("Химки"), QStringLiteral("Солнечногорск")}},
+      {QStringLiteral("Дмитровское ш."), {QStringLiteral("Долгопрудный"), QStringLiteral("Дмитров")}},
+      {QStringLiteral("Ярославское ш."),
+       {QStringLiteral("Мытищи"), QStringLiteral("Королёв"), QStringLiteral("Пушкино")}},
+      {QStringLiteral("Горьковское ш."),
+       {QStringLiteral("Реутов"), QStringLiteral("Балашиха"), QStringLiteral("Ногинск")}},
+      {QStringLiteral("Новорязанское ш."), {QStringLiteral("Люберцы"), QStringLiteral("Жуковский")}},
+      {QStringLiteral("Каширское ш."), {QStringLiteral("Домодедово")}},
+      {QStringLiteral("Симферопольское ш."), {QStringLiteral("Подольск"), QStringLiteral("Серпухов")}},
+      {QStringLiteral("Можайское ш."), {QStringLiteral("Одинцово")}},
+      {QStringLiteral("Волоколамское ш."), {QStringLiteral("Красногорск")}},
+      {QStringLiteral("Новорижское ш."), {QStringLiteral("Красногорск"), QStringLiteral("Истра")}},
+  };
+  return roads;
+}

@@ -15,6 +15,12 @@
 #include <QFileInfo>
 #include <QFrame>
 
+namespace {
+bool IsBottomBanner(const QString& file) {
+  return QFileInfo::exists(file) && GetBannerIntParam(file, QStringLiteral("html-height"), 0) > 0;
+}
+}  // namespace
+
 void TSearchTabFrame::LoadBanner() {
   const TXmlNode banner = NodeOrDie(XmlDef(), QStringLiteral("//search-frame/banner"));
   BannerIndexNode = NodeOrDie(banner, QStringLiteral("last-file-index"));
@@ -39,10 +45,18 @@ void TSearchTabFrame::LoadBanner() {
       file.clear();
     }
   } else if (BannerIndex >= 0 && BannerIndex < BannerFiles.size()) {
-    file = BannerFolder + BannerFiles[BannerIndex];
+    // Pages without a height (the right banners lie in the same package) are passed over: the index
+    // moves on only after a shown banner, so it would stop at the first of them for good.
+    for (qsizetype tried = 0; tried < BannerFiles.size(); ++tried) {
+      const int at = int((BannerIndex + tried) % BannerFiles.size());
+      if (IsBottomBanner(BannerFolder + BannerFiles[at])) {
+        BannerIndex = at;
+        file = BannerFolder + BannerFiles[at];
+        break;
+      }
+    }
   }
-  const bool bottom = !BannerFolder.isEmpty() && !file.isEmpty() && QFileInfo::exists(file) &&
-                      GetBannerIntParam(file, QStringLiteral("html-height"), 0) > 0;
+  const bool bottom = !BannerFolder.isEmpty() && !file.isEmpty() && IsBottomBanner(file);
   if (bottom) {
     try {
       WebBrowser->NavigateFile(file);

@@ -41,14 +41,36 @@ TEST(SampleData, SeededPlausibleAndWholeDictionaries) {
                  *rates->RecIdByKey(rates->FieldIdByName(QStringLiteral("cbr_code")), QStringLiteral("USD")),
                  QStringLiteral("rate")),
             QStringLiteral("923456"));
+  auto rgn = Open(ExePath() + QStringLiteral("/a/data"), QStringLiteral("dic_rgn.zeb"));
+  auto streets = Open(ExePath() + QStringLiteral("/a/data"), QStringLiteral("dic_street.zeb"));
+  auto roads = Open(ExePath() + QStringLiteral("/a/data"), QStringLiteral("dic_road.zeb"));
+  // Every highway leads through towns of the region.
+  ASSERT_GT(roads->RecordCount(), 5);
+  for (int id : RecIds(roads.Get())) {
+    const QStringList towns = Text(roads.Get(), id, QStringLiteral("rgn_ids")).split(u',');
+    ASSERT_FALSE(towns.isEmpty());
+    for (const QString& town : towns)
+      EXPECT_EQ(Text(rgn.Get(), town.toInt(), QStringLiteral("area_id")), u"2");
+  }
   const int now = DateTimeToZEBTime(QDateTime::currentDateTimeUtc());
-  int paid = 0, sold = 0, photos = 0;
+  int paid = 0, sold = 0, photos = 0, inTowns = 0;
   for (int id : RecIds(a.Get())) {
-    const int metroId = Text(a.Get(), id, QStringLiteral("metro_id")).toInt();
-    ASSERT_TRUE(metro->IndexOfRecId(metroId)) << metroId;
-    // The metro station lies in the advert's okrug.
-    EXPECT_EQ(Text(metro.Get(), metroId, QStringLiteral("rgn_id")),
-              Text(a.Get(), id, QStringLiteral("rgn_id")));
+    const QString area = Text(a.Get(), id, QStringLiteral("area_id"));
+    const QString rgnId = Text(a.Get(), id, QStringLiteral("rgn_id"));
+    // The district is of the advert's area, and so is its street.
+    EXPECT_EQ(Text(rgn.Get(), rgnId.toInt(), QStringLiteral("area_id")), area);
+    EXPECT_EQ(
+        Text(streets.Get(), Text(a.Get(), id, QStringLiteral("street_id")).toInt(), QStringLiteral("rgn_id")),
+        rgnId);
+    if (area == u"2") {
+      ++inTowns;
+      EXPECT_EQ(Text(a.Get(), id, QStringLiteral("metro_id")), u"<none>");
+    } else {
+      const int metroId = Text(a.Get(), id, QStringLiteral("metro_id")).toInt();
+      ASSERT_TRUE(metro->IndexOfRecId(metroId)) << metroId;
+      // The metro station lies in the advert's okrug.
+      EXPECT_EQ(Text(metro.Get(), metroId, QStringLiteral("rgn_id")), rgnId);
+    }
     EXPECT_LE(Text(a.Get(), id, QStringLiteral("updt")).toInt(), now);
     EXPECT_LE(Text(a.Get(), id, QStringLiteral("bldflr")).toInt(),
               Text(a.Get(), id, QStringLiteral("bldht")).toInt());
@@ -56,7 +78,7 @@ TEST(SampleData, SeededPlausibleAndWholeDictionaries) {
         Text(a.Get(), id, QStringLiteral("aptp_id")) == u"1") {
       const double perMetre = Text(a.Get(), id, QStringLiteral("prc")).toDouble() /
                               Text(a.Get(), id, QStringLiteral("sqtl")).toDouble();
-      EXPECT_GT(perMetre, 150000);
+      EXPECT_GT(perMetre, area == u"2" ? 60000 : 150000);
       EXPECT_LT(perMetre, 900000);
     }
     paid += Text(a.Get(), id, QStringLiteral("is_spec_tariff")) == u"1";
@@ -66,6 +88,8 @@ TEST(SampleData, SeededPlausibleAndWholeDictionaries) {
   EXPECT_GT(paid, 60);
   EXPECT_GT(sold, 60);
   EXPECT_GT(photos, 1200);
+  EXPECT_GT(inTowns, 300);
+  EXPECT_LT(inTowns, 600);
 }
 
 }  // namespace

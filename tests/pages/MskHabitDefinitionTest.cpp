@@ -58,7 +58,7 @@ TEST(MskHabitDefinition, TheShippedViewsAndDetailShowTheSampleFlats) {
   // Dictionary names and dollar prices come through the definition's added fields.
   const int recId = *grid->GetCurRecId();
   EXPECT_FALSE(grid->GetContent()
-                   ->GetFieldValue(recId, QStringLiteral("metro_name"))
+                   ->GetFieldValue(recId, QStringLiteral("rgn_name"))
                    .value_or(QVariant())
                    .toString()
                    .isEmpty());

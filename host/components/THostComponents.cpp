@@ -1,6 +1,7 @@
 #include "THostComponents.h"
 
 #include "THTTPTransport.h"
+#include "TPrintForm.h"
 #include "TViewSetupForm.h"
 
 #include "com/UComRuntime.h"
@@ -8,6 +9,8 @@
 void RegisterHostComponents() {
   RegisterInProcessClass(THTTPTransport::CLSID, QString::fromLatin1(THTTPTransport::ProgId),
                          []() -> IUnknown* { return static_cast<IHTTPTransport*>(new THTTPTransport); });
+  RegisterInProcessClass(TPrintFormClass::CLSID, QString::fromLatin1(TPrintFormClass::ProgId),
+                         []() -> IUnknown* { return static_cast<IVCLClass*>(new TPrintFormClass); });
   RegisterInProcessClass(TViewSetupForm::CLSID, QString::fromLatin1(TViewSetupForm::ProgId),
                          []() -> IUnknown* { return static_cast<IViewSetupForm*>(new TViewSetupForm); });
 }

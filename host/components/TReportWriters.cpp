@@ -25,6 +25,7 @@ QString Clean(const QString& text) {
 
 QString OneLine(const QString& text) {
   QString result = Clean(text);
+  result.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
   for (QChar& c : result)
     if (c == u'\t' || c == u'\n' || c == u'\r') c = u' ';
   return result;

@@ -87,10 +87,21 @@ void TPrePrintForm::BuildForm() {
   setFixedSize(352, 470);
   auto* layout = new QVBoxLayout(this);
 
+  // The captions are long: each box has a wrapping label beside it that clicks the box too.
   auto check = [this, layout](QCheckBox*& box, const char* name, const QString& text) {
-    box = new QCheckBox(text, this);
+    box = new QCheckBox(this);
     box->setObjectName(QString::fromLatin1(name));
-    layout->addWidget(box);
+    box->setAccessibleName(text);
+    auto* caption = new QLabel(text, this);
+    caption->setWordWrap(true);
+    caption->setBuddy(box);
+    caption->installEventFilter(this);
+    CheckCaptions.insert(caption, box);
+    box->installEventFilter(this);
+    auto* row = new QHBoxLayout;
+    row->addWidget(box, 0, Qt::AlignTop);
+    row->addWidget(caption, 1);
+    layout->addLayout(row);
   };
   check(MarkedOnlyCheckBox, "MarkedOnlyCheckBox", QStringLiteral("Только отмеченные"));
   check(WithUserNoteCheckBox, "WithUserNoteCheckBox",
@@ -392,6 +403,15 @@ QString TPrePrintForm::NormalizePriceText(const QString& text) {
 }
 
 bool TPrePrintForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease) {
+    if (QCheckBox* box = CheckCaptions.value(static_cast<QWidget*>(watched))) {
+      if (box->isEnabled()) box->click();
+      return true;
+    }
+  }
+  if (event->type() == QEvent::EnabledChange)
+    if (QWidget* caption = CheckCaptions.key(qobject_cast<QCheckBox*>(watched)))
+      caption->setEnabled(static_cast<QWidget*>(watched)->isEnabled());
   if (event->type() == QEvent::KeyPress &&
       (watched == sumIncrementComboBox->lineEdit() || watched == percentIncrementComboBox->lineEdit())) {
     auto* key = static_cast<QKeyEvent*>(event);

@@ -7,6 +7,7 @@
 #include "ui/UBaseModalForm.h"
 #include "xml/UXmlDom.h"
 
+#include <QHash>
 #include <QStringList>
 
 #include <exception>
@@ -117,4 +118,5 @@ class TPrePrintForm : public TBaseModalForm {
   bool HistoryAllowed = true;
   bool Generating = false;
   std::exception_ptr Failure;
+  QHash<QWidget*, QCheckBox*> CheckCaptions;
 };

@@ -1,9 +1,13 @@
 // vym_bench [--data DIR] [NAME...]: one line per figure, "name value target ok|short", then the
 // peer's time (plain SQLite on the same file) and ours, both measured here in the same run.
+#include "TPrintForm.h"
+#include "TReportWriters.h"
 #include "USampleData.h"
+#include "VymFrameLib/VymMessages.h"
 #include "datalayer/UDataLayer.h"
 #include "datalayer/UDataLayerFactory.h"
 #include "datalayer/UDataLayerWrap.h"
+#include "datalayer/URecordXml.h"
 #include "grid/UDataLayerGrid.h"
 #include "utils/UVymError.h"
 
@@ -11,6 +15,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProgressBar>
+#include <QSet>
+#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -222,6 +229,65 @@ void GridPaint() {
        QStringLiteral("10000=%1ms 1000000=%2ms").arg(smallMs, 0, 'f', 1).arg(bigMs, 0, 'f', 1));
 }
 
+// The export of a page's records: the print document built from the layer as the print dialog
+// builds it, then every file kind written by the print-form component, 1,000 against 10,000
+// records; the bar must move and a cancelled export must leave nothing.
+void Export() {
+  TDataLayerWrap wrap(nullptr, QStringLiteral("BenchExport"));
+  wrap.SetInitXml(
+      QStringLiteral("<data-layer><table class=\"DL.ZEBFile\"><file>%1</file></table></data-layer>")
+          .arg(DataFile));
+  wrap.SetActive(true);
+  const QStringList fields = {QStringLiteral("id"),      QStringLiteral("aptp_id"), QStringLiteral("rooms"),
+                              QStringLiteral("bldaddr"), QStringLiteral("bldflr"),  QStringLiteral("bldht"),
+                              QStringLiteral("sqtl"),    QStringLiteral("prc"),     QStringLiteral("phones"),
+                              QStringLiteral("cm_fmt")};
+  auto document = [&](int records, const QString& kind) {
+    TXmlDocument doc = TXmlDocument::WithRoot(QStringLiteral("root"));
+    TXmlNode table = doc.DocumentElement().AppendElement(QStringLiteral("table"));
+    for (int i = 0; i < records; ++i) {
+      TXmlDocument scratch;
+      table.AppendChild(ParamBin2Text(Record2DOMNodeImpl(wrap.DataLayer(), scratch, *wrap.RecIdByIdx(i),
+                                                         fields, QStringLiteral("record"))));
+    }
+    TXmlNode def =
+        doc.DocumentElement().AppendElement(QStringLiteral("view")).AppendElement(QStringLiteral("view-def"));
+    for (const QString& f : fields)
+      def.AppendElement(QStringLiteral("field")).SetAttr(QStringLiteral("name"), f);
+    doc.DocumentElement().AppendElement(QStringLiteral("export"), kind);
+    return doc;
+  };
+  QTemporaryDir folder;
+  TPrintForm form;
+  QSet<int> barValues;
+  QObject::connect(form.ProgressBar, &QProgressBar::valueChanged, [&](int v) { barValues.insert(v); });
+  const QStringList kinds = {QStringLiteral("rtf"), QStringLiteral("xls"), QStringLiteral("html"),
+                             QStringLiteral("txt"), QStringLiteral("mak")};
+  auto run = [&](int records) {
+    return Median(3, [&] {
+      for (const QString& kind : kinds)
+        form.ExportReport(ReadPrintDocument(document(records, kind), QString()),
+                          folder.filePath(QStringLiteral("export.") + kind));
+    });
+  };
+  const double small = run(1000), big = run(10000);
+  const int moved = int(barValues.size());
+  // Cancelled halfway: no file.
+  const QString cancelled = folder.filePath(QStringLiteral("cancelled.xls"));
+  const auto stop = QObject::connect(form.ProgressBar, &QProgressBar::valueChanged, [&](int v) {
+    if (v == 50) PostMessage(&form, WM_CANCELPRINT);
+  });
+  const bool written = form.ExportReport(ReadPrintDocument(document(10000, kinds[1]), QString()), cancelled);
+  QObject::disconnect(stop);
+  const bool cancelOk = !written && !QFile::exists(cancelled);
+  Line("export", big / small, "x", 12, false,
+       QStringLiteral("1000=%1ms 10000=%2ms bar_values=%3 cancel=%4")
+           .arg(small, 0, 'f', 1)
+           .arg(big, 0, 'f', 1)
+           .arg(moved)
+           .arg(cancelOk ? QStringLiteral("ok") : QStringLiteral("failed")));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -236,7 +302,8 @@ int main(int argc, char** argv) {
   }
   const QStringList all = {QStringLiteral("layer_memory"), QStringLiteral("filter_cold"),
                            QStringLiteral("filter_warm"),  QStringLiteral("sort"),
-                           QStringLiteral("grid_paint"),   QStringLiteral("post_then_filter")};
+                           QStringLiteral("grid_paint"),   QStringLiteral("post_then_filter"),
+                           QStringLiteral("export")};
   const QStringList wanted = args.isEmpty() ? all : args;
   try {
     QDir().mkpath(folder);
@@ -261,6 +328,7 @@ int main(int argc, char** argv) {
       if (wanted.contains(u"post_then_filter")) PostThenFilter(layer.Get(), warm);
     }
     if (wanted.contains(u"grid_paint")) GridPaint();
+    if (wanted.contains(u"export")) Export();
   } catch (const std::exception& e) {
     std::cerr << e.what() << std::endl;
     return 1;

@@ -2,6 +2,7 @@
 
 #include "THTTPTransport.h"
 #include "TPlacementQueryForm.h"
+#include "TPrintForm.h"
 #include "TViewSetupForm.h"
 
 #include "com/UComRuntime.h"
@@ -9,6 +10,8 @@
 void RegisterHostComponents() {
   RegisterInProcessClass(THTTPTransport::CLSID, QString::fromLatin1(THTTPTransport::ProgId),
                          []() -> IUnknown* { return static_cast<IHTTPTransport*>(new THTTPTransport); });
+  RegisterInProcessClass(TPrintFormClass::CLSID, QString::fromLatin1(TPrintFormClass::ProgId),
+                         []() -> IUnknown* { return static_cast<IVCLClass*>(new TPrintFormClass); });
   RegisterInProcessClass(TViewSetupForm::CLSID, QString::fromLatin1(TViewSetupForm::ProgId),
                          []() -> IUnknown* { return static_cast<IViewSetupForm*>(new TViewSetupForm); });
   RegisterInProcessClass(TPlacementQueryFormClass::CLSID,

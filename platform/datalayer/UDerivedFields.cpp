@@ -3,7 +3,8 @@
 //          layer-value="name"/>                 a name from a dictionary, by key
 //   <field name="user_memo" class="DL.JoinField" .../>   the same, from the local-edit layer
 //   <field name="prc_usd_calc" class="DL.PriceField" price="prc" unit="prcunit_id" currency="USD"
-//          rates="PrcUnitDataModule.dlwPrcUnit" [modify-type="sum|percent" add-value="5"]
+//          rates="PrcUnitDataModule.dlwPrcUnit" [modify-type="sum|percent" add-value="5"
+//          modify-currency="RUR"]
 //          [format="$### ### ##0"] [per="sqtl"]/>  a price in another currency, changed, formatted,
 //                                             or for one unit of another field (per square metre)
 //   <field name="fields-text" class="DL.TemplateField" template="{rooms}-комн., {bldaddr}"/>
@@ -145,6 +146,8 @@ class TPriceField : public TDerivedField {
       bool ok = false;
       Add = node.Attr(QStringLiteral("add-value"), QStringLiteral("0")).trimmed().toDouble(&ok);
       if (!ok) throw EVymError(Place(node) + QStringLiteral(": \"add-value\" не является числом"));
+      // A sum may be given in another currency than the result's.
+      ModifyCurrency = node.Attr(QStringLiteral("modify-currency"), Currency).trimmed().toUpper();
     }
   }
   static QString Place(const TXmlNode& node) {
@@ -189,7 +192,14 @@ class TPriceField : public TDerivedField {
     }
     if (!rates->ByCode.contains(Currency)) return std::nullopt;
     double value = price->toDouble() * from / rates->ByCode.value(Currency);
-    if (Add) value = Percent ? value * (100.0 + *Add) / 100.0 : value + *Add;
+    if (Add) {
+      double add = *Add;
+      if (!Percent && ModifyCurrency != Currency) {
+        if (!rates->ByCode.contains(ModifyCurrency)) return std::nullopt;
+        add = add * rates->ByCode.value(ModifyCurrency) / rates->ByCode.value(Currency);
+      }
+      value = Percent ? value * (100.0 + add) / 100.0 : value + add;
+    }
     if (Per) {
       // No area, no price per metre.
       const auto per = get(*Per);
@@ -210,6 +220,7 @@ class TPriceField : public TDerivedField {
   TOtherTable Rates;
   QString Format;
   std::optional<double> Add;
+  QString ModifyCurrency;
   bool Percent = false;
   TSnapshot<TRates> Table;
 };

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -113,6 +114,7 @@ bool TBasePageFrame::GridKeyDown(QKeyEvent* event) {
 }
 
 void TBasePageFrame::OpenLink(const QString& url) {
+  if (OpenPageLink(url)) return;
   if (IsTolvarURL(url)) {
     VYM_ASSERT(Host);
     NavigateTolvarURL(url, Host.Get(), QString(), DebugMode);
@@ -120,7 +122,9 @@ void TBasePageFrame::OpenLink(const QString& url) {
   }
   // Link text from an advert opens only as a web or mail link; a bare address gets its scheme.
   QString target = url.trimmed();
-  if (!target.contains(QStringLiteral("://")) && !target.startsWith(QStringLiteral("mailto:")))
+  // A text with a scheme of its own keeps it, and RunURL refuses all but the three; "host:8080" has none.
+  static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?!\\d)"));
+  if (!scheme.match(target).hasMatch())
     target = target.contains(u'@') ? QStringLiteral("mailto:") + target : QStringLiteral("http://") + target;
   RunURL(target);
 }

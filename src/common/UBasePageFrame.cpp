@@ -43,6 +43,7 @@ TBasePageFrame::TBasePageFrame(QWidget* owner) : TVantrelFrame(owner) {
   UserMemoSaveTimer->setSingleShot(true);
   BuildActions();
   BuildMenus();
+  WirePrintCommands();
   WireControls();
   DLW = new TDataLayerWrap(this, QStringLiteral("DLW"));
   dlwLocalEdit = new TDataLayerWrap(this, QStringLiteral("dlwLocalEdit"));

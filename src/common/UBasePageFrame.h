@@ -201,6 +201,16 @@ class TBasePageFrame : public TVantrelFrame,
   virtual void OpenLink(const QString& url);
   virtual void ShowOnMap() {}
   virtual void ViewSetup();
+  // Print and export (.Print): Kind is the tag of the print menu's item, 0 print to 5 "mak".
+  void Print(int kind);
+  void ActionPrintExecute();
+  void miExportToFileClick(QAction* item, Qt::KeyboardModifiers modifiers);
+  virtual bool CanPrintWithHistory() { return true; }
+  virtual int GetPrcUnit() { return 0; }
+  // The mortgage page opened for the current advert (.Links).
+  virtual std::optional<double> GetIpotekaPrice(int recId);
+  virtual bool GetIpotekaSearchParams(QString& paramsXml, QString& caption);
+  bool OpenPageLink(const QString& url);
 
   virtual void GetDetailPar2DepXsl(QString& alias) = 0;
   virtual void GetDetailDep2ParXsl(QString& alias) = 0;
@@ -405,5 +415,6 @@ class TBasePageFrame : public TVantrelFrame,
   void StopMapTab();
   bool IsMapTabActive() const;
   void CreatePhotoSetup(const TXmlNode& definition);
+  void WirePrintCommands();
   QPointer<QWidget> LastTab;
 };

@@ -57,6 +57,8 @@ void PublishServiceAddresses(const TLoopbackService& service) {
   QSettings ini(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat);
   ini.setValue(QStringLiteral("loopback/upload-url"), service.UploadUrl());
   ini.setValue(QStringLiteral("loopback/photo-url"), service.PhotoPrefixUrl());
+  ini.setValue(QStringLiteral("loopback/map-url"), service.MapUrl());
+  ini.setValue(QStringLiteral("loopback/map-download-url"), service.MapUrl() + QStringLiteral("/download"));
   ini.sync();
 }
 

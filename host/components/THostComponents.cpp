@@ -1,6 +1,7 @@
 #include "THostComponents.h"
 
 #include "THTTPTransport.h"
+#include "TShortcutsFrame.h"
 #include "TViewSetupForm.h"
 
 #include "com/UComRuntime.h"
@@ -10,4 +11,6 @@ void RegisterHostComponents() {
                          []() -> IUnknown* { return static_cast<IHTTPTransport*>(new THTTPTransport); });
   RegisterInProcessClass(TViewSetupForm::CLSID, QString::fromLatin1(TViewSetupForm::ProgId),
                          []() -> IUnknown* { return static_cast<IViewSetupForm*>(new TViewSetupForm); });
+  RegisterInProcessClass(TShortcutsFrameClass::CLSID, QString::fromLatin1(TShortcutsFrameClass::ProgId),
+                         []() -> IUnknown* { return static_cast<IVCLClass*>(new TShortcutsFrameClass); });
 }

@@ -34,6 +34,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class TDataLayerGrid;
+class TGoogleMapFrame;
 struct TCellPaint;
 class QKeyEvent;
 #include <QCursor>
@@ -192,7 +193,20 @@ class TBasePageFrame : public TVantrelFrame,
   }
   virtual void ShowPhoto(const QString& photoList, const QString& link);
   virtual void OpenLink(const QString& url);
-  virtual void ShowOnMap() {}
+  // Map and settings (.Map, .SetupDialog)
+  struct TMapParams {
+    int AreaId = 0;
+    int Rgn = 50000;
+    QString Caption;
+    QString StrId;
+    QString BldAddr;
+  };
+  static TMapParams ParseMapParams(const TXmlNode& node);
+  virtual void ShowOnMap();
+  virtual void ShowWebMap(const QString& strId, const QString& bldAddr);
+  void HideShowMapButton();
+  void ActionShowMapExecute();
+  void ActionSetupExecute();
   virtual void ViewSetup();
 
   virtual void GetDetailPar2DepXsl(QString& alias) = 0;
@@ -395,6 +409,10 @@ class TBasePageFrame : public TVantrelFrame,
   void PassKeyToGrid(int key);
   bool eventFilter(QObject* watched, QEvent* event) override;
   QLabel* GridInfoCaption = nullptr;
+  void WireMapAndSetup();
+  QWidget* MapSheet = nullptr;
+  TGoogleMapFrame* MapFrame = nullptr;
+  bool ShowingMap = false;
   void SetMapTabVisible(bool visible);
   void HideMapTab();
   void StopMapTab();

@@ -71,6 +71,13 @@ TEST(MapFrame, ShowsTheObjectsMapAndStoresTheChosenType) {
   EXPECT_TRUE(frame->RepeatButton->isHidden());
   EXPECT_TRUE(frame->ProgressLabel->isHidden());
 
+  // The same object at the same address is not loaded again.
+  frame->ShowMap(QStringLiteral("1234"), QStringLiteral("12 к.2 & B"), QStringLiteral("Другая подпись"), 5,
+                 false);
+  QTest::qWait(300);
+  EXPECT_EQ(world.Service.MapRequests(), 1);
+  EXPECT_EQ(frame->LabelHabitText->Caption(), QStringLiteral("Другая подпись"));
+
   // A shown map navigates nowhere; the map-type link only stores the type.
   const QUrl at = frame->WB->LocationURL();
   frame->WB->ExecScript(QStringLiteral("document.getElementById('other').click()"));
@@ -80,13 +87,8 @@ TEST(MapFrame, ShowsTheObjectsMapAndStoresTheChosenType) {
   EXPECT_EQ(frame->WB->LocationURL(), at);
   EXPECT_TRUE(frame->IsMapShown());
 
-  // The same object at the same address is not loaded again; at a new address it is.
+  // At a new address the same object is loaded again, with the stored type.
   const int requests = world.Service.MapRequests();
-  frame->ShowMap(QStringLiteral("1234"), QStringLiteral("12 к.2 & B"), QStringLiteral("Другая подпись"), 5,
-                 false);
-  QTest::qWait(300);
-  EXPECT_EQ(world.Service.MapRequests(), requests);
-  EXPECT_EQ(frame->LabelHabitText->Caption(), QStringLiteral("Другая подпись"));
   frame->ShowMap(QStringLiteral("1234"), QStringLiteral("14"), QStringLiteral("Тверская, 14"), 5, true);
   ASSERT_TRUE(WaitFor([&] { return world.Service.MapRequests() == requests + 1 && frame->IsMapShown(); }));
   EXPECT_TRUE(world.Service.LastMapQuery().endsWith("bldaddr=14&user_map_type=2"));

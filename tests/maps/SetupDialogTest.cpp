@@ -60,7 +60,7 @@ TEST(SetupDialog, AChangeReachesEveryOpenPageAndSurvivesARestart) {
   GenerateSampleData(options);
   const TXmlDocument root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
   SetXMLDefRootNode(root.DocumentElement());
-  const TXmlDocument def = TXmlDocument::Load(ExePath() + QStringLiteral("MskHabit/MskHabit.xml"));
+  TXmlDocument def = TXmlDocument::Load(ExePath() + QStringLiteral("MskHabit/MskHabit.xml"));
   TTestMainForm main;
   TTestListFrame::DetailAlias = QStringLiteral("MskHabitDetail");
 
@@ -77,6 +77,7 @@ TEST(SetupDialog, AChangeReachesEveryOpenPageAndSurvivesARestart) {
     for (int i = 0; i < 2; ++i) {
       desc[i].Url = QStringLiteral("tolvar://vym5/iwant/msk/habit/");
       pages[i] = OpenTestPage<TSetupTestFrame>(*owners[i], def.DocumentElement(), desc[i]);
+      pages[i]->SetGridActive(true, true);
     }
     window.show();
   };
@@ -126,6 +127,7 @@ TEST(SetupDialog, AChangeReachesEveryOpenPageAndSurvivesARestart) {
   // The pages made again read the user's copy of the shared settings.
   delete pages[0];
   delete pages[1];
+  def = TXmlDocument::Load(ExePath() + QStringLiteral("MskHabit/MskHabit.xml"));
   open();
   for (TSetupTestFrame* page : pages) {
     EXPECT_FALSE(Shown(page, "StatusPanel"));

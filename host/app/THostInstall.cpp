@@ -58,6 +58,8 @@ void PublishServiceAddresses(const TLoopbackService& service) {
   ini.setValue(QStringLiteral("loopback/site"), service.BaseUrl());
   ini.setValue(QStringLiteral("loopback/upload-url"), service.UploadUrl());
   ini.setValue(QStringLiteral("loopback/photo-url"), service.PhotoPrefixUrl());
+  ini.setValue(QStringLiteral("loopback/map-url"), service.MapUrl());
+  ini.setValue(QStringLiteral("loopback/map-download-url"), service.MapUrl() + QStringLiteral("/download"));
   ini.sync();
 }
 

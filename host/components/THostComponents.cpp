@@ -3,6 +3,7 @@
 #include "THTTPTransport.h"
 #include "TPlacementQueryForm.h"
 #include "TPrintForm.h"
+#include "TShortcutsFrame.h"
 #include "TViewSetupForm.h"
 
 #include "com/UComRuntime.h"
@@ -17,4 +18,6 @@ void RegisterHostComponents() {
   RegisterInProcessClass(TPlacementQueryFormClass::CLSID,
                          QString::fromLatin1(TPlacementQueryFormClass::ProgId),
                          []() -> IUnknown* { return static_cast<IVCLClass*>(new TPlacementQueryFormClass); });
+  RegisterInProcessClass(TShortcutsFrameClass::CLSID, QString::fromLatin1(TShortcutsFrameClass::ProgId),
+                         []() -> IUnknown* { return static_cast<IVCLClass*>(new TShortcutsFrameClass); });
 }

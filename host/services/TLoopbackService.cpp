@@ -7,6 +7,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
 #include <QRegularExpression>
+#include <QUrlQuery>
 
 namespace {
 using Status = QHttpServerResponse::StatusCode;
@@ -82,6 +83,10 @@ QString TLoopbackService::PhotoPrefixUrl() const {
   return BaseUrl() + QStringLiteral("/photo/adv/");
 }
 
+QString TLoopbackService::MapUrl() const {
+  return BaseUrl() + QStringLiteral("/map");
+}
+
 void TLoopbackService::PutPhoto(int id, const QByteArray& bytes) {
   Photos.insert(id, bytes);
 }
@@ -91,7 +96,47 @@ std::optional<QByteArray> TLoopbackService::Photo(int id) const {
   return it == Photos.end() ? std::nullopt : std::optional<QByteArray>(*it);
 }
 
+namespace {
+// The map page of one house: its address, and links that report the chosen map type.
+QByteArray MapPage(const QUrlQuery& query, const QString& serviceHost) {
+  const QString strId = query.queryItemValue(QStringLiteral("str_id"), QUrl::FullyDecoded);
+  const QString house = query.queryItemValue(QStringLiteral("bldaddr"), QUrl::FullyDecoded);
+  const QString type = query.queryItemValue(QStringLiteral("user_map_type"), QUrl::FullyDecoded);
+  QString body;
+  if (strId.isEmpty()) {
+    body = QStringLiteral("<p>Для данного объекта карта не найдена</p>");
+  } else {
+    body = QStringLiteral(
+               "<h3 id=\"object\">Улица %1, дом %2</h3><div id=\"map\" data-type=\"%3\" "
+               "style=\"width:400px;height:300px;background:#cde\"></div>")
+               .arg(strId.toHtmlEscaped(), house.toHtmlEscaped(), type.toHtmlEscaped());
+    for (int t = 1; t <= 3; ++t)
+      body += QStringLiteral("<a id=\"type%1\" href=\"tolvar5://usermaptype/%1\">Вид %1</a> ").arg(t);
+    body += QStringLiteral("<a id=\"other\" href=\"/map/other\">Подробнее</a>");
+  }
+  return QStringLiteral(
+             "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"generator\" "
+             "content=\"%1\"><title>Карта</title></head><body>%2</body></html>")
+      .arg(serviceHost, body)
+      .toUtf8();
+}
+}  // namespace
+
 void TLoopbackService::Route() {
+  Server->route(QStringLiteral("/map/index.php"), QHttpServerRequest::Method::Get,
+                [this](const QHttpServerRequest& request) {
+                  ++MapRequestCount;
+                  LastMap = request.url().query(QUrl::FullyEncoded).toLatin1();
+                  return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"),
+                                             MapPage(request.query(), MapServiceHost()));
+                });
+  Server->route(QStringLiteral("/map/download"), QHttpServerRequest::Method::Get, [] {
+    return QHttpServerResponse(
+        QByteArrayLiteral("text/html; charset=utf-8"),
+        QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body>"
+                       "<p>Программа карты Москвы и Подмосковья</p></body></html>")
+            .toUtf8());
+  });
   Server->route(QStringLiteral("/photo/adv/<arg>/<arg>/<arg>"), QHttpServerRequest::Method::Get,
                 [this](const QString& a, const QString& b, const QString& c) {
                   static const QRegularExpression group(QStringLiteral("^\\d{3}$"));

@@ -38,6 +38,13 @@ class TLoopbackService : public QObject {
   QString BaseUrl() const;         // "http://127.0.0.1:PORT"
   QString UploadUrl() const;       // the photo upload
   QString PhotoPrefixUrl() const;  // stored photos: followed by "000/012/345"
+  // The web map: "/index.php?str_id=..&bldaddr=..&user_map_type=.." below it. Its pages name the map
+  // service's host, by which a client tells a map page from any other.
+  QString MapUrl() const;
+  static QString MapServiceHost() { return QStringLiteral("maps.loopback.invalid"); }
+  // The query of the last map page asked for, as it arrived (still encoded).
+  const QByteArray& LastMapQuery() const { return LastMap; }
+  int MapRequests() const { return MapRequestCount; }
 
   void PutPhoto(int id, const QByteArray& bytes);
   std::optional<QByteArray> Photo(int id) const;
@@ -50,4 +57,6 @@ class TLoopbackService : public QObject {
   QMap<int, QByteArray> Photos;
   std::optional<TReceivedUpload> Last;
   int NextPictureId = 100001;
+  QByteArray LastMap;
+  int MapRequestCount = 0;
 };

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTextEdit>
 
 TDepotAdapter::~TDepotAdapter() {
@@ -84,6 +85,21 @@ class TCheckAdapter : public TTypedAdapter<QAbstractButton> {
   void Store() override { Node.SetAttr(kChecked, DepotBoolText(C()->isChecked())); }
   void Connect(QObject* context, const std::function<void()>& changed) override {
     Follow(context, &QAbstractButton::toggled, changed);
+  }
+};
+
+// The number as text; a text that is no number leaves the box's own value.
+class TSpinAdapter : public TTypedAdapter<QSpinBox> {
+ public:
+  using TTypedAdapter::TTypedAdapter;
+  void Load() override {
+    bool ok = false;
+    const int value = Node.Attr(kText).trimmed().toInt(&ok);
+    if (ok) C()->setValue(value);
+  }
+  void Store() override { Node.SetAttr(kText, QString::number(C()->value())); }
+  void Connect(QObject* context, const std::function<void()>& changed) override {
+    Follow(context, &QSpinBox::valueChanged, changed);
   }
 };
 
@@ -197,6 +213,7 @@ std::unique_ptr<TDepotAdapter> MakeDepotAdapter(QWidget* control, const TXmlNode
   if (auto* w = qobject_cast<TCheckListBox*>(control)) return Make<TCheckListAdapter>(w, node);
   if (auto* w = qobject_cast<QComboBox*>(control)) return Make<TComboAdapter>(w, node);
   if (auto* w = qobject_cast<QDateTimeEdit*>(control)) return Make<TDateAdapter>(w, node);
+  if (auto* w = qobject_cast<QSpinBox*>(control)) return Make<TSpinAdapter>(w, node);
   if (auto* w = qobject_cast<QLineEdit*>(control)) return Make<TLineEditAdapter>(w, node);
   if (auto* w = qobject_cast<QPlainTextEdit*>(control)) return Make<TPlainMemoAdapter>(w, node);
   if (auto* w = qobject_cast<QTextEdit*>(control)) return Make<TRichMemoAdapter>(w, node);

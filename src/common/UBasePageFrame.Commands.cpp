@@ -72,6 +72,7 @@ void TBasePageFrame::WireControls() {
   connect(LabelIpotekaPageLink, &TLinkLabel::LinkClicked, this, Guarded([this] {
             if (DLW->RecordCount() > 0) OpenLink(GetIpotekaPageUrl());
           }));
+  WireMapAndSetup();
 }
 
 QLabel* TBasePageFrame::PanelGridInfoCaption() const {
@@ -133,12 +134,6 @@ void TBasePageFrame::ShowPhoto(const QString&, const QString&) {
   throw EVymError(QStringLiteral("Просмотр фотографий недоступен"));
 }
 
-void TBasePageFrame::SetMapTabVisible(bool) {}
-void TBasePageFrame::HideMapTab() {}
-void TBasePageFrame::StopMapTab() {}
-bool TBasePageFrame::IsMapTabActive() const {
-  return false;
-}
 void TBasePageFrame::CreatePhotoSetup(const TXmlNode& definition) {
   PhotoSetup(definition);
 }

@@ -73,6 +73,8 @@ void TBasePageFrame::SaveSetup() {
 
 void TBasePageFrame::WMSetupChanged() {
   if (SavingSetup) return;
+  // Another page or the settings dialog wrote the files: this page reads them again.
+  BuildSettingsDocument();
   {
     TFlag applying(ApplyingSetup);
     const bool memoWas = !UserMemoAndBannerPanel->isHidden();

@@ -34,6 +34,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class TDataLayerGrid;
+class TGoogleMapFrame;
 struct TCellPaint;
 class QKeyEvent;
 #include <QCursor>
@@ -199,7 +200,20 @@ class TBasePageFrame : public TVantrelFrame,
   }
   virtual void ShowPhoto(const QString& photoList, const QString& link);
   virtual void OpenLink(const QString& url);
-  virtual void ShowOnMap() {}
+  // Map and settings (.Map, .SetupDialog)
+  struct TMapParams {
+    int AreaId = 0;
+    int Rgn = 50000;
+    QString Caption;
+    QString StrId;
+    QString BldAddr;
+  };
+  static TMapParams ParseMapParams(const TXmlNode& node);
+  virtual void ShowOnMap();
+  virtual void ShowWebMap(const QString& strId, const QString& bldAddr);
+  void HideShowMapButton();
+  void ActionShowMapExecute();
+  void ActionSetupExecute();
   virtual void ViewSetup();
   // Print and export (.Print): Kind is the tag of the print menu's item, 0 print to 5 "mak".
   void Print(int kind);
@@ -410,6 +424,10 @@ class TBasePageFrame : public TVantrelFrame,
   void PassKeyToGrid(int key);
   QLabel* GridInfoCaption = nullptr;
   class QTabBar* PageTabBar = nullptr;
+  void WireMapAndSetup();
+  QWidget* MapSheet = nullptr;
+  TGoogleMapFrame* MapFrame = nullptr;
+  bool ShowingMap = false;
   void SetMapTabVisible(bool visible);
   void HideMapTab();
   void StopMapTab();

@@ -83,6 +83,7 @@ class TDataLayer : public TComObject<IDataLayer, IDataLayerInside, IDataLayerEve
   TComPtr<IDataLayer> BasedOn() override { return Base; }
   std::optional<TXmlDocument> Statistic() override;
   bool LimAndSortInBased() override { return Options.LimAndSortInBased; }
+  const TXmlNode& StatisticDefinition() const { return Options.Statistic; }
 
   // IDataLayerEventSource
   void SetEventReceiver(IDataLayerEventReceiver* receiver) override;

@@ -107,6 +107,10 @@ TComPtr<IDataLayer> CreateDataLayer(const TXmlNode& node) {
   if (const TXmlNode lim = def.FirstChildElement(QStringLiteral("lim"))) options.Lim = lim.Xml();
   if (const TXmlNode sort = def.FirstChildElement(QStringLiteral("sort"))) options.Sort = sort.Xml();
   options.Statistic = def.FirstChildElement(QStringLiteral("statistic"));
+  // A layer over another counts what its base counts, over its own records, unless it says otherwise.
+  if (options.Statistic.IsNull() && base)
+    if (auto* baseLayer = dynamic_cast<TDataLayer*>(base.Get()))
+      options.Statistic = baseLayer->StatisticDefinition();
 
   auto fields = std::make_shared<const TLayerFields>(
       table, parentFields, ReadDerivedFields(def.FirstChildElement(QStringLiteral("fields")), *table));

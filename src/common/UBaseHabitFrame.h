@@ -77,7 +77,7 @@ class TBaseHabitFrame : public TBasePageFrame {
   // The list page's hooks.
   void SetSearchAreaVisible(bool visible) override;
   void UpdateGridTabCaption(bool searching, bool error) override;
-  int GetPrcUnit();
+  int GetPrcUnit() override;
   bool WMLiteRefresh() override;
   TXslProcessorPtr GetParams2LimProcessor() override { return Params2LimProcessor; }
   void SetGridActive(bool active, bool setSort) override;

@@ -22,8 +22,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTabBar>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
 

@@ -220,7 +220,6 @@ class TBasePageFrame : public TVantrelFrame,
   void ActionPrintExecute();
   void miExportToFileClick(QAction* item, Qt::KeyboardModifiers modifiers);
   virtual bool CanPrintWithHistory() { return true; }
-  virtual int GetPrcUnit() { return 0; }
   // The mortgage page opened for the current advert (.Links).
   virtual std::optional<double> GetIpotekaPrice(int recId);
   virtual bool GetIpotekaSearchParams(QString& paramsXml, QString& caption);

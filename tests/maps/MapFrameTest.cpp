@@ -174,6 +174,14 @@ TEST(MapFrame, ThePagesMapTabShowsTheCurrentFlat) {
   auto* page = OpenTestPage<TMapTestFrame>(owner, def.DocumentElement(), desc);
   page->SetGridActive(true, true);
   TDataLayerGrid* grid = page->TheGrid();
+  // A flat in Moscow itself: flats in the region's towns go to the map program.
+  for (int i = 0; i < grid->GetContent()->RecordCount(); ++i)
+    if (grid->GetContent()
+            ->GetFieldValue(*grid->GetContent()->RecIdByIdx(i), QStringLiteral("area_id"))
+            ->toInt() == 1) {
+      page->SetRecordIndex(i);
+      break;
+    }
   ASSERT_TRUE(grid->GetCurRecId());
   const int recId = *grid->GetCurRecId();
   const QString street = grid->GetContent()->GetFieldValue(recId, QStringLiteral("street_id"))->toString();

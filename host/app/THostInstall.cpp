@@ -57,7 +57,17 @@ void PublishServiceAddresses(const TLoopbackService& service) {
   QSettings ini(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat);
   ini.setValue(QStringLiteral("loopback/upload-url"), service.UploadUrl());
   ini.setValue(QStringLiteral("loopback/photo-url"), service.PhotoPrefixUrl());
+  ini.setValue(QStringLiteral("loopback/photo-viewer-url"), service.PhotoViewerUrl());
+  ini.setValue(QStringLiteral("loopback/photo-server-url"), service.PhotoViewerUrl());
+  ini.setValue(QStringLiteral("loopback/port"), service.Port());
+  ini.setValue(QStringLiteral("programs/nconvert"), ProgramDir() + QStringLiteral("vymconvert"));
   ini.sync();
+}
+
+quint16 PublishedServicePort() {
+  return quint16(QSettings(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat)
+                     .value(QStringLiteral("loopback/port"))
+                     .toUInt());
 }
 
 void EnsureSampleData() {
@@ -67,6 +77,9 @@ void EnsureSampleData() {
   TLogJob job(252, QStringLiteral("Подготовка демонстрационных данных..."), 100);
   TSampleOptions options;
   options.Folder = ExePath();
+  options.PhotoServer = QSettings(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat)
+                            .value(QStringLiteral("loopback/photo-server-url"), options.PhotoServer)
+                            .toString();
   options.Progress = [](int done, int total) {
     const int percent = total > 0 ? done * 100 / total : 100;
     TSplashForm::LogStr(QStringLiteral("Подготовка демонстрационных данных: %1 из %2").arg(done).arg(total),

@@ -110,10 +110,6 @@ void TBasePageFrame::OpenLink(const QString& url) {
   RunURL(target);
 }
 
-void TBasePageFrame::ShowPhoto(const QString&, const QString&) {
-  throw EVymError(QStringLiteral("Просмотр фотографий недоступен"));
-}
-
 void TBasePageFrame::SetMapTabVisible(bool) {}
 void TBasePageFrame::HideMapTab() {}
 void TBasePageFrame::StopMapTab() {}

@@ -268,6 +268,20 @@ TEST_F(PhotoViewer, AServerThatNeverAnswersGivesTheRetryPageAfterTheTimeOut) {
     EXPECT_FALSE(f->IsLoaded());
   });
   form.ShowUrl(QStringLiteral("http://127.0.0.1:%1/foto/fpg.php?url1=x").arg(silent.serverPort()));
+
+  // Closed while it waits: the browser stops and the window goes at once.
+  {
+    TPhotoPreviewForm waiting(nullptr, &desc);
+    WhenShown<TPhotoPreviewForm>([&](TPhotoPreviewForm* f) {
+      ASSERT_TRUE(WaitFor([f] { return f->WB->Busy(); }));
+      f->CloseButton->click();
+      EXPECT_FALSE(f->isVisible());
+    });
+    timer.restart();
+    waiting.ShowUrl(QStringLiteral("http://127.0.0.1:%1/foto/fpg.php?url1=y").arg(silent.serverPort()));
+    EXPECT_LT(timer.elapsed(), THTMLPreviewForm::kPreviewTimeoutMs);
+    EXPECT_FALSE(waiting.IsLoaded());
+  }
 }
 
 TEST_F(PhotoViewer, TheNoteAreaShowsOnlyWhenTheNoteAsksForIt) {

@@ -69,6 +69,11 @@ THTMLPreviewForm::THTMLPreviewForm(QWidget* owner) : TBaseModalForm(owner) {
           Guarded([this](const QUrl& url, bool ok) { WBDocumentComplete(url, ok); }));
 }
 
+THTMLPreviewForm::~THTMLPreviewForm() {
+  // A page that goes while it loads reports its end: nobody is left to hear it.
+  WB->disconnect(this);
+}
+
 void THTMLPreviewForm::ShowUrl(const QString& url) {
   PreviewTimer->setInterval(kPreviewTimeoutMs);
   Url = url;

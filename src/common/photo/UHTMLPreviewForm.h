@@ -16,6 +16,7 @@ class THTMLPreviewForm : public TBaseModalForm {
   Q_OBJECT
  public:
   explicit THTMLPreviewForm(QWidget* owner = nullptr);
+  ~THTMLPreviewForm() override;
 
   // Shows the form modally and loads Url once it is on screen.
   void ShowUrl(const QString& url);

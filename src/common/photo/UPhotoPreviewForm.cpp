@@ -118,6 +118,7 @@ TPhotoPreviewForm::TPhotoPreviewForm(QWidget* owner, TPageDesc* pageDesc)
 }
 
 TPhotoPreviewForm::~TPhotoPreviewForm() {
+  WB->disconnect(this);
   WB->OnKey = nullptr;
   WBNote->OnKey = nullptr;
   if (!NoteFile.isEmpty() && QFile::exists(NoteFile)) {

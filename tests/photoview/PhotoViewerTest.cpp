@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -85,6 +86,7 @@ TEST_F(PhotoViewer, ShowsSavesAndPrintsThePhotosOfTheService) {
     ASSERT_TRUE(ViewerShown(f));
     EXPECT_EQ(f->WB->Title(), QStringLiteral("Предварительный просмотр"));
     EXPECT_FALSE(f->RepeatButton->isVisible());
+    EXPECT_LE((f->frameGeometry().center() - f->screen()->availableGeometry().center()).manhattanLength(), 2);
     Grab(f, QStringLiteral("viewer"));
 
     ASSERT_TRUE(f->ActionSave->Execute());

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -32,6 +33,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScreen>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -229,6 +231,18 @@ void TPhotoPreviewForm::WBProgressChange(int progress, int progressMax) {
     ProgressBar->setValue(std::max(ProgressBar->value(), progress));
   } else {
     ProgressBar->setVisible(false);
+  }
+}
+
+void TPhotoPreviewForm::showEvent(QShowEvent* event) {
+  THTMLPreviewForm::showEvent(event);
+  // The stored sizes come back; the place is always the middle of the screen.
+  if (!std::exchange(Centred, true)) {
+    if (QScreen* own = screen() ? screen() : QGuiApplication::primaryScreen()) {
+      QRect rect = frameGeometry();
+      rect.moveCenter(own->availableGeometry().center());
+      move(rect.topLeft());
+    }
   }
 }
 

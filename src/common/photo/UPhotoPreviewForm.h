@@ -54,6 +54,7 @@ class TPhotoPreviewForm : public THTMLPreviewForm {
   void DocumentLoaded() override;
   void WBProgressChange(int progress, int progressMax) override;
   void LayoutButtons() override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   bool KeyHandler(int key, Qt::KeyboardModifiers modifiers);
@@ -71,4 +72,5 @@ class TPhotoPreviewForm : public THTMLPreviewForm {
   QString NoteFile;
   TXmlNode NoteNode;
   std::unique_ptr<QTemporaryDir> Private;
+  bool Centred = false;
 };

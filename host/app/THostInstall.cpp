@@ -60,7 +60,17 @@ void PublishServiceAddresses(const TLoopbackService& service) {
   ini.setValue(QStringLiteral("loopback/photo-url"), service.PhotoPrefixUrl());
   ini.setValue(QStringLiteral("loopback/map-url"), service.MapUrl());
   ini.setValue(QStringLiteral("loopback/map-download-url"), service.MapUrl() + QStringLiteral("/download"));
+  ini.setValue(QStringLiteral("loopback/photo-viewer-url"), service.PhotoViewerUrl());
+  ini.setValue(QStringLiteral("loopback/photo-server-url"), service.PhotoViewerUrl());
+  ini.setValue(QStringLiteral("loopback/port"), service.Port());
+  ini.setValue(QStringLiteral("programs/nconvert"), ProgramDir() + QStringLiteral("vymconvert"));
   ini.sync();
+}
+
+quint16 PublishedServicePort() {
+  return quint16(QSettings(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat)
+                     .value(QStringLiteral("loopback/port"))
+                     .toUInt());
 }
 
 void EnsureSampleData() {
@@ -70,6 +80,9 @@ void EnsureSampleData() {
   TLogJob job(252, QStringLiteral("Подготовка демонстрационных данных..."), 100);
   TSampleOptions options;
   options.Folder = ExePath();
+  options.PhotoServer = QSettings(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat)
+                            .value(QStringLiteral("loopback/photo-server-url"), options.PhotoServer)
+                            .toString();
   options.Progress = [](int done, int total) {
     const int percent = total > 0 ? done * 100 / total : 100;
     TSplashForm::LogStr(QStringLiteral("Подготовка демонстрационных данных: %1 из %2").arg(done).arg(total),

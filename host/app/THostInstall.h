@@ -22,3 +22,5 @@ void RegisterHostClasses();
 // Writes the service's addresses into "Vym.ini" of the program folder, where the definition's
 // settings read them ("${Vym.ini:loopback/...}").
 void PublishServiceAddresses(const TLoopbackService& service);
+// The port the services had last time, so that stored photo addresses stay valid; 0 when none.
+quint16 PublishedServicePort();

@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     RegisterHostClasses();
     // The web services of the sample host are the loopback stand-in; the settings read its address.
     TLoopbackService services;
-    services.Start();
+    services.Start(PublishedServicePort());
     PublishServiceAddresses(services);
     auto definition = LoadHostDefinition();
     if (!options.List) EnsureSampleData();

@@ -123,7 +123,7 @@ std::vector<TFieldDef> MoscowFlatFields() {
 }
 
 int GenerateMoscowFlats(const QString& file, int count, quint32 seed,
-                        const std::function<void(int, int)>& progress) {
+                        const std::function<void(int, int)>& progress, const QString& photoServer) {
   auto table = FreshTable(file, MoscowFlatFields());
   std::mt19937 rng(seed);
   // Fields added later draw from a stream of their own, so the older ones stay as they were.
@@ -221,7 +221,9 @@ int GenerateMoscowFlats(const QString& file, int count, quint32 seed,
     const int act = chance(0.90) ? 1 : chance(0.5) ? 4 : chance(0.6) ? 3 : 2;
     const int photoCount = chance(0.6) ? uniform(1, 8) : 0;
     QStringList photos;
-    for (int k = 0; k < photoCount; ++k) photos << QString::number(1000000 + done * 10 + k);
+    // The addresses of the photos on the photo server, one a line.
+    for (int k = 0; k < photoCount; ++k)
+      photos << QStringLiteral("%1/%2").arg(photoServer).arg(1000000 + done * 10 + k);
     const bool owner = chance(0.35);
     QString phones = QStringLiteral("+7 (%1) %2-%3-%4")
                          .arg(chance(0.7) ? 495 : 499)
@@ -268,7 +270,7 @@ int GenerateMoscowFlats(const QString& file, int count, quint32 seed,
                               updt,
                               act,
                               chance(0.06) ? 1 : 0,
-                              photos.isEmpty() ? QVariant() : QVariant(photos.join(u';')),
+                              photos.isEmpty() ? QVariant() : QVariant(photos.join(QStringLiteral("\r\n"))),
                               photoCount,
                               note.join(QStringLiteral(". ")).toUtf8(),
                               0,
@@ -324,7 +326,8 @@ void GenerateSampleData(const TSampleOptions& options) {
        {{QStringLiteral("руб."), QStringLiteral("RUR"), 10000},
         {QStringLiteral("$"), QStringLiteral("USD"), kUsdRate},
         {QStringLiteral("€"), QStringLiteral("EUR"), kEurRate}});
-  GenerateMoscowFlats(data + kFlats, options.MoscowFlats, options.Seed, options.Progress);
+  GenerateMoscowFlats(data + kFlats, options.MoscowFlats, options.Seed, options.Progress,
+                      options.PhotoServer);
 }
 
 bool SampleDataPresent(const QString& folder) {

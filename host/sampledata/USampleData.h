@@ -13,6 +13,8 @@ struct TSampleOptions {
   QString Folder;           // the program folder; tables go to its "data" folder
   int MoscowFlats = 50000;  // how many adverts
   quint32 Seed = 20240601;
+  // The photo server the adverts' photo addresses point at.
+  QString PhotoServer = QStringLiteral("http://127.0.0.1/foto");
   std::function<void(int done, int total)> Progress;  // now and then, and once at the end
 };
 
@@ -22,6 +24,7 @@ std::vector<TFieldDef> MoscowFlatFields();
 void GenerateSampleData(const TSampleOptions& options);
 // Only the adverts, into File (replaced), with ids of the dictionaries GenerateSampleData writes.
 int GenerateMoscowFlats(const QString& file, int count, quint32 seed,
-                        const std::function<void(int done, int total)>& progress = {});
+                        const std::function<void(int done, int total)>& progress = {},
+                        const QString& photoServer = TSampleOptions().PhotoServer);
 // True when the sample tables are there already (the host skips the generator then).
 bool SampleDataPresent(const QString& folder);

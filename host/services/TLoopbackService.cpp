@@ -62,11 +62,13 @@ std::optional<TReceivedUpload> ParseMultipart(const QByteArray& contentType, con
 TLoopbackService::TLoopbackService(QObject* parent) : QObject(parent) {}
 TLoopbackService::~TLoopbackService() = default;
 
-void TLoopbackService::Start() {
+void TLoopbackService::Start(quint16 preferredPort) {
   if (Server) return;
   Server = std::make_unique<QHttpServer>();
   Route();
-  ListenPort = Server->listen(QHostAddress::LocalHost, 0);
+  RouteViewer();
+  if (preferredPort != 0) ListenPort = Server->listen(QHostAddress::LocalHost, preferredPort);
+  if (ListenPort == 0) ListenPort = Server->listen(QHostAddress::LocalHost, 0);
   if (ListenPort == 0) {
     Server.reset();
     throw EVymError(QStringLiteral("Не удалось открыть порт для локального сервиса"));
@@ -81,6 +83,9 @@ QString TLoopbackService::UploadUrl() const {
 }
 QString TLoopbackService::PhotoPrefixUrl() const {
   return BaseUrl() + QStringLiteral("/photo/adv/");
+}
+QString TLoopbackService::PhotoViewerUrl() const {
+  return BaseUrl() + QStringLiteral("/foto");
 }
 
 QString TLoopbackService::MapUrl() const {

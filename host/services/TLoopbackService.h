@@ -1,7 +1,8 @@
 #pragma once
 // The stand-in for the web services, on 127.0.0.1 and a port the system picks: the photo server
-// (download of stored photos by id, upload as multipart/form-data). Tests and the sample host use it;
-// pages reach it only through the addresses in their settings.
+// (download of stored photos by id, upload as multipart/form-data) and the photo web viewer (its start
+// page, a page of an advert's photos, the photos themselves). Tests and the sample host use it; pages
+// reach it only through the addresses in their settings.
 
 #include <QByteArray>
 #include <QMap>
@@ -32,8 +33,9 @@ class TLoopbackService : public QObject {
   explicit TLoopbackService(QObject* parent = nullptr);
   ~TLoopbackService() override;
 
-  // Raises EVymError when no port can be had.
-  void Start();
+  // Listens on Port when it is free (the sample adverts keep the addresses of their photos), else on
+  // any. Raises EVymError when no port can be had.
+  void Start(quint16 preferredPort = 0);
   quint16 Port() const { return ListenPort; }
   QString BaseUrl() const;         // "http://127.0.0.1:PORT"
   QString UploadUrl() const;       // the photo upload
@@ -45,6 +47,12 @@ class TLoopbackService : public QObject {
   // The query of the last map page asked for, as it arrived (still encoded).
   const QByteArray& LastMapQuery() const { return LastMap; }
   int MapRequests() const { return MapRequestCount; }
+  QString PhotoViewerUrl() const;  // the viewer's pages and photos: "/ufp.php", "/fpg.php", "/1000000"
+
+  // Photos the viewer serves by id when none was put: made up, one look for each id.
+  static constexpr int kFirstSamplePhoto = 1000000;
+  static constexpr int kLastSamplePhoto = 1999999;
+  static QByteArray SamplePhoto(int id);
 
   void PutPhoto(int id, const QByteArray& bytes);
   std::optional<QByteArray> Photo(int id) const;
@@ -52,6 +60,7 @@ class TLoopbackService : public QObject {
 
  private:
   void Route();
+  void RouteViewer();
   std::unique_ptr<QHttpServer> Server;
   quint16 ListenPort = 0;
   QMap<int, QByteArray> Photos;

@@ -73,6 +73,8 @@ void TWebBrowser::Create() {
     Q_EMIT DocumentComplete(Page->url(), ok);
   });
   connect(Page, &QWebEnginePage::titleChanged, this, &TWebBrowser::TitleChanged);
+  connect(Page, &QWebEnginePage::loadProgress, this,
+          [this](int percent) { Q_EMIT ProgressChange(percent, 100); });
   if (!Pending.isEmpty()) {
     const QUrl url = std::exchange(Pending, QUrl());
     Page->load(url);

@@ -58,6 +58,8 @@ class TWebBrowser : public QWidget {
 
  Q_SIGNALS:
   void TitleChanged(const QString& title);
+  // Loading progress of the main document, Progress of Max.
+  void ProgressChange(int progress, int max);
   void DocumentComplete(const QUrl& url, bool ok);
   void ScriptError(int line, int character, const QString& code, const QString& message, const QUrl& url);
   // An internal link that the page's script stopped; handled after the current event.

@@ -67,6 +67,11 @@ void TScriptedDialogs::ShowException(QWidget*, const QString& text, const QStrin
   Log.push_back({TDialogKind::Exception, QStringLiteral("Ошибка"), text, details});
 }
 
+bool TScriptedDialogs::OpenFolder(const QString& folder) {
+  Log.push_back({TDialogKind::FolderView, {}, folder, {}});
+  return true;
+}
+
 bool TScriptedDialogs::OpenUrl(const QUrl& url) {
   Log.push_back({TDialogKind::Link, {}, url.toString(), {}});
   return true;

@@ -12,12 +12,23 @@
 #include <variant>
 #include <vector>
 
-enum class TDialogKind { Information, Warning, Error, Question, OpenFile, SaveFile, Folder, Exception, Link };
+enum class TDialogKind {
+  Information,
+  Warning,
+  Error,
+  Question,
+  OpenFile,
+  SaveFile,
+  Folder,
+  Exception,
+  Link,
+  FolderView
+};
 
 struct TDialogRecord {
   TDialogKind Kind;
   QString Caption;
-  QString Text;     // the message, the question, the exception text or the link
+  QString Text;     // the message, the question, the exception text, the link or the folder
   QString Details;  // the exception's details
 };
 
@@ -50,6 +61,7 @@ class TScriptedDialogs : public IUserDialogs {
   std::optional<QString> ChooseFolder(QWidget* parent, const QString& caption, const QString& dir) override;
   void ShowException(QWidget* parent, const QString& text, const QString& details) override;
   bool OpenUrl(const QUrl& url) override;
+  bool OpenFolder(const QString& folder) override;
 
  private:
   struct TFileAnswer {

@@ -89,6 +89,9 @@ class TQtUserDialogs final : public IUserDialogs {
   }
 
   bool OpenUrl(const QUrl& url) override { return QDesktopServices::openUrl(url); }
+  bool OpenFolder(const QString& folder) override {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+  }
 
  private:
   std::optional<QString> RunFileDialog(QWidget* parent, const TFileDialogOptions& options, bool save) {
@@ -188,4 +191,8 @@ bool RunURL(const QString& url) {
     return false;
   }
   return UserDialogs().OpenUrl(parsed);
+}
+
+bool OpenFolder(const QString& folder) {
+  return UserDialogs().OpenFolder(folder);
 }

@@ -34,6 +34,8 @@ class IUserDialogs {
   virtual void ShowException(QWidget* parent, const QString& text, const QString& details) = 0;
   // Only http, https and mailto links arrive here.
   virtual bool OpenUrl(const QUrl& url) = 0;
+  // Shows a local folder in the system's file manager.
+  virtual bool OpenFolder(const QString& folder) = 0;
 };
 
 // The implementation in force. SetUserDialogs(nullptr) brings back the Qt one; the caller keeps
@@ -59,3 +61,4 @@ void ShowExceptionDialog(const QString& text, const QString& details = QString()
 // texts from adverts and pages reach here, and must not start programs or open local files.
 bool RunURL(const QString& url);
 bool IsBrowserUrl(const QUrl& url);
+bool OpenFolder(const QString& folder);

@@ -130,10 +130,6 @@ void TBasePageFrame::OpenLink(const QString& url) {
   RunURL(target);
 }
 
-void TBasePageFrame::ShowPhoto(const QString&, const QString&) {
-  throw EVymError(QStringLiteral("Просмотр фотографий недоступен"));
-}
-
 void TBasePageFrame::CreatePhotoSetup(const TXmlNode& definition) {
   PhotoSetup(definition);
 }

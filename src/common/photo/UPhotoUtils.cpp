@@ -46,6 +46,17 @@ QString TPhotoSetup::GetDownloadAdvUrl() const {
   return NodeAsStr(Photo, QStringLiteral("download-adv-url")).trimmed();
 }
 
+QString TPhotoSetup::GetViewerUrl() const {
+  QString url = NodeAsStr(Photo, QStringLiteral("viewer-url")).trimmed();
+  while (url.endsWith(u'/')) url.chop(1);
+  return url;
+}
+QString TPhotoSetup::GetServerUrl() const {
+  QString url = NodeAsStr(Photo, QStringLiteral("server-url")).trimmed();
+  while (url.endsWith(u'/')) url.chop(1);
+  return url;
+}
+
 IHTTPTransport* TPhotoSetup::GetHttpTransport() {
   if (!Transport) {
     const TXmlNode definition = NodeOrDie(Photo, QStringLiteral("http-transport"));

@@ -26,10 +26,15 @@ class TPhotoSetup {
   QString GetUploadHtml() const;
   QString GetUploadUrl() const;
   QString GetDownloadAdvUrl() const;
+  // Addresses of the photo web viewer (its start page) and of the photo server (its photo pages and
+  // photos), without a trailing "/".
+  QString GetViewerUrl() const;
+  QString GetServerUrl() const;
   // Made from the required "http-transport" node on the first call, then kept.
   IHTTPTransport* GetHttpTransport();
 
   const TXmlNode& PhotoNode() const { return Photo; }
+  const TXmlNode& RootNode() const { return Root; }
 
  private:
   QString FileName(const QString& key) const;

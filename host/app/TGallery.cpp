@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
@@ -42,8 +44,19 @@ void ShootTabs(QWidget* page, const QString& dir, const QString& name) {
   int n = 0;
   for (QTabWidget* tabs : page->findChildren<QTabWidget*>()) {
     const int was = tabs->currentIndex();
+    auto* bar = tabs->findChild<QTabBar*>();
     for (int i = 0; i < tabs->count(); ++i) {
-      tabs->setCurrentIndex(i);
+      // As the person does it: a click on the tab, so that a page runs its own steps for the change.
+      if (bar && bar->isVisible() && i != tabs->currentIndex()) {
+        const QPointF at = bar->tabRect(i).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, bar->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, bar->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &press);
+        QApplication::sendEvent(bar, &release);
+      }
+      if (tabs->currentIndex() != i) tabs->setCurrentIndex(i);
       Settle();
       Save(page->window(), dir, QStringLiteral("%1-%2-%3").arg(name).arg(n).arg(i));
     }

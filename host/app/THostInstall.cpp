@@ -11,6 +11,7 @@
 #include "UGeoSample.h"
 #include "USampleData.h"
 
+#include "datalayer/UDataTypes.h"
 #include "log/ULog.h"
 #include "ui/USplashForm.h"
 #include "utils/UFileUtils.h"
@@ -19,6 +20,7 @@
 #include "vantrel/UVantrelFactory.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -90,6 +92,13 @@ void EnsureSampleData() {
     QCoreApplication::processEvents();
   };
   GenerateSampleData(options);
+  // The update window of the generated adverts, which the result pages read through their
+  // definitions ("//db-info").
+  QSettings ini(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat);
+  const std::int32_t newest = DateTimeToZEBTime(QDateTime::currentDateTime());
+  ini.setValue(QStringLiteral("sample/max-updt"), newest);
+  ini.setValue(QStringLiteral("sample/min-updt"), newest - 50 * 86400);
+  ini.sync();
   TSplashForm::Clear();
   job.Finish(lmtSuccess, QStringLiteral("Демонстрационные данные готовы"));
 }

@@ -11,6 +11,7 @@
 #include "vantrel/UVantrelFactory.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QTextStream>
 
 #include <unistd.h>
@@ -43,6 +44,8 @@ int main(int argc, char** argv) {
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("TolVAR5"));
+  // Dates, numbers and the decimal point as a Russian user reads them.
+  QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   const TOptions options = ParseOptions(QCoreApplication::arguments());
   int code = 0;
   try {

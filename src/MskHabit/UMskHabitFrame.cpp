@@ -31,9 +31,7 @@ TMskHabitFrame::TMskHabitFrame(QWidget* owner) : TBaseHabitFrame(owner) {
   ButtonIpotekaCalculator->setText(QStringLiteral("Ипотека"));
   ButtonIpotekaCalculator->setToolTip(QStringLiteral("Рассчитать ипотеку"));
   ButtonIpotekaCalculator->setEnabled(false);
-  auto* commands = qobject_cast<QBoxLayout*>(CommandPanel->layout());
-  VYM_ASSERT(commands);
-  commands->insertWidget(commands->indexOf(btnQuery) + 1, ButtonIpotekaCalculator);
+  CommandRow->insertWidget(CommandRow->indexOf(btnQuery) + 1, ButtonIpotekaCalculator);
   connect(ButtonIpotekaCalculator, &TSpeedButton::clicked, this,
           Guarded([this] { ButtonIpotekaCalculatorClick(); }));
   MapActionDisabled = true;

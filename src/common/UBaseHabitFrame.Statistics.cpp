@@ -61,7 +61,8 @@ void TBaseHabitFrame::ResolvePriceFields() {
 }
 
 void TBaseHabitFrame::CalcAvgPrc() {
-  ShowAvgPrices = AvgPrcPanel->isVisibleTo(this);
+  // The panel's own setting: on a tab that is not shown yet it is still meant to show.
+  ShowAvgPrices = !AvgPrcPanel->isHidden();
   HasPaidAdverts = HasSpecTariff();
   if (!ShowAvgPrices && !HasPaidAdverts) return;
   if (!GridHasContent() || LayerBusy()) {

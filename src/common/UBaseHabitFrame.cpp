@@ -24,6 +24,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -97,11 +98,25 @@ void TBaseHabitFrame::BuildHabitForm() {
   ActionComplain->OnExecute = [this] { ActionComplainExecute(); };
   addActions({ActionFilter, Action1, ActionComplain});
 
-  // The command panel's free end: the order button, the averages and the currency line.
+  // The command panel gets a second row for the averages and the currency line, which do not fit
+  // beside the list commands on a usual screen.
   auto* commands = qobject_cast<QBoxLayout*>(CommandPanel->layout());
   VYM_ASSERT(commands);
   if (commands->count() > 0 && commands->itemAt(commands->count() - 1)->spacerItem())
     delete commands->takeAt(commands->count() - 1);
+  CommandRow = new QHBoxLayout;
+  CommandRow->setSpacing(commands->spacing());
+  while (commands->count() > 0) CommandRow->addItem(commands->takeAt(0));
+  const QMargins margins = commands->contentsMargins();
+  delete commands;
+  auto* rows = new QVBoxLayout(CommandPanel);
+  rows->setContentsMargins(margins);
+  rows->setSpacing(2);
+  rows->addLayout(CommandRow);
+  auto* statsRow = new QHBoxLayout;
+  statsRow->setSpacing(CommandRow->spacing());
+  rows->addLayout(statsRow);
+  CommandPanel->setFixedHeight(CommandPanel->height() + 34);
 
   // The button keeps its own caption; the action's hint names the current order.
   btnQuery = Named(new QPushButton(QStringLiteral("Заказ"), CommandPanel), "btnQuery");
@@ -110,7 +125,8 @@ void TBaseHabitFrame::BuildHabitForm() {
     btnQuery->setEnabled(ActionFilter->isEnabled());
     btnQuery->setToolTip(ActionFilter->Hint());
   });
-  commands->addWidget(btnQuery);
+  CommandRow->addWidget(btnQuery);
+  CommandRow->addStretch(1);
 
   AvgPrcPanel = Named(new QFrame(CommandPanel), "AvgPrcPanel");
   auto* avg = new QGridLayout(AvgPrcPanel);
@@ -130,7 +146,7 @@ void TBaseHabitFrame::BuildHabitForm() {
   avg->addWidget(PrcCaptionLabel, 0, 1);
   avg->addWidget(PrcSqLabel, 1, 0);
   avg->addWidget(PrcSqCaptionLabel, 1, 1);
-  commands->addWidget(AvgPrcPanel);
+  statsRow->addWidget(AvgPrcPanel);
 
   CurrencyRatePanel = Named(new QFrame(CommandPanel), "CurrencyRatePanel");
   CurrencyRateEdit = Named(new QLineEdit(CurrencyRatePanel), "CurrencyRateEdit");
@@ -146,7 +162,7 @@ void TBaseHabitFrame::BuildHabitForm() {
   ButtonComplain =
       Named(new QPushButton(QStringLiteral("Пожаловаться"), CurrencyRatePanel), "ButtonComplain");
   LinkButtonToAction(ButtonComplain, ActionComplain);
-  commands->addWidget(CurrencyRatePanel, 1);
+  statsRow->addWidget(CurrencyRatePanel, 1);
   CurrencyRatePanel->installEventFilter(this);
 
   N6 = pmGrid->addAction(ActionComplain->text());

@@ -21,6 +21,7 @@
 #include <atomic>
 #include <mutex>
 
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -110,7 +111,8 @@ class TBaseHabitFrame : public TBasePageFrame {
   void ShowCurrencyRates();
   QString TransformParams(const TXmlNode& params) const;
 
-  // Form components of a result page.
+  // Form components of a result page. CommandRow is the command panel's first row.
+  QBoxLayout* CommandRow;
   QLabel* LabelFilterNotImplemented;
   QPushButton* btnQuery;
   QFrame* AvgPrcPanel;

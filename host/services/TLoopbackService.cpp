@@ -125,9 +125,36 @@ QByteArray MapPage(const QUrlQuery& query, const QString& serviceHost) {
       .arg(serviceHost, body)
       .toUtf8();
 }
+
+// The mortgage calculator of the service's site: the monthly payment of an annuity loan.
+const char* const kIpotekaCalculator = R"html(<!DOCTYPE html>
+<html lang="ru"><head><meta charset="utf-8"><title>Ипотечный калькулятор</title>
+<style>body{font:14px sans-serif;margin:24px;color:#222}label{display:block;margin:8px 0 2px}
+input{width:12em}#result{margin-top:16px;font-weight:bold}</style></head>
+<body><h2>Ипотечный калькулятор</h2>
+<label for="sum">Сумма кредита, руб.</label><input id="sum" type="number" min="0" value="5000000">
+<label for="rate">Ставка, % годовых</label><input id="rate" type="number" min="0" step="0.1" value="12">
+<label for="years">Срок, лет</label><input id="years" type="number" min="1" value="15">
+<div id="result"></div>
+<script>
+function calc() {
+  var sum = +document.getElementById('sum').value, years = +document.getElementById('years').value;
+  var rate = +document.getElementById('rate').value / 1200, n = years * 12, pay;
+  if (!(sum > 0) || !(n > 0)) { document.getElementById('result').textContent = ''; return; }
+  pay = rate > 0 ? sum * rate / (1 - Math.pow(1 + rate, -n)) : sum / n;
+  document.getElementById('result').textContent = 'Ежемесячный платёж: ' +
+    Math.round(pay).toLocaleString('ru-RU') + ' руб., переплата: ' +
+    Math.round(pay * n - sum).toLocaleString('ru-RU') + ' руб.';
+}
+['sum', 'rate', 'years'].forEach(function (id) { document.getElementById(id).oninput = calc; });
+calc();
+</script></body></html>)html";
 }  // namespace
 
 void TLoopbackService::Route() {
+  Server->route(QStringLiteral("/offline/tolvar5/ipotekaButton.html"), QHttpServerRequest::Method::Get, [] {
+    return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"), QByteArray(kIpotekaCalculator));
+  });
   Server->route(QStringLiteral("/map/index.php"), QHttpServerRequest::Method::Get,
                 [this](const QHttpServerRequest& request) {
                   ++MapRequestCount;

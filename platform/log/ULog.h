@@ -49,6 +49,14 @@ void LogException(const std::exception& e, const QString& where = QString());
 void BeginJob(int job, const QString& text, int max = 0);
 void ProgressJob(int job, int position, const QString& info = QString());
 void EndJob(int job, int type, const QString& text);
+template <class... Args>
+void BeginJobFmt(int job, const QString& format, int max, const Args&... args) {
+  BeginJob(job, format.arg(args...), max);
+}
+template <class... Args>
+void EndJobFmt(int job, int type, const QString& format, const Args&... args) {
+  EndJob(job, type, format.arg(args...));
+}
 
 // A job that ends when it goes out of scope: with a failure unless Finish was called.
 class TLogJob {

@@ -184,3 +184,7 @@ int AppendNodes(const TXmlNode& dest, const TXmlNode& source, const QString& pat
   for (const TXmlNode& n : nodes) target.AppendChild(sameDocument ? n.Clone() : n);
   return int(nodes.size());
 }
+
+TXmlNode CreateNode(const QString& text, const QString& source) {
+  return TXmlDocument::Parse(text, source).DocumentElement();
+}

@@ -33,6 +33,8 @@ std::optional<TXmlNodeList> GetNodeList(const TXmlNode& node, const QString& pat
 TXmlNode SetNodeValue(const TXmlNode& node, const QString& path, const QString& value);
 // On a document node the attribute goes to its element.
 void SetAttr(const TXmlNode& node, const QString& name, const QString& value);
+// The document element of a new document parsed from Text; Source names the text in errors.
+TXmlNode CreateNode(const QString& text, const QString& source);
 // Appends copies of the nodes that Path selects below Source; answers how many.
 int AppendNodes(const TXmlNode& dest, const TXmlNode& source, const QString& path);
 

@@ -185,7 +185,7 @@ void TBaseHabitFrame::BuildHabitForm() {
 
 bool TBaseHabitFrame::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize) {
-    if (watched == tsSearch) GuardedCall([this] { LayoutSearchTab(); });
+    if (watched == tsSearch) GuardedCall([this] { tsSearchResize(); });
     if (watched == CurrencyRatePanel) CurrencyRatePanelResize();
   }
   if (watched == CurrencyRateEdit && event->type() == QEvent::KeyPress) {
@@ -268,7 +268,7 @@ TXmlNode TBaseHabitFrame::GetPageDefaultParams() {
 // ---- the order
 
 void TBaseHabitFrame::SetParamsFromXml(const QString& xml) {
-  Params = TXmlDocument::Parse(xml, QStringLiteral("params")).DocumentElement();
+  Params = CreateNode(xml, QStringLiteral("params"));
 }
 
 void TBaseHabitFrame::InitSearchParams() {
@@ -426,9 +426,9 @@ bool TBaseHabitFrame::AddMarkedToParams() {
   for (const TXmlNode& old : Params.ChildElements(QStringLiteral("marked"))) Params.RemoveChild(old);
   const int n = DLW->MarkedCount();
   if (n == 0) return false;
-  BeginJob(1, QStringLiteral("Получение выделенных записей (%1)...").arg(n), 100);
+  BeginJobFmt(1, QStringLiteral("Получение выделенных записей (%1)..."), 100, n);
   if (n > 1000) {
-    EndJob(1, 1, QStringLiteral("Выделенных записей больше 1000 (%1)").arg(n));
+    EndJobFmt(1, 1, QStringLiteral("Выделенных записей больше 1000 (%1)"), n);
     return false;
   }
   const TXmlDocument marks = DLW->GetAllMarks();
@@ -498,7 +498,7 @@ void TBaseHabitFrame::SetFilterLim(const QString& lim) {
   else if (!ParamsCaption.isEmpty())
     ActionFilter->SetHint(ParamsCaption);
   if (!caption.isEmpty())
-    EndJob(2, 0, QStringLiteral("Установлен фильтр: %1").arg(caption));
+    EndJobFmt(2, 0, QStringLiteral("Установлен фильтр: %1"), caption);
   else
     EndJob(2, 0, QStringLiteral("Фильтр установлен"));
   CalcAvgPrc();
@@ -685,6 +685,10 @@ void TBaseHabitFrame::ActivateTabSearch() {
   SearchTab->SetParams(Params.Xml());
   TSplashForm::Clear();
   StepLog(QStringLiteral("ActivateTabSearch"), QStringLiteral("finish"));
+}
+
+void TBaseHabitFrame::tsSearchResize() {
+  LayoutSearchTab();
 }
 
 void TBaseHabitFrame::LayoutSearchTab() {

@@ -107,6 +107,7 @@ class TBaseHabitFrame : public TBasePageFrame {
   void ActivateTabSearchReplyWrap();
   void ActivateTabSearch();
   void LayoutSearchTab();
+  void tsSearchResize();
   void UpdateHostTabInfo();
   void ShowCurrencyRates();
   QString TransformParams(const TXmlNode& params) const;

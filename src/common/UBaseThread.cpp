@@ -65,7 +65,7 @@ void TBaseThread::Run() {
     lock.unlock();
     QString error;
     try {
-      if (OnExecute) OnExecute(this);
+      DoExecute();
     } catch (const std::exception& e) {
       error = ExceptionText(e);
     } catch (...) {
@@ -89,7 +89,7 @@ void TBaseThread::Run() {
             std::lock_guard relock(Mutex);
             if (Requested) return;
           }
-          if (OnDone) OnDone(this);
+          DoDone();
         });
       lock.lock();
       Reporting = false;
@@ -127,6 +127,14 @@ void TBaseThread::Synchronize(const std::function<void()>& f) {
       Qt::QueuedConnection);
   std::unique_lock lock(Mutex);
   Wake.wait(lock, [&] { return state->Finished || Stopping; });
+}
+
+void TBaseThread::DoExecute() {
+  if (OnExecute) OnExecute(this);
+}
+
+void TBaseThread::DoDone() {
+  if (OnDone) OnDone(this);
 }
 
 void TBaseThread::DoError() {

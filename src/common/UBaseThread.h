@@ -41,6 +41,8 @@ class TBaseThread : public QObject {
   void Run();
   // Runs f on the owner's thread and waits for it, unless the worker is being stopped.
   void Synchronize(const std::function<void()>& f);
+  void DoExecute();
+  void DoDone();
   void DoError();
 
   mutable std::mutex Mutex;

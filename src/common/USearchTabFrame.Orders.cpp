@@ -50,6 +50,10 @@ bool IsValidFileSpec(const QString& name) {
 }  // namespace
 
 std::optional<TXmlDocument> LoadOrderDoc(const QString& fileName) {
+  // An order is a few kilobytes, a thousand marks included: anything far larger is not one and is
+  // not read into memory.
+  constexpr qint64 kMaxOrderBytes = 4 * 1024 * 1024;
+  if (QFileInfo(fileName).size() > kMaxOrderBytes) return std::nullopt;
   try {
     const QByteArray bytes = FileToBytes(fileName);
     if (!bytes.contains("<?xml")) {
@@ -193,7 +197,12 @@ void TSearchTabFrame::ActionOpenExecute() {
 void TSearchTabFrame::OpenOrderFile(const QString& fileName) {
   VYM_ASSERT(parentWidget());
   std::optional<TXmlDocument> doc = LoadOrderDoc(fileName);
-  if (!doc) return;
+  // Also from the recent-order menu: a file that turned into something else says so.
+  if (!doc || !IsOrderFile(fileName)) {
+    ShowWarning(QStringLiteral("Файл \"%1\" не является файлом заказа TolVAR5").arg(fileName), AppTitle(),
+                this);
+    return;
+  }
   if (doc->DocumentElement().Name() == QLatin1String("qry")) {
     const QString xsl =
         NodeAsStr(XmlDef(), QStringLiteral("//vym/search-frame/xsl-alias/zkz2zk5"), QString());

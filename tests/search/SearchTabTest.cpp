@@ -283,6 +283,32 @@ TEST_F(OrderFiles, OrdersOfOtherPagesAndOtherFilesAreRefused) {
                         QStringLiteral("Файл \"%1\" не является файлом заказа TolVAR5").arg(junk)}));
 }
 
+TEST_F(OrderFiles, BrokenOrForeignFilesAreRefusedAndTheConditionsStay) {
+  TTestDialogs person;
+  Frame()->SetParams(QStringLiteral("<params><rooms>2</rooms></params>"));
+  const QString whole = Order(Desc.Url);
+  QByteArray binary(4096, '\0');
+  for (int i = 0; i < binary.size(); ++i) binary[i] = char(i * 37);
+  const std::pair<const char*, QByteArray> files[] = {
+      {"truncated.zk5", whole.left(whole.size() / 2).toUtf8()},
+      {"binary.zk5", binary},
+      {"huge.zk5", QByteArray("<params>") + QByteArray(5 * 1024 * 1024, ' ') + QByteArray("</params>")},
+      {"foreign.zk5", QByteArray("<?xml version=\"1.0\"?><book><title>Заказ</title></book>")},
+  };
+  for (const auto& [name, bytes] : files) {
+    const QString file = Folder.Write(QString::fromLatin1(name), bytes);
+    const int before = int(person.Records().size());
+    Tab->OpenOrderFile(file);
+    ASSERT_EQ(int(person.Records().size()), before + 1) << name;
+    EXPECT_EQ(person.Records().back().Text,
+              QStringLiteral("Файл \"%1\" не является файлом заказа TolVAR5").arg(file))
+        << name;
+    EXPECT_EQ(Frame()->Order.DocumentElement().SelectSingleNode(QStringLiteral("rooms")).Text(),
+              QStringLiteral("2"))
+        << name;
+  }
+}
+
 TEST_F(OrderFiles, ShiftSaveMakesTheOrderThePagesDefault) {
   TTestDialogs person;
   Frame()->SetParams(QStringLiteral("<params><rooms>7</rooms></params>"));

@@ -58,6 +58,7 @@ void RegisterHostClasses() {
 void PublishServiceAddresses(const TLoopbackService& service) {
   QSettings ini(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat);
   ini.setValue(QStringLiteral("loopback/site"), service.BaseUrl());
+  ini.setValue(QStringLiteral("loopback/log-send-url"), service.LogSendUrl());
   ini.setValue(QStringLiteral("loopback/upload-url"), service.UploadUrl());
   ini.setValue(QStringLiteral("loopback/photo-url"), service.PhotoPrefixUrl());
   ini.setValue(QStringLiteral("loopback/map-url"), service.MapUrl());

@@ -15,4 +15,13 @@ class TOpenPageAction : public TComObject<IUrlAction> {
   HRESULT Execute(IVymMainForm* host, const QString& url, const QString& params) override;
 };
 
+// "VymHost.LogSendAction" (tolvar://nol5/log-send/): sends the message file that the definition
+// names at "//log-send-data-file" to the service at "//log-send-url", as it is, and says so.
+class TLogSendAction : public TComObject<IUrlAction> {
+ public:
+  static constexpr TGUID CLSID = TGUID::FromString("{4E2B7C90-6A13-4D58-9F0E-2C8B5A71D346}");
+  static constexpr const char* ProgId = "VymHost.LogSendAction";
+  HRESULT Execute(IVymMainForm* host, const QString& url, const QString& params) override;
+};
+
 void RegisterHostUrlActions();

@@ -151,7 +151,20 @@ calc();
 </script></body></html>)html";
 }  // namespace
 
+QString TLoopbackService::LogSendUrl() const {
+  return BaseUrl() + QStringLiteral("/log/send");
+}
+
 void TLoopbackService::Route() {
+  Server->route(QStringLiteral("/log/send"), QHttpServerRequest::Method::Post,
+                [this](const QHttpServerRequest& request) {
+                  // Only a well-formed message is taken: the program's own, nothing else.
+                  if (!request.body().contains("<log-send>"))
+                    return QHttpServerResponse(QByteArrayLiteral("text/plain"),
+                                               QByteArrayLiteral("not a message"), Status::BadRequest);
+                  Logs.append(request.body());
+                  return QHttpServerResponse(QByteArrayLiteral("text/plain"), QByteArrayLiteral("ok"));
+                });
   Server->route(QStringLiteral("/offline/tolvar5/ipotekaButton.html"), QHttpServerRequest::Method::Get, [] {
     return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"), QByteArray(kIpotekaCalculator));
   });

@@ -57,11 +57,15 @@ class TLoopbackService : public QObject {
   void PutPhoto(int id, const QByteArray& bytes);
   std::optional<QByteArray> Photo(int id) const;
   const std::optional<TReceivedUpload>& LastUpload() const { return Last; }
+  // Complaints and other messages of the program: "/log/send" takes a "log-send" document.
+  QString LogSendUrl() const;
+  const QList<QByteArray>& ReceivedLogs() const { return Logs; }
 
  private:
   void Route();
   void RouteViewer();
   std::unique_ptr<QHttpServer> Server;
+  QList<QByteArray> Logs;
   quint16 ListenPort = 0;
   QMap<int, QByteArray> Photos;
   std::optional<TReceivedUpload> Last;

@@ -9,6 +9,7 @@ class TMskHabitFrame : public TBaseHabitFrame {
   Q_OBJECT
  public:
   Q_INVOKABLE explicit TMskHabitFrame(QWidget* owner);
+  ~TMskHabitFrame() override { StopWorkers(); }
 
   void Activate(TPageDesc* pageDesc) override;
   void ButtonIpotekaCalculatorClick();

@@ -67,14 +67,17 @@ TBaseHabitFrame::TBaseHabitFrame(QWidget* owner) : TBasePageFrame(owner) {
 
 TBaseHabitFrame::~TBaseHabitFrame() {
   // The workers end before anything they touch goes: no callback runs from here on.
+  StopWorkers();
+}
+
+void TBaseHabitFrame::StopWorkers() {
+  StatisticsCancel = true;
   AutoSearchThread->Stop();
   StatisticsThread->Stop();
 }
 
 void TBaseHabitFrame::FinalizePage() {
-  StatisticsCancel = true;
-  AutoSearchThread->Stop();
-  StatisticsThread->Stop();
+  StopWorkers();
   TBasePageFrame::FinalizePage();
 }
 

@@ -32,7 +32,11 @@ class TBaseHabitFrame : public TBasePageFrame {
 
  public:
   explicit TBaseHabitFrame(QWidget* owner);
+  // A market page stops the workers first thing in its own destructor (StopWorkers): a job runs the
+  // page's hooks, which must not outlive the class that overrides them.
   ~TBaseHabitFrame() override;
+  // Ends both workers after their current job; nothing calls back afterwards. Idempotent.
+  void StopWorkers();
 
   // IPageFrameControl
   bool GetSearchParams(QString& paramsXml, QString& caption) override;

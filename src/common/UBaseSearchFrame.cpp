@@ -94,7 +94,8 @@ T* Named(T* widget, const QString& name) {
 }  // namespace
 
 QString DaysWord(int days) {
-  if (days >= 11 && days <= 14) return QStringLiteral("дней");
+  // By the last two digits: 111 reads as 11.
+  if (days % 100 >= 11 && days % 100 <= 14) return QStringLiteral("дней");
   switch (days % 10) {
     case 1:
       return QStringLiteral("день");

@@ -99,34 +99,39 @@ void TBaseThread::Run() {
 }
 
 void TBaseThread::Synchronize(const std::function<void()>& f) {
-  struct TState {
-    bool Finished = false;
-  };
-  auto state = std::make_shared<TState>();
-  // This object is the context: when it is gone, the queued call is dropped with it.
-  QMetaObject::invokeMethod(
-      this,
-      [this, state, f] {
-        {
-          std::lock_guard lock(Mutex);
-          if (Stopping) {
-            state->Finished = true;
-            Wake.notify_all();
-            return;
-          }
-        }
-        try {
-          f();
-        } catch (const std::exception& e) {
-          LogException(e, QStringLiteral("TBaseThread.Synchronize"));
-        }
-        std::lock_guard lock(Mutex);
-        state->Finished = true;
-        Wake.notify_all();
-      },
-      Qt::QueuedConnection);
+  // The report travels as this object's queued call and the task as a member under the lock: all
+  // that crosses threads is guarded by our own mutex.
+  {
+    std::lock_guard lock(Mutex);
+    PendingReport = f;
+    ReportTaken = false;
+  }
+  // This object is the receiver: when it is gone, the queued call is dropped with it.
+  QMetaObject::invokeMethod(this, "RunPendingReport", Qt::QueuedConnection);
   std::unique_lock lock(Mutex);
-  Wake.wait(lock, [&] { return state->Finished || Stopping; });
+  Wake.wait(lock, [&] { return ReportTaken || Stopping; });
+  PendingReport = nullptr;
+}
+
+void TBaseThread::RunPendingReport() {
+  std::function<void()> report;
+  {
+    std::lock_guard lock(Mutex);
+    if (Stopping || !PendingReport) {
+      ReportTaken = true;
+      Wake.notify_all();
+      return;
+    }
+    report = PendingReport;
+  }
+  try {
+    report();
+  } catch (const std::exception& e) {
+    LogException(e, QStringLiteral("TBaseThread.Synchronize"));
+  }
+  std::lock_guard lock(Mutex);
+  ReportTaken = true;
+  Wake.notify_all();
 }
 
 void TBaseThread::DoExecute() {

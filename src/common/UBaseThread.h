@@ -38,6 +38,7 @@ class TBaseThread : public QObject {
   void WaitJobDone();
 
  private:
+  Q_INVOKABLE void RunPendingReport();
   void Run();
   // Runs f on the owner's thread and waits for it, unless the worker is being stopped.
   void Synchronize(const std::function<void()>& f);
@@ -52,6 +53,8 @@ class TBaseThread : public QObject {
   bool Running = false;    // a job runs, or its report is pending
   bool Stopping = false;
   bool Reporting = false;  // waits for the owner's thread to take its report
+  std::function<void()> PendingReport;
+  bool ReportTaken = false;
   bool Done = true;
   QString Error;
 };

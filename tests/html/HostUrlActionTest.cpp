@@ -5,9 +5,12 @@
 
 #include "THostInstall.h"
 #include "THostPageTab.h"
+#include "TLoopbackService.h"
 #include "TVymMainWindow.h"
 
 #include "common/UBaseHTMLFrame.h"
+#include "common/UUserComplainForm.h"
+#include "main/UTolvarUrl.h"
 
 #include "com/UComRuntime.h"
 #include "utils/UFileUtils.h"
@@ -69,6 +72,36 @@ TEST(HostUrlActions, AnInternalLinkOfAPageOpensAnotherPage) {
   }
   VantrelFactory()->RegisterObject(QStringLiteral("actions"), {});
   UnregisterInProcessClass(kHtmlPage);
+}
+
+TEST(HostUrlActions, AComplaintGoesToTheServiceAsItWasWritten) {
+  RegisterHostClasses();
+  TTestDialogs dialogs;
+  TTempFolder folder;
+  TLoopbackService service;
+  service.Start();
+  QFile::copy(SourceDir() + QStringLiteral("host/definition/actions.xml"),
+              folder.File(QStringLiteral("actions.xml")));
+  const QString vym = folder.Write(QStringLiteral("vym.xml"),
+                                   QStringLiteral("<vym><actions><mount src='actions.xml'/></actions>"
+                                                  "<log-send-data-file>log-send.xml</log-send-data-file>"
+                                                  "<log-send-url>%1</log-send-url></vym>")
+                                       .arg(service.LogSendUrl())
+                                       .toUtf8());
+  const TXmlDocument root = TXmlDocument::Load(vym);
+  SetXMLDefRootNode(root.DocumentElement());
+  VantrelFactory()->RegisterObject(QStringLiteral("actions"), {});
+  const QByteArray message =
+      LogSendDocument(QStringLiteral("TolVAR5: жалоба (цена)"),
+                      ComplaintBody(QStringLiteral("Квартира"), QStringLiteral("цена")));
+  BytesToFile(message, folder.File(QStringLiteral("log-send.xml")));
+  EXPECT_TRUE(NavigateTolvarURL(QStringLiteral("tolvar://nol5/log-send/"), nullptr,
+                                QStringLiteral("from=vym5"), false));
+  ASSERT_EQ(service.ReceivedLogs().size(), 1);
+  EXPECT_EQ(service.ReceivedLogs().front(), message);
+  ASSERT_FALSE(dialogs.Records().empty());
+  EXPECT_EQ(dialogs.Records().back().Text, QStringLiteral("Сообщение отправлено"));
+  VantrelFactory()->RegisterObject(QStringLiteral("actions"), {});
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ class TTestHabitFrame : public TBaseHabitFrame {
   Q_OBJECT
  public:
   Q_INVOKABLE explicit TTestHabitFrame(QWidget* owner) : TBaseHabitFrame(owner) {}
+  ~TTestHabitFrame() override { StopWorkers(); }
   using TBaseHabitFrame::AddMarkedToParams;
   using TBaseHabitFrame::CurrencyRateEdit;
   using TBaseHabitFrame::IsGraySaleMark;
@@ -256,6 +257,16 @@ TEST_F(HabitFrame, FirstOrderOpensTheSearchTabAndTheWholeBaseReadsSo) {
   // The whole base shows no averages.
   EXPECT_EQ(Page->PrcLabel->text(), QStringLiteral("?"));
   EXPECT_TRUE(Page->CurrencyRateEdit->text().startsWith(QStringLiteral("USD=")));
+}
+
+TEST_F(HabitFrame, ARepeatedPreparationTakesThePathParametersOnce) {
+  const QString path = QStringLiteral("<params><bldtp>2</bldtp></params>");
+  Page->ApplySearchParams(QString(), QString(), path);
+  Page->ApplySearchParams(QString(), QString(), path);  // no order yet: the preparation runs again
+  const TXmlNode defaults = GetDefSearchParams(Page->GetPageKey(false));
+  EXPECT_EQ(defaults.SelectNodes(QStringLiteral("bldtp")).size(), 1u);
+  EXPECT_EQ(Page->CurrentParams().SelectNodes(QStringLiteral("bldtp")).size(), 1u);
+  EXPECT_EQ(GetPathSearchParams(Page->GetPageKey(false)).Xml(), path);
 }
 
 TEST_F(HabitFrame, AnOrderFromTheHostFiltersOnceAndNamesItself) {

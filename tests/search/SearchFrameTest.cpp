@@ -269,9 +269,9 @@ TEST_F(SearchFrame, MissingStylesheetAliasFailsSetParams) {
 }
 
 TEST(SearchFrameRules, DaysWordAndPriceCaption) {
-  const std::pair<int, const char16_t*> cases[] = {{1, u"день"},  {2, u"дня"},   {4, u"дня"},   {5, u"дней"},
-                                                   {11, u"дней"}, {14, u"дней"}, {20, u"дней"}, {21, u"день"},
-                                                   {22, u"дня"},  {111, u"день"}};
+  const std::pair<int, const char16_t*> cases[] = {
+      {1, u"день"},  {2, u"дня"},   {4, u"дня"},  {5, u"дней"},   {11, u"дней"}, {14, u"дней"},
+      {20, u"дней"}, {21, u"день"}, {22, u"дня"}, {111, u"дней"}, {121, u"день"}};
   for (const auto& [days, word] : cases) EXPECT_EQ(DaysWord(days), QString::fromUtf16(word)) << days;
 
   QWidget owner;

@@ -1,11 +1,15 @@
 // The page's actions, its own menu (merged into the host's), the grid's popup menu and the print menu.
 #include "UBasePageFrame.h"
 
+#include "VymFrameLib/VymMessages.h"
+
 #include "datalayer/UDataLayerWrap.h"
 #include "grid/UDataLayerGrid.h"
 #include "ui/UGuard.h"
 #include "ui/ULinkLabel.h"
+#include "ui/UMessages.h"
 #include "ui/USpeedButton.h"
+#include "vantrel/USettingsStorage.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -68,13 +72,7 @@ void TBasePageFrame::BuildActions() {
     SetShowOnlyMarked(ActionToggleShowOnlyMarked->isChecked());
     SetFocusOnGrid();
   };
-  ActionToggleShowUserMemo->OnExecute = [this] {
-    mmUserMemo->setVisible(mmUserMemo->isHidden());
-    UserMemoAndBannerPanel->setVisible(UserMemoPanelAllowed() &&
-                                       (!WebPanel->isHidden() || !mmUserMemo->isHidden()));
-    SaveSetup();
-    UpdateLayout();
-  };
+  ActionToggleShowUserMemo->OnExecute = [this] { ActionToggleShowUserMemoExecute(); };
   ActionCopyToClipboard->OnExecute = [this] { ActionCopyToClipboardExecute(); };
   LinkButtonToAction(btnPrint, ActionPrint);
   LinkButtonToAction(ShowMapButton, ActionShowMap);
@@ -206,4 +204,21 @@ void TBasePageFrame::CopyControlText(QWidget* control) {
 
 void TBasePageFrame::ActionCopyToClipboardExecute() {
   if (CopyTarget) CopyControlText(CopyTarget);
+}
+
+void TBasePageFrame::ActionToggleShowUserMemoExecute() {
+  SetShowUserMemo(mmUserMemo->isHidden());
+}
+
+void TBasePageFrame::SetShowUserMemo(bool value) {
+  if (value == !mmUserMemo->isHidden()) return;
+  UpdateValueInStorage(CommonSetup, QStringLiteral("show-user-memo"),
+                       value ? QStringLiteral("true") : QStringLiteral("false"));
+  mmUserMemo->setVisible(value);
+  UserMemoAndBannerPanel->setVisible(UserMemoPanelAllowed() &&
+                                     (!WebPanel->isHidden() || !mmUserMemo->isHidden()));
+  // Every page of the window reads the setting again, this one too.
+  if (!Destroying) TopParentBroadcast(this, WM_SETUPCHANGED);
+  SaveSetup();
+  UpdateLayout();
 }

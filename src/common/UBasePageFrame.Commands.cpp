@@ -69,9 +69,10 @@ void TBasePageFrame::WireControls() {
   connect(ButtonReplyAction, &QPushButton::clicked, this, Guarded([this] { RetryAction(); }));
   connect(LabelHabitText, &TLinkLabel::LinkClicked, this,
           Guarded([this](int, const QString& link) { OpenLink(link + QStringLiteral("&inplace=1")); }));
-  connect(LabelIpotekaPageLink, &TLinkLabel::LinkClicked, this, Guarded([this] {
-            if (DLW->RecordCount() > 0) OpenLink(GetIpotekaPageUrl());
-          }));
+  connect(mmComment, &TLinkLabel::LinkClicked, this,
+          Guarded([this](int, const QString& link) { mmCommentLinkClick(link); }));
+  connect(LabelIpotekaPageLink, &TLinkLabel::LinkClicked, this,
+          Guarded([this] { LabelIpotekaPageLinkLinkClick(); }));
   WireMapAndSetup();
 }
 
@@ -156,4 +157,8 @@ bool TBasePageFrame::cbPhonesKeyDown(QWidget* control, QKeyEvent* event) {
   // Read-only boxes: Ctrl+C copies their text; every key ends here.
   if (event->matches(QKeySequence::Copy)) CopyControlText(control);
   return true;
+}
+
+void TBasePageFrame::LabelIpotekaPageLinkLinkClick() {
+  if (DLW->RecordCount() > 0) OpenLink(GetIpotekaPageUrl());
 }

@@ -365,7 +365,7 @@ std::optional<QCursor> TBasePageFrame::GridSetCursor(int col, int row) {
 }
 
 void TBasePageFrame::GridMouseUp(int col, int row, Qt::MouseButton button) {
-  if (button != Qt::LeftButton || OpeningPhotos) return;
+  if (button != Qt::LeftButton || ShowingPhotos) return;
   if (const std::optional<QString> photo = IsPhotoFieldAndGetContent(col, row);
       photo && HasPhotoContent(*photo, row)) {
     ShowPhoto(*photo, QString());

@@ -41,9 +41,7 @@ void TBasePageFrame::ReadSetup(bool reread) {
     UserMemoAndBannerPanel->setVisible(memoPanel);
     StepLog(QStringLiteral("ReadSetup"),
             QStringLiteral("mmUserMemo.Visible = %1").arg(int(!mmUserMemo->isHidden())));
-    const bool outside = NodeAsBoolean(CommonSetup, QStringLiteral("use-tolvar-map"), false);
-    if (outside && !UseOutsideMap) HideMapTab();
-    UseOutsideMap = outside;
+    SetUseOutsideMap(NodeAsBoolean(CommonSetup, QStringLiteral("use-tolvar-map"), false));
     SetMemoPanelHeight(NodeAsInt(PageSetup, QStringLiteral("user-memo-height"), 80));
     SetGridHeight(NodeAsInt(PageSetup, QStringLiteral("grid-height"), GetGridHeight()));
     SetBottomPanelHeight(NodeAsInt(PageSetup, QStringLiteral("bottom-panel-height"), BottomPanel->height()));
@@ -194,4 +192,11 @@ void TBasePageFrame::RelayoutNow() {
     PanelGetDataError->move((sheet->width() - PanelGetDataError->width()) / 2,
                             (sheet->height() - PanelGetDataError->height()) / 2);
   }
+}
+
+void TBasePageFrame::SetUseOutsideMap(bool value) {
+  if (value == UseOutsideMap) return;
+  // The map program takes over: the page's own map tab goes.
+  if (value) HideMapTab();
+  UseOutsideMap = value;
 }

@@ -72,6 +72,7 @@ TBasePageFrame::TBasePageFrame(QWidget* owner) : TVantrelFrame(owner) {
 }
 
 TBasePageFrame::~TBasePageFrame() {
+  Destroying = true;
   try {
     FinalizePage();
   } catch (const std::exception& e) {
@@ -262,6 +263,9 @@ void TBasePageFrame::WndProc(TMessage& message) {
       return;
     case WM_LITEREFRESH:
       WMLiteRefresh();
+      return;
+    case WM_SHOWPHOTOS:
+      WMShowPhotos();
       return;
     case WM_VIEWSETUPCHANGED:
       TVantrelFrame::WndProc(message);

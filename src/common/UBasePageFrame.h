@@ -199,6 +199,14 @@ class TBasePageFrame : public TVantrelFrame,
     return QStringLiteral("tolvar://vym5/iwant/msk/find-ipoteka/apart/");
   }
   virtual void ShowPhoto(const QString& photoList, const QString& link);
+  // The host asks for the photos of the record named by the page description's PhotoRecordId.
+  void WMShowPhotos();
+  void mmCommentLinkClick(const QString& link);
+  void LabelIpotekaPageLinkLinkClick();
+  void SetUseOutsideMap(bool value);
+  void ActionToggleShowUserMemoExecute();
+  // "show-user-memo" of the common settings, told to every page of the window.
+  void SetShowUserMemo(bool value);
   virtual void OpenLink(const QString& url);
   // Map and settings (.Map, .SetupDialog)
   struct TMapParams {
@@ -323,6 +331,7 @@ class TBasePageFrame : public TVantrelFrame,
 
   // Own state
   bool DebugMode = false;
+  bool Destroying = false;  // the destructor runs: nothing is told any more
   TXmlNode XmlDef;
   TPageDesc* PageDesc = nullptr;
   TComPtr<IVymMainForm> Host;
@@ -364,7 +373,7 @@ class TBasePageFrame : public TVantrelFrame,
   int PaidNoteState = 0;
   bool PaidNoteSticky = false;
   int UnfilteredCount = 0;
-  bool OpeningPhotos = false;
+  bool ShowingPhotos = false;
   int MemoRecId = -1;
   QString MemoText;
   int MemoSelStart = 0;

@@ -96,30 +96,32 @@ TUserComplainForm::TUserComplainForm(QWidget* owner) : TBaseModalForm(owner) {
   MemoComplainText->setFocus();
 }
 
-void TUserComplainForm::keyPressEvent(QKeyEvent* event) {
+bool TUserComplainForm::FormKeyDown(const QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     done(2);
-    return;
+    return true;
   }
   if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
       event->modifiers() & Qt::ControlModifier) {
     done(1);
-    return;
+    return true;
   }
-  TBaseModalForm::keyPressEvent(event);
+  return false;
+}
+
+void TUserComplainForm::MemoComplainTextEnter() {
+  SetRU();
+}
+
+void TUserComplainForm::keyPressEvent(QKeyEvent* event) {
+  if (!FormKeyDown(event)) TBaseModalForm::keyPressEvent(event);
 }
 
 bool TUserComplainForm::eventFilter(QObject* watched, QEvent* event) {
+  // The memo sees the keys first: the form's keys work there too.
   if (watched == MemoComplainText) {
-    if (event->type() == QEvent::FocusIn) SetRU();
-    if (event->type() == QEvent::KeyPress) {
-      auto* key = static_cast<QKeyEvent*>(event);
-      if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-          key->modifiers() & Qt::ControlModifier) {
-        done(1);
-        return true;
-      }
-    }
+    if (event->type() == QEvent::FocusIn) MemoComplainTextEnter();
+    if (event->type() == QEvent::KeyPress && FormKeyDown(static_cast<QKeyEvent*>(event))) return true;
   }
   return TBaseModalForm::eventFilter(watched, event);
 }

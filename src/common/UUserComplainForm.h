@@ -28,6 +28,11 @@ class TUserComplainForm : public TBaseModalForm {
   QPushButton* ButtonOk;
   QPushButton* ButtonCancel;
 
+  // Esc cancels, Ctrl+Enter sends; true when the key was taken.
+  bool FormKeyDown(const QKeyEvent* event);
+  // The description is written in Russian: the keyboard layout follows.
+  void MemoComplainTextEnter();
+
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

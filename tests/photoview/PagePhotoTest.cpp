@@ -12,10 +12,15 @@
 #include "TLoopbackService.h"
 #include "USampleData.h"
 
+#include "VymFrameLib/VymMessages.h"
 #include "browser/UWebBrowser.h"
+#include "datalayer/UDataLayerWrap.h"
+#include "datalayer/UDataTypes.h"
 #include "grid/UDataLayerGrid.h"
 #include "ui/UActions.h"
+#include "ui/UMessages.h"
 #include "utils/UFileUtils.h"
+#include "utils/UVymError.h"
 #include "vantrel/UMountable.h"
 #include "vantrel/USettingsFiles.h"
 
@@ -145,6 +150,33 @@ TEST(PagePhotos, ThePhotoCellOfASampleAdvertShowsSavesAndPrintsItsPhotos) {
   });
   Q_EMIT grid->GridMouseUp(col, row, Qt::LeftButton);
   EXPECT_TRUE(shown);
+
+  // The host asks for a record's photos by its packed chain id.
+  // A failure reaches the person in the error dialog.
+  auto ask = [&](const QString& packed) -> QString {
+    desc.PhotoRecordId = packed;
+    const std::size_t before = dialogs.Records().size();
+    SendMessage(frame, WM_SHOWPHOTOS);
+    return dialogs.Records().size() > before ? dialogs.Records().back().Text : QString();
+  };
+  const QString missing = ask(PackChainId({0x7FFF, 999999}));
+  EXPECT_TRUE(missing.startsWith(QStringLiteral("Невозможно показать фото, ошибка: ")))
+      << missing.toStdString();
+  EXPECT_TRUE(missing.contains(QStringLiteral("запись с ruid = \"00007FFF-999999\" не найдена")))
+      << missing.toStdString();
+  const QStringList ruid =
+      grid->GetContent()
+          ->GetFieldValue(*grid->GetContent()->RecIdByIdx(row - 1), QStringLiteral("ruid"))
+          ->toString()
+          .split(u'-');
+  ASSERT_EQ(ruid.size(), 2);
+  bool asked = false;
+  WhenShown<TPhotoPreviewForm>([&](TPhotoPreviewForm* f) {
+    asked = true;
+    f->reject();
+  });
+  EXPECT_EQ(ask(PackChainId({ruid[0].toUInt(nullptr, 16), ruid[1].toInt()})), QString());
+  EXPECT_TRUE(asked);
   delete frame;
   TTestListFrame::DetailAlias = QStringLiteral("TestDetail");
 }

@@ -361,11 +361,11 @@ void AutoSearch(TPageBench& bench, const TPeer& peer, bool search, bool stall) {
   if (search) {
     const double peerMs = Median(theirs), ourMs = Median(ours);
     Line("auto_search", peerMs / ourMs, "x", 5, true,
-         QStringLiteral("peer=%1ms project=%2ms first=%3ms worst=%4ms runs=%5")
+         QStringLiteral("peer=%1ms project=%2ms peer_first=%3ms project_first=%4ms runs=%5")
              .arg(peerMs, 0, 'f', 1)
              .arg(ourMs, 0, 'f', 1)
+             .arg(theirs.front(), 0, 'f', 1)
              .arg(ours.front(), 0, 'f', 1)
-             .arg(*std::max_element(ours.begin(), ours.end()), 0, 'f', 1)
              .arg(ours.size()));
   }
   if (stall)

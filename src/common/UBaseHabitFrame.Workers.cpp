@@ -30,7 +30,10 @@ QString TBaseHabitFrame::LayerLim() const {
 void TBaseHabitFrame::StartAutoSearch() {
   if (!DLW->GetActive() || PageControl->currentWidget() == tsGrid || !isVisible() || TabLeaving) return;
   if (!SearchTab) return;
-  UpdateGridTabCaption(true, false);
+  {
+    const TFlagScope onWorker(SearchOnWorker);
+    UpdateGridTabCaption(true, false);
+  }
   SetStatisticsPending(true);
   SetGridActive(false, true);
   OnRetryGetData = [this] { StartAutoSearch(); };

@@ -548,7 +548,9 @@ void TBaseHabitFrame::UpdateGridTabCaption(bool searching, bool error) {
   else
     caption = QStringLiteral("Вся база");
   PageControl->setTabText(index, caption);
-  if (searching) PageControl->repaint();
+  // A search on this thread holds the event loop, so the caption is painted before it; the worker's
+  // search leaves the loop free, and painting the page at once would only add a pause.
+  if (searching && !SearchOnWorker) PageControl->repaint();
 }
 
 void TBaseHabitFrame::SetHabitText(const QString& text) {

@@ -203,6 +203,7 @@ class TBaseHabitFrame : public TBasePageFrame {
   QString AppliedLim;           // and their filter
   bool ActivateAfterSearch = false;
   bool InSearchReport = false;  // the worker waits for its report: the layer is this thread's
+  bool SearchOnWorker = false;  // the caption of a search that the worker runs
   // The worker owns the main layer: nothing here may touch it.
   bool LayerBusy() const;
   // The main layer's filter, also while the worker filters it.

@@ -1,0 +1,476 @@
+// vym_page_bench [--data DIR] [NAME...]: figures of the Moscow flats result page on a million adverts,
+// the page built as the host builds it over the shipped definition; one line per figure, "name value
+// target ok|short", then plain SQLite's time on the same table file and ours, both measured here.
+#include "THostComponents.h"
+#include "USampleData.h"
+
+#include "MskHabit/UMskHabitFrame.h"
+#include "common/USearchTabFrame.h"
+#include "main/UComServer.h"
+
+#include "VymFrameLib/VymInterfaces.h"
+
+#include "com/UComRuntime.h"
+#include "com/UDomObject.h"
+#include "datalayer/UDataLayer.h"
+#include "datalayer/UDataLayerWrap.h"
+#include "datalayer/UNumberFormat.h"
+#include "ui/UApplication.h"
+#include "ui/UScriptedDialogs.h"
+#include "utils/UFileUtils.h"
+#include "utils/UVymError.h"
+#include "vantrel/UMountable.h"
+#include "vantrel/USettingsFiles.h"
+#include "vantrel/UVantrelXml.h"
+#include "xml/UXmlDom.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTimer>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kAdverts = 1000000;
+const QString kResultCaption = QStringLiteral("Результат поиска (");
+
+double Ms(const std::function<void()>& f) {
+  QElapsedTimer t;
+  t.start();
+  f();
+  return double(t.nsecsElapsed()) / 1e6;
+}
+
+double Median(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+void Line(const char* name, double value, const char* unit, double target, bool higherIsBetter,
+          const QString& raw) {
+  const bool ok = higherIsBetter ? value >= target : value <= target;
+  std::printf("%s %.2f%s %s%.1f%s %s %s\n", name, value, unit, higherIsBetter ? ">=" : "<=", target, unit,
+              ok ? "ok" : "short", raw.toUtf8().constData());
+  std::fflush(stdout);
+}
+
+void Check(bool same, const QString& what) {
+  if (!same) throw EVymError(what + QStringLiteral(": our answer differs from SQLite's"));
+}
+
+// What the host's registration does for the library's classes, in this process.
+void RegisterLibraryClasses() {
+  for (const TComObjectFactory* factory : ComFactories())
+    RegisterInProcessClass(factory->ClassId(), QStringLiteral("VymFrameLib.") + factory->CoclassName(),
+                           [factory] {
+                             IUnknown* object = nullptr;
+                             OleCheck(const_cast<TComObjectFactory*>(factory)->CreateInstance(
+                                 nullptr, IUnknown::IID, reinterpret_cast<void**>(&object)));
+                             return object;
+                           });
+  RegisterHostComponents();
+}
+
+// The host's main form as far as a page asks for it; opens nothing.
+class TBenchMainForm : public QWidget, public IInterfaceProvider, public IVymMainForm {
+ public:
+  TBenchMainForm() { SetApplicationMainForm(this); }
+  ~TBenchMainForm() override {
+    if (ApplicationMainForm() == this) SetApplicationMainForm(nullptr);
+  }
+  HRESULT QueryInterface(const TGUID& iid, void** out) override {
+    *out = iid == IVymMainForm::IID ? static_cast<IVymMainForm*>(this) : nullptr;
+    return *out ? S_OK : E_NOINTERFACE;
+  }
+  std::uint32_t AddRef() override { return 1; }
+  std::uint32_t Release() override { return 1; }
+  void OpenPage(const QString&, int, const QString&, const QString&, int, IUnknown**) override {}
+  void SetPageTitle(const QString&, const QString&) override {}
+  bool HandleBrowserMessage(TMessage&) override { return false; }
+  void PageStateChanged(TPageDesc*) override {}
+};
+
+// Plain SQLite on the page's table file, the connection opened once as our table is loaded once.
+struct TPeer {
+  sqlite3* Db = nullptr;
+  explicit TPeer(const QString& file) {
+    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &Db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+      throw EVymError(QStringLiteral("peer: cannot open ") + file);
+  }
+  ~TPeer() { sqlite3_close(Db); }
+  TPeer(const TPeer&) = delete;
+  TPeer& operator=(const TPeer&) = delete;
+  void Exec(const QString& sql, const std::function<void(sqlite3_stmt*)>& row) const {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(Db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+      throw EVymError(QStringLiteral("peer: ") + QString::fromUtf8(sqlite3_errmsg(Db)) + u' ' + sql);
+    while (sqlite3_step(st) == SQLITE_ROW) row(st);
+    sqlite3_finalize(st);
+  }
+  std::vector<int> Ids(const QString& sql) const {
+    std::vector<int> ids;
+    Exec(sql, [&](sqlite3_stmt* st) { ids.push_back(sqlite3_column_int(st, 0)); });
+    return ids;
+  }
+};
+
+// The layer's filter as SQL: the limit kinds the page's order produces, each with its null rule.
+QString LimToSql(const QString& lim) {
+  QStringList terms;
+  if (lim.isEmpty()) return QStringLiteral("1");
+  const TXmlDocument doc = TXmlDocument::Parse(lim);
+  for (const TXmlNode& limit : doc.DocumentElement().ChildElements()) {
+    const QString kind = limit.Attr(QStringLiteral("class"));
+    const QString field = QLatin1Char('"') + limit.Attr(QStringLiteral("field")) + QLatin1Char('"');
+    QStringList parts;
+    if (kind == u"DL.IntLimit") {
+      if (limit.HasAttr(QStringLiteral("eq")))
+        parts << field + QStringLiteral(" = ") +
+                     QString::number(limit.Attr(QStringLiteral("eq")).toLongLong());
+      if (limit.HasAttr(QStringLiteral("min")))
+        parts << field + QStringLiteral(" >= ") +
+                     QString::number(limit.Attr(QStringLiteral("min")).toLongLong());
+      if (limit.HasAttr(QStringLiteral("max")))
+        parts << field + QStringLiteral(" <= ") +
+                     QString::number(limit.Attr(QStringLiteral("max")).toLongLong());
+    } else if (kind == u"DL.IntSetLimit") {
+      QStringList values;
+      for (const QString& v : limit.Attr(QStringLiteral("values")).split(u',', Qt::SkipEmptyParts))
+        values << QString::number(v.trimmed().toLongLong());
+      parts << field + QStringLiteral(" IN (") + values.join(u',') + u')';
+    } else {
+      throw EVymError(QStringLiteral("peer: no SQL for the limit ") + limit.Xml());
+    }
+    if (parts.isEmpty()) continue;
+    QString term = parts.join(QStringLiteral(" AND "));
+    if (limit.Attr(QStringLiteral("not-null-meets")) != u"1")
+      term = field + QStringLiteral(" IS NULL OR (") + term + u')';
+    terms << u'(' + term + u')';
+  }
+  return terms.isEmpty() ? QStringLiteral("1") : terms.join(QStringLiteral(" AND "));
+}
+
+// The dollar price as the layer derives it: the price times the unit's rate over the dollar's.
+QString UsdPriceSql(const TPeer& rates) {
+  QHash<int, double> byId;
+  double usd = 0;
+  rates.Exec(QStringLiteral("SELECT id, cbr_code, rate FROM records WHERE rate > 0"), [&](sqlite3_stmt* st) {
+    const double roubles = sqlite3_column_int(st, 2) / 10000.0;
+    byId.insert(sqlite3_column_int(st, 0), roubles);
+    if (QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toUpper() == u"USD")
+      usd = roubles;
+  });
+  if (usd <= 0) throw EVymError(QStringLiteral("peer: no dollar rate"));
+  QString sql = QStringLiteral("ROUND(prc * CASE prcunit_id");
+  for (auto it = byId.cbegin(); it != byId.cend(); ++it)
+    sql += QStringLiteral(" WHEN %1 THEN %2").arg(it.key()).arg(QString::asprintf("%.17g", it.value()));
+  return sql + QStringLiteral(" END / %1)").arg(QString::asprintf("%.17g", usd));
+}
+
+template <class F>
+bool WaitFor(F done, int ms = 120000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  return done();
+}
+
+// The longest pause of this thread's event loop while it runs: a 1 ms timer notes the gaps.
+class TStallMeter {
+ public:
+  TStallMeter() {
+    Timer.setTimerType(Qt::PreciseTimer);
+    Timer.setInterval(1);
+    QObject::connect(&Timer, &QTimer::timeout, [this] { Tick(); });
+  }
+  void Start() {
+    Clock.start();
+    Last = 0;
+    Timer.start();
+  }
+  double Stop() {
+    Tick();
+    Timer.stop();
+    return double(Longest) / 1e6;
+  }
+
+ private:
+  void Tick() {
+    const qint64 now = Clock.nsecsElapsed();
+    Longest = std::max(Longest, now - Last);
+    Last = now;
+  }
+  QTimer Timer;
+  QElapsedTimer Clock;
+  qint64 Last = 0;
+  qint64 Longest = 0;
+};
+
+// The number in the result tab's caption, without its group spaces.
+int CaptionCount(const QString& caption) {
+  QString digits;
+  for (const QChar c : caption)
+    if (c.isDigit()) digits += c;
+  return digits.toInt();
+}
+
+class TPageBench {
+ public:
+  explicit TPageBench(const QString& folder) : Folder(folder) {
+    UpdateVendorFiles(QStringLiteral(VYM_BUILT_DEFINITION_DIR), Folder);
+    const TXmlDocument root = TXmlDocument::Load(Folder + QStringLiteral("vym.xml"));
+    SetXMLDefRootNode(root.DocumentElement());
+    Def = TXmlDocument::Load(Folder + QStringLiteral("MskHabit/MskHabit.xml"));
+    Person.OnUnexpected = [](const QString& what) {
+      std::cerr << "dialog: " << what.toStdString() << std::endl;
+    };
+    Owner.setObjectName(QStringLiteral("MskHabitTab"));
+    Owner.resize(1280, 900);
+    Desc.Url = QStringLiteral("tolvar://vym5/iwant/msk/habit/");
+    Desc.Section = QStringLiteral("Москва. Квартиры");
+    Desc.Kind = 1;
+    Page = new TMskHabitFrame(&Owner);
+    Page->FillParent(&Owner);
+    OleCheck(Page->Init(MakeDomObject(Def.DocumentElement()).Get()));
+    Page->Activate(&Desc);
+    Owner.show();
+    Tabs = Page->findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    if (!Tabs) throw EVymError(QStringLiteral("no PageControl"));
+  }
+  ~TPageBench() { delete Page; }
+
+  // The person opens the page: the layer loads and the search tab shows.
+  double Open() {
+    const double ms = Ms([&] { Page->ApplySearchParams(QString(), QString(), QString()); });
+    if (Tabs->currentIndex() != 0 || !Page->SearchTabFrame())
+      throw EVymError(QStringLiteral("the page did not open on its search tab"));
+    RoomsFrom = Page->SearchTabFrame()->findChild<QComboBox*>(QStringLiteral("tlrmqt_min"));
+    RoomsTo = Page->SearchTabFrame()->findChild<QComboBox*>(QStringLiteral("tlrmqt_max"));
+    Delay = Page->SearchTabFrame()->findChild<QTimer*>(QStringLiteral("DataChangeTimer"));
+    if (!RoomsFrom || !RoomsTo || !Delay) throw EVymError(QStringLiteral("no rooms boxes on the search tab"));
+    WaitFor([&] { return Page->AutoSearchWorker()->IsIdle(); });
+    return ms;
+  }
+
+  struct TSearch {
+    double Ms = 0;
+    double StallMs = 0;
+    int Count = 0;
+  };
+  // From the rooms set in the frame to the count in the caption; the tab's delay timer aside.
+  TSearch AutoSearch(int from, int to) {
+    TSearch s;
+    TStallMeter stall;
+    QElapsedTimer clock;
+    stall.Start();
+    clock.start();
+    RoomsFrom->setEditText(QString::number(from));
+    RoomsTo->setEditText(QString::number(to));
+    Delay->stop();
+    Page->StartAutoSearch();
+    const bool done = WaitFor(
+        [&] { return Tabs->tabText(1).startsWith(kResultCaption) && Page->AutoSearchWorker()->IsIdle(); });
+    s.Ms = double(clock.nsecsElapsed()) / 1e6;
+    s.StallMs = stall.Stop();
+    if (!done) throw EVymError(QStringLiteral("auto search: no count in the caption: ") + Tabs->tabText(1));
+    // The timer the edits started would only search again for the same conditions.
+    Delay->stop();
+    s.Count = CaptionCount(Tabs->tabText(1));
+    return s;
+  }
+
+  std::vector<int> ResultIds() const {
+    IDataLayer* layer = Page->MainLayer()->DataLayer();
+    std::vector<int> ids;
+    if (auto* plain = dynamic_cast<TDataLayer*>(layer)) {
+      for (const std::int32_t id : plain->ResultIds(true)) ids.push_back(id);
+    } else {
+      for (int i = 0; i < layer->RecordCount(); ++i) ids.push_back(*layer->RecIdByIdx(i));
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  }
+  QString LayerLim() const { return Page->MainLayer()->GetLimXML(); }
+
+  // The order the search tab holds for these rooms, as the host would hand it to the page.
+  QString OrderFor(int from, int to) {
+    RoomsFrom->setEditText(QString::number(from));
+    RoomsTo->setEditText(QString::number(to));
+    Delay->stop();
+    return Page->SearchTabFrame()->GetParams().Xml();
+  }
+  // The layer's own sums for the current result.
+  std::pair<double, std::int64_t> LayerTotals() const {
+    IDataLayerInside* inside = Page->MainLayer()->Inside();
+    const std::optional<TXmlDocument> stat = inside ? inside->Statistic() : std::nullopt;
+    if (!stat) throw EVymError(QStringLiteral("statistics: the layer has no statistic node"));
+    const TXmlNode root = stat->DocumentElement();
+    return {NodeAsFloat(root, QStringLiteral("total-prc_usd_calc"), -1),
+            NodeAsInt(root, QStringLiteral("rec-count-with-prc_usd_calc"), -1)};
+  }
+  QString AveragePrice() const { return Page->findChild<QLabel*>(QStringLiteral("PrcLabel"))->text(); }
+
+  QString Folder;
+  TXmlDocument Def;
+  TScriptedDialogs Person;
+  TBenchMainForm Main;
+  QWidget Owner;
+  TPageDesc Desc;
+  TMskHabitFrame* Page = nullptr;
+  QTabWidget* Tabs = nullptr;
+  QComboBox* RoomsFrom = nullptr;
+  QComboBox* RoomsTo = nullptr;
+  QTimer* Delay = nullptr;
+};
+
+// Rooms from, to: each differs from the one before, so that every search has something to do.
+const std::vector<std::pair<int, int>> kRooms = {{2, 2}, {3, 3}, {1, 2}, {2, 4}, {1, 1}, {3, 5}, {1, 3}};
+
+void AutoSearch(TPageBench& bench, const TPeer& peer, bool search, bool stall) {
+  std::vector<double> ours, theirs, stalls;
+  for (const auto& [from, to] : kRooms) {
+    const TPageBench::TSearch s = bench.AutoSearch(from, to);
+    const QString sql = QStringLiteral("SELECT id FROM records WHERE ") + LimToSql(bench.LayerLim());
+    std::vector<int> peerIds;
+    theirs.push_back(Ms([&] { peerIds = peer.Ids(sql); }));
+    std::sort(peerIds.begin(), peerIds.end());
+    Check(s.Count == int(peerIds.size()) && bench.ResultIds() == peerIds,
+          QStringLiteral("auto_search rooms %1-%2 (caption %3, SQLite %4)")
+              .arg(from)
+              .arg(to)
+              .arg(s.Count)
+              .arg(peerIds.size()));
+    ours.push_back(s.Ms);
+    stalls.push_back(s.StallMs);
+  }
+  if (search) {
+    const double peerMs = Median(theirs), ourMs = Median(ours);
+    Line("auto_search", peerMs / ourMs, "x", 5, true,
+         QStringLiteral("peer=%1ms project=%2ms peer_first=%3ms project_first=%4ms runs=%5")
+             .arg(peerMs, 0, 'f', 1)
+             .arg(ourMs, 0, 'f', 1)
+             .arg(theirs.front(), 0, 'f', 1)
+             .arg(ours.front(), 0, 'f', 1)
+             .arg(ours.size()));
+  }
+  if (stall)
+    Line("ui_stall", *std::max_element(stalls.begin(), stalls.end()), "ms", 16, false,
+         QStringLiteral("first=%1ms median=%2ms runs=%3")
+             .arg(stalls.front(), 0, 'f', 1)
+             .arg(Median(stalls), 0, 'f', 1)
+             .arg(stalls.size()));
+}
+
+// A new order applied on the result tab: the filter, then the average price in its label.
+void Statistics(TPageBench& bench, const TPeer& peer, const TPeer& rates) {
+  // The host hands the page an order on the search tab, and the person finds it; from then on an order
+  // applies to the result tab's filter at once.
+  bench.Page->ApplySearchParams(bench.OrderFor(2, 3), QString(), QString());
+  WaitFor([&] { return bench.Page->AutoSearchWorker()->IsIdle(); });
+  bench.Page->SearchTabFind();
+  WaitFor([&] { return bench.Page->StatisticsWorker()->IsIdle(); });
+  if (bench.Tabs->currentIndex() != 1) throw EVymError(QStringLiteral("statistics: no result tab"));
+  const QString usd = UsdPriceSql(rates);
+  std::vector<double> ours, theirs;
+  for (const auto& [from, to] : kRooms) {
+    const QString order = bench.OrderFor(from, to);
+    ours.push_back(Ms([&] { bench.Page->ApplySearchParams(order, QString(), QString()); }));
+    const QString sql = QStringLiteral(
+                            "SELECT SUM(v), COUNT(v) FROM (SELECT %1 AS v FROM records WHERE %2) "
+                            "WHERE v > 0")
+                            .arg(usd, LimToSql(bench.LayerLim()));
+    double total = 0;
+    std::int64_t priced = 0;
+    theirs.push_back(Ms([&] {
+      peer.Exec(sql, [&](sqlite3_stmt* st) {
+        total = sqlite3_column_double(st, 0);
+        priced = sqlite3_column_int64(st, 1);
+      });
+    }));
+    const auto [ourTotal, ourPriced] = bench.LayerTotals();
+    const QString average =
+        QStringLiteral("$") +
+        FormatNumber(std::floor(total / double(priced) / 100) * 100, QStringLiteral("### ### ##0")).trimmed();
+    Check(ourTotal == total && ourPriced == priced && bench.AveragePrice() == average,
+          QStringLiteral("statistics rooms %1-%2 (ours %3 / %4 %5, SQLite %6 / %7 %8)")
+              .arg(from)
+              .arg(to)
+              .arg(ourTotal, 0, 'f', 0)
+              .arg(ourPriced)
+              .arg(bench.AveragePrice())
+              .arg(total, 0, 'f', 0)
+              .arg(priced)
+              .arg(average));
+  }
+  const double peerMs = Median(theirs), ourMs = Median(ours);
+  Line("statistics", peerMs / ourMs, "x", 1, true,
+       QStringLiteral("peer=%1ms project=%2ms first=%3ms runs=%4")
+           .arg(peerMs, 0, 'f', 1)
+           .arg(ourMs, 0, 'f', 1)
+           .arg(ours.front(), 0, 'f', 1)
+           .arg(ours.size()));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM",
+          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  // The page holds a web view; as root its browser process runs only without its sandbox.
+  if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
+  QStringList args = app.arguments().mid(1);
+  QString folder = QDir::currentPath() + QStringLiteral("/bench-data");
+  if (args.size() >= 2 && args[0] == u"--data") {
+    folder = QDir(args[1]).absolutePath();
+    args = args.mid(2);
+  }
+  const QStringList all = {QStringLiteral("auto_search"), QStringLiteral("ui_stall"),
+                           QStringLiteral("statistics")};
+  const QStringList wanted = args.isEmpty() ? all : args;
+  try {
+    // The page's program folder: the definition and the sample tables, generated once.
+    const QString home = folder + QStringLiteral("/page-1m/");
+    SetExePathForProcess(home);
+    SetCmdLineForProcess({app.arguments().front()});
+    if (!SampleDataPresent(home)) {
+      std::cerr << "generating " << kAdverts << " adverts into " << home.toStdString() << std::endl;
+      TSampleOptions options;
+      options.Folder = home;
+      options.MoscowFlats = kAdverts;
+      options.Progress = [](int done, int total) {
+        if (done % 100000 == 0) std::cerr << "\r" << done << " / " << total << std::flush;
+      };
+      GenerateSampleData(options);
+      std::cerr << std::endl;
+    }
+    RegisterLibraryClasses();
+    TPageBench bench(home);
+    TPeer peer(home + QStringLiteral("data/msk_habit.zeb"));
+    bench.Open();
+    if (wanted.contains(u"auto_search") || wanted.contains(u"ui_stall"))
+      AutoSearch(bench, peer, wanted.contains(u"auto_search"), wanted.contains(u"ui_stall"));
+    if (wanted.contains(u"statistics"))
+      Statistics(bench, peer, TPeer(home + QStringLiteral("data/dic_prcunit.zeb")));
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << std::endl;
+    return 1;
+  }
+  return 0;
+}

@@ -69,11 +69,15 @@ void TTable::LoadMissing(const std::vector<int>& fields) const {
   // Built aside and swapped in whole, so a failed read leaves the cache as it was.
   std::vector<std::unique_ptr<TColumn>> owned;
   std::vector<TColumn*> cols;
+  // Sized once for the records known: a million values do not grow in steps, which would map and
+  // unmap memory under every other thread of the program while the load runs.
   for (int f : missing) {
     owned.push_back(std::make_unique<TColumn>(FieldDefs[std::size_t(f)].Type));
+    if (RowsLoaded) owned.back()->Reserve(Ids.size());
     cols.push_back(owned.back().get());
   }
   std::vector<std::int32_t> ids;
+  if (RowsLoaded) ids.reserve(Ids.size());
   ReadColumns(missing, ids, cols);
 
   if (!RowsLoaded) {

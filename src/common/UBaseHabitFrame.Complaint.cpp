@@ -5,6 +5,7 @@
 #include "UUserComplainForm.h"
 
 #include "main/UTolvarUrl.h"
+#include "main/UVymGlobals.h"
 
 #include "utils/UFileUtils.h"
 #include "vantrel/UMountable.h"
@@ -23,6 +24,7 @@ void TBaseHabitFrame::ActionComplainExecute() {
   const QString subject = ComplaintSubject(QApplication::applicationName(), description);
   const QString file = GetNodeAsFileName(XMLDefRootNode(), QStringLiteral("//log-send-data-file"));
   BytesToFile(LogSendDocument(subject, ComplaintBody(advert, description)), file);
-  NavigateTolvarURL(QStringLiteral("tolvar://nol5/log-send/"), static_cast<IPageFrame*>(this),
+  // Routed with the host's main form: the action that sends belongs to the host.
+  NavigateTolvarURL(QStringLiteral("tolvar://nol5/log-send/"), GetVymMainForm().Get(),
                     QStringLiteral("from=vym5"), false);
 }

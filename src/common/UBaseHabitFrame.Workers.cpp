@@ -8,10 +8,13 @@
 #include "USearchTabFrame.h"
 
 #include "datalayer/UDataLayerWrap.h"
+#include "datalayer/UTable.h"
 #include "grid/UDataLayerGrid.h"
+#include "log/ULog.h"
 #include "ui/UUserDialogs.h"
 #include "utils/UFlagScope.h"
 #include "utils/UVymError.h"
+#include "vantrel/UVantrelXsl.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -52,13 +55,58 @@ void TBaseHabitFrame::RequestAutoSearch(const QString& paramsXml) {
   AutoSearchThread->Resume();
 }
 
+namespace {
+// Gives every empty condition of an order a value, so that its filter names every field it can use.
+void FillEmptyConditions(TXmlNode node) {
+  const TXmlNodeList children = node.ChildElements();
+  for (const QString& name : node.AttrNames())
+    if (name == QLatin1String("value") && node.Attr(name).isEmpty()) node.SetAttr(name, QStringLiteral("1"));
+  if (children.empty() && node.Text().trimmed().isEmpty()) node.SetText(QStringLiteral("1"));
+  for (const TXmlNode& child : children) FillEmptyConditions(child);
+}
+}  // namespace
+
+void TBaseHabitFrame::PreloadSearchColumns() {
+  if (IsOnlineDataLayer() || !SearchTab || !DLW->GetActive() || !DLW->Inside()) return;
+  try {
+    TXmlDocument order = TXmlDocument::Parse(SearchTab->GetParams().Xml(), QStringLiteral("params"));
+    FillEmptyConditions(order.DocumentElement());
+    const TXmlDocument lim = TransformWithHelperImpl(Params2LimProcessor, order.DocumentElement());
+    QStringList fields;
+    for (const TXmlNode& field : lim.AsNode().SelectNodes(QStringLiteral("//@field")))
+      if (!fields.contains(field.Text())) fields << field.Text();
+    const std::lock_guard lock(AutoSearchMutex);
+    PreloadFields = fields;
+  } catch (const std::exception& e) {
+    // Without it the first search reads its columns itself.
+    LogException(e, ClassName() + QStringLiteral(".PreloadSearchColumns"));
+  }
+}
+
+void TBaseHabitFrame::LoadColumns(const QStringList& fields) {
+  IDataLayerInside* inside = DLW->Inside();
+  if (!inside) return;
+  const TTablePtr table = inside->Table();
+  if (!table) return;
+  std::vector<int> indices;
+  for (const QString& name : fields)
+    if (const std::optional<int> index = table->FieldIndex(name);
+        index && table->Fields()[std::size_t(*index)].Type != TFieldType::Bin)
+      indices.push_back(*index);
+  if (!indices.empty()) (void)table->Columns(indices);
+}
+
 void TBaseHabitFrame::AutoSearchThreadExecute(TBaseThread*) {
   VYM_ASSERT(Params2LimProcessor);
   QString xml;
+  QStringList preload;
   {
     const std::lock_guard lock(AutoSearchMutex);
     xml = AutoSearchParamsXml;
+    preload.swap(PreloadFields);
   }
+  // The columns of every condition at once, before the first search needs them one by one.
+  if (!preload.isEmpty()) LoadColumns(preload);
   const TXmlNode params = TXmlDocument::Parse(xml, QStringLiteral("params")).DocumentElement();
   ApplyParamsNode(params);
   const std::lock_guard lock(AutoSearchMutex);

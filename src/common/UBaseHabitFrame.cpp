@@ -671,6 +671,7 @@ void TBaseHabitFrame::ActivateTabSearch() {
     LabelFilterNotImplemented->show();
     return;
   }
+  const bool firstShow = !SearchTab;
   if (!SearchTab) TSplashForm::LogStr(QString(), -1, 100);
   ShowNextBottomBanner();
   if (!SearchTab) {
@@ -689,6 +690,12 @@ void TBaseHabitFrame::ActivateTabSearch() {
   AddMarkedToParams();
   SearchTab->SetParams(Params.Xml());
   TSplashForm::Clear();
+  if (firstShow) {
+    // The first visit counts the current conditions on the worker, and reads the columns of the
+    // others with them.
+    PreloadSearchColumns();
+    StartAutoSearch();
+  }
   StepLog(QStringLiteral("ActivateTabSearch"), QStringLiteral("finish"));
 }
 

@@ -196,6 +196,11 @@ class TBaseHabitFrame : public TBasePageFrame {
   void AutoSearchThreadDone(TBaseThread* sender);
   void AutoSearchThreadError(TBaseThread* sender);
   void RequestAutoSearch(const QString& paramsXml);
+  // When the search tab first shows: the columns its conditions filter on are read by the next run
+  // of the worker, in one pass, so that the person's first change does not wait for them.
+  void PreloadSearchColumns();
+  void LoadColumns(const QStringList& fields);
+  QStringList PreloadFields;  // under AutoSearchMutex
   void StopStatistics();
   std::mutex AutoSearchMutex;
   QString AutoSearchParamsXml;  // the newest conditions asked for

@@ -246,6 +246,7 @@ TEST_F(HabitFrame, FirstOrderOpensTheSearchTabAndTheWholeBaseReadsSo) {
   EXPECT_EQ(minUpdt, maxUpdt - 4320000);
   EXPECT_EQ(NodeAsInt(params, QStringLiteral("deep")), std::max(maxUpdt - 7 * 86400, minUpdt));
 
+  ASSERT_TRUE(SearchDone());
   Page->ActionFilterExecute();  // Ctrl+F: to the result
   ASSERT_EQ(Page->Tabs()->currentIndex(), 1);
   EXPECT_EQ(Page->GridCaption(), QStringLiteral("Вся база (%1)").arg(Count(kFlats)));
@@ -354,6 +355,7 @@ TEST_F(HabitFrame, ARefreshDuringTheSearchRunsAfterItAndClosingMidSearchIsQuiet)
 
 TEST_F(HabitFrame, MarkedRecordsTravelInTheOrderUpToAThousand) {
   Page->ApplySearchParams(QString(), QString(), QString());
+  ASSERT_TRUE(SearchDone());  // the first visit of the search tab counts on the worker
   Page->ActionFilterExecute();
   TDataLayerWrap* layer = Page->MainLayer();
   for (int i = 0; i < 1000; ++i) layer->SetMarked(*layer->RecIdByIdx(i), true);
@@ -372,6 +374,7 @@ TEST_F(HabitFrame, MarkedRecordsTravelInTheOrderUpToAThousand) {
 
 TEST_F(HabitFrame, OnlyMarkedRecordsAreSummedOnTheWorker) {
   Page->ApplySearchParams(QString(), QString(), QString());
+  ASSERT_TRUE(SearchDone());  // the first visit of the search tab counts on the worker
   Page->ActionFilterExecute();
   TDataLayerWrap* layer = Page->MainLayer();
   double total = 0;
@@ -395,6 +398,7 @@ TEST_F(HabitFrame, OnlyMarkedRecordsAreSummedOnTheWorker) {
 
 TEST_F(HabitFrame, RowsAreDimmedBySaleMarkThenActuality) {
   Page->ApplySearchParams(QString(), QString(), QString());
+  ASSERT_TRUE(SearchDone());  // the first visit of the search tab counts on the worker
   Page->ActionFilterExecute();
   // The sample flats carry no sale mark; their actuality field is "act_id", not "act": nothing dims.
   EXPECT_FALSE(Page->IsGraySaleMark(0));

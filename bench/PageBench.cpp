@@ -75,14 +75,7 @@ void Check(bool same, const QString& what) {
 
 // What the host's registration does for the library's classes, in this process.
 void RegisterLibraryClasses() {
-  for (const TComObjectFactory* factory : ComFactories())
-    RegisterInProcessClass(factory->ClassId(), QStringLiteral("VymFrameLib.") + factory->CoclassName(),
-                           [factory] {
-                             IUnknown* object = nullptr;
-                             OleCheck(const_cast<TComObjectFactory*>(factory)->CreateInstance(
-                                 nullptr, IUnknown::IID, reinterpret_cast<void**>(&object)));
-                             return object;
-                           });
+  RegisterLibraryClassesInProcess();
   RegisterHostComponents();
 }
 

@@ -93,3 +93,13 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllUnregisterServer() 
     TComRegistry::UnregisterTypeLib(LIBID_VymFrameLib);
   });
 }
+
+void RegisterLibraryClassesInProcess() {
+  for (const TComObjectFactory* factory : ComFactories())
+    RegisterInProcessClass(factory->ClassId(), ProgIdOf(*factory), [factory] {
+      IUnknown* object = nullptr;
+      OleCheck(const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IUnknown::IID,
+                                                                       reinterpret_cast<void**>(&object)));
+      return object;
+    });
+}

@@ -18,6 +18,10 @@ TComServer& ComServer();
 const std::vector<const TComObjectFactory*>& ComFactories();
 const TCoclassInfo* FindCoclassInfo(const char* coclass);
 
+// Registers every factory of the library with the process's class registry under its ProgID
+// ("VymFrameLib." + coclass), as a host that links the library in does instead of loading it.
+void RegisterLibraryClassesInProcess();
+
 // Adds the factory of one coclass of the table; returns true so that a unit can keep it in a static.
 bool RegisterCoclassFactory(const char* coclass, const char* autoClass, TComObjectFactory::Creator create);
 

@@ -45,14 +45,7 @@ bool WaitFor(F done, int ms = 15000) {
 // What the host's registration does for the library's classes, in this process.
 void RegisterLibraryClasses() {
   static const bool once = [] {
-    for (const TComObjectFactory* factory : ComFactories())
-      RegisterInProcessClass(factory->ClassId(), QStringLiteral("VymFrameLib.") + factory->CoclassName(),
-                             [factory] {
-                               IUnknown* object = nullptr;
-                               OleCheck(const_cast<TComObjectFactory*>(factory)->CreateInstance(
-                                   nullptr, IUnknown::IID, reinterpret_cast<void**>(&object)));
-                               return object;
-                             });
+    RegisterLibraryClassesInProcess();
     RegisterHostComponents();
     return true;
   }();

@@ -90,6 +90,7 @@ void TBaseHabitFrame::BuildHabitForm() {
 
   ActionFilter = ActionList->Add(QStringLiteral("ActionFilter"), QStringLiteral("Задать условия"));
   ActionFilter->SetHint(QStringLiteral("Заказ"));
+  ActionFilter->SetShortCut(QStringLiteral("Ctrl+F"));
   ActionFilter->OnExecute = [this] { ActionFilterExecute(); };
   Action1 = ActionList->Add(QStringLiteral("Action1"));
   Action1->SetShortCut(QStringLiteral("F7"));

@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTabWidget>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -247,7 +248,14 @@ TEST_F(HabitFrame, FirstOrderOpensTheSearchTabAndTheWholeBaseReadsSo) {
   EXPECT_EQ(NodeAsInt(params, QStringLiteral("deep")), std::max(maxUpdt - 7 * 86400, minUpdt));
 
   ASSERT_TRUE(SearchDone());
-  Page->ActionFilterExecute();  // Ctrl+F: to the result
+  // Ctrl+F and F7 go from one tab to the other.
+  Owner.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&Owner));
+  QTest::keyClick(Page->SearchTabFrame(), Qt::Key_F, Qt::ControlModifier);
+  ASSERT_EQ(Page->Tabs()->currentIndex(), 1);
+  QTest::keyClick(Page->TheGrid(), Qt::Key_F7);
+  ASSERT_EQ(Page->Tabs()->currentIndex(), 0);
+  Page->ActionFilterExecute();
   ASSERT_EQ(Page->Tabs()->currentIndex(), 1);
   EXPECT_EQ(Page->GridCaption(), QStringLiteral("Вся база (%1)").arg(Count(kFlats)));
   EXPECT_EQ(Page->FilterHint(), QStringLiteral("Заказ"));

@@ -128,7 +128,7 @@ bool WaitFor(F done, int ms = 10000) {
 class HabitFrame : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    UpdateVendorFiles(SourceDir() + QStringLiteral("host/definition"), ExePath());
+    UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
     TSampleOptions options;
     options.Folder = ExePath();
     options.MoscowFlats = kFlats;

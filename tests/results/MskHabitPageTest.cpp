@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -55,10 +56,14 @@ void RegisterLibraryClasses() {
 TEST(MskHabitPage, SearchesFromTheFrameAndShowsTheFigures) {
   RegisterLibraryClasses();
   UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
-  TSampleOptions options;
-  options.Folder = ExePath();
-  options.MoscowFlats = 3000;
-  GenerateSampleData(options);
+  // Tables that an earlier page of this process opened stay as they are: replacing them under open
+  // layers would only test the file system.
+  if (!QFile::exists(ExePath() + QStringLiteral("data/msk_habit.zeb"))) {
+    TSampleOptions options;
+    options.Folder = ExePath();
+    options.MoscowFlats = 3000;
+    GenerateSampleData(options);
+  }
   const TXmlDocument root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
   SetXMLDefRootNode(root.DocumentElement());
   const TXmlDocument def = TXmlDocument::Load(ExePath() + QStringLiteral("MskHabit/MskHabit.xml"));
@@ -85,7 +90,8 @@ TEST(MskHabitPage, SearchesFromTheFrameAndShowsTheFigures) {
   roomsFrom->setEditText(QStringLiteral("2"));
   roomsTo->setEditText(QStringLiteral("2"));
   // The tab's timer starts the search; the worker counts; the caption shows it.
-  ASSERT_TRUE(WaitFor([&] { return tabs->tabText(1).startsWith(QStringLiteral("Результат поиска (")); }));
+  ASSERT_TRUE(WaitFor([&] { return tabs->tabText(1).startsWith(QStringLiteral("Результат поиска (")); }))
+      << tabs->tabText(1).toStdString();
   ASSERT_TRUE(WaitFor([&] { return page->AutoSearchWorker()->IsIdle(); }));
 
   page->SearchTabFind();

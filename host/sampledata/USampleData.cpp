@@ -1,6 +1,7 @@
 #include "USampleData.h"
 
 #include "USampleLists.h"
+#include "USpbSample.h"
 #include "datalayer/UTableFile.h"
 #include "log/ULog.h"
 #include "utils/UFileUtils.h"
@@ -328,11 +329,12 @@ void GenerateSampleData(const TSampleOptions& options) {
         {QStringLiteral("€"), QStringLiteral("EUR"), kEurRate}});
   GenerateMoscowFlats(data + kFlats, options.MoscowFlats, options.Seed, options.Progress,
                       options.PhotoServer);
+  GenerateSpbSampleData(data, options.SpbFlats, options.Seed);
 }
 
 bool SampleDataPresent(const QString& folder) {
   const QString data = NormalDir(folder.isEmpty() ? ExePath() : folder) + QStringLiteral("data/");
   for (const QString& f : {kFlats, kRgn, kMetro, kStreet, kPrcUnit, kRoad})
     if (!QFile::exists(data + f)) return false;
-  return true;
+  return SpbSampleDataPresent(data);
 }

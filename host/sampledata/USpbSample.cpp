@@ -233,6 +233,8 @@ int GenerateSpbFlats(const QString& file, int count, quint32 seed,
     } else {
       price = std::round(price / 10000) * 10000;
     }
+    // A few sellers name no price: the page greys such a price cell.
+    const bool priced = !chance(0.02);
     const std::int32_t crdt = now - uniform(0, 180) * kDay - uniform(0, kDay - 1);
     const std::int32_t updt = std::max(crdt, now - uniform(0, 50) * kDay - uniform(0, kDay - 1));
     const int act = chance(0.9) ? 1 : chance(0.5) ? 4 : chance(0.6) ? 3 : 2;
@@ -259,7 +261,7 @@ int GenerateSpbFlats(const QString& file, int count, quint32 seed,
                               walkType,
                               street,
                               addr,
-                              int(price),
+                              priced ? QVariant(int(price)) : QVariant(),
                               unit,
                               rooms,
                               tlrmqt,

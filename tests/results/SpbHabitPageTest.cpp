@@ -13,6 +13,7 @@
 
 #include "datalayer/UDataLayerWrap.h"
 #include "datalayer/UDataTypes.h"
+#include "grid/UDataLayerGrid.h"
 #include "ui/UActions.h"
 #include "utils/UFileUtils.h"
 #include "vantrel/UMountable.h"
@@ -42,6 +43,7 @@ class TSpbProbe : public TSpbHabitFrame {
  public:
   using TSpbHabitFrame::TSpbHabitFrame;
   TAction* MapAction() const { return ActionShowMap; }
+  TDataLayerGrid* TheGrid() const { return Grid; }
 };
 
 TEST(SpbHabitPage, OpensOnTheCitysOrderWithoutAMapAndTakesOverOldViews) {
@@ -55,7 +57,7 @@ TEST(SpbHabitPage, OpensOnTheCitysOrderWithoutAMapAndTakesOverOldViews) {
   TSampleOptions options;
   options.Folder = ExePath();
   options.MoscowFlats = 300;
-  options.SpbFlats = 2000;
+  options.SpbFlats = 4000;
   GenerateSampleData(options);
   const TXmlDocument root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
   SetXMLDefRootNode(root.DocumentElement());
@@ -91,16 +93,32 @@ TEST(SpbHabitPage, OpensOnTheCitysOrderWithoutAMapAndTakesOverOldViews) {
 
   auto* tabs = page->findChild<QTabWidget*>(QStringLiteral("PageControl"));
   ASSERT_TRUE(tabs && page->SearchTabFrame());
-  auto* roomsFrom = page->SearchTabFrame()->findChild<QComboBox*>(QStringLiteral("tlrmqt_min"));
-  ASSERT_TRUE(roomsFrom);
-  roomsFrom->setEditText(QStringLiteral("3"));
+  auto* roomsTo = page->SearchTabFrame()->findChild<QComboBox*>(QStringLiteral("tlrmqt_max"));
+  ASSERT_TRUE(roomsTo);
+  roomsTo->setEditText(QStringLiteral("2"));
   ASSERT_TRUE(WaitFor([&] { return page->AutoSearchWorker()->IsIdle(); }));
   page->SearchTabFind();
   ASSERT_EQ(tabs->currentIndex(), 1);
   TDataLayerWrap* layer = page->MainLayer();
   ASSERT_GT(layer->RecordCount(), 0);
   for (int i = 0; i < layer->RecordCount(); ++i)
-    EXPECT_GE(layer->GetFieldValue(*layer->RecIdByIdx(i), QStringLiteral("tlrmqt"), vkInteger)->toInt(), 3);
+    EXPECT_LE(layer->GetFieldValue(*layer->RecIdByIdx(i), QStringLiteral("tlrmqt"), vkInteger)->toInt(), 2);
+
+  // A price cell is grey when the advert names no price; the header and priced rows are not.
+  int priceCol = -1;
+  for (int col = 0; col < 40 && priceCol < 0; ++col)
+    if (page->TheGrid()->LayoutColFieldName(col) == QLatin1String("prc_fmt_usd")) priceCol = col;
+  ASSERT_GE(priceCol, 0);
+  int priceless = 0, priced = 0;
+  for (int i = 0; i < layer->RecordCount(); ++i) {
+    const bool none = !layer->GetFieldValue(*layer->RecIdByIdx(i), QStringLiteral("prc"), vkInteger);
+    (none ? priceless : priced)++;
+    EXPECT_EQ(page->IsPriceNotPrecise(priceCol, i + 1), none) << i;
+    EXPECT_FALSE(page->IsPriceNotPrecise(priceCol - 1, i + 1));
+  }
+  EXPECT_GT(priceless, 0);
+  EXPECT_GT(priced, 0);
+  EXPECT_FALSE(page->IsPriceNotPrecise(priceCol, -1));
 
   // With records to show, the map stays away: no button, the action hidden and inert.
   QCoreApplication::processEvents();

@@ -483,6 +483,7 @@ class HabitFilter : public HabitSearch {
 
   // The price in a currency as the definition's price fields count it.
   std::optional<double> Price(const TFlat& f, const char* code) const {
+    if (!f["prc"]) return std::nullopt;
     return std::round(*f["prc"] * RateById.at(int(*f["prcunit_id"])) / RateByCode.at(QLatin1String(code)));
   }
 
@@ -539,14 +540,14 @@ void HabitFilter::CheckEveryCondition() {
   } cases[] = {
       {"nothing", [] {}, [](F) { return true; }},
       {"price in thousand roubles", [&] { Combo("prc_min")->setEditText(QStringLiteral("15000")); },
-       [&](F f) { return *Price(f, "RUR") >= 15e6; }},
+       [&](F f) { return nullOr(Price(f, "RUR"), [](double v) { return v >= 15e6; }); }},
       {"price in thousand dollars, decimal",
        [&] {
          Frame->pmPrcUnitPopup();
          Frame->pmPrcUnitClick(Control<QMenu>(QStringLiteral("pmPrcUnit"))->actions().at(1));
          Combo("prc_max")->setEditText(QStringLiteral("150.5"));
        },
-       [&](F f) { return *Price(f, "USD") <= 150500; }},
+       [&](F f) { return nullOr(Price(f, "USD"), [](double v) { return v <= 150500; }); }},
       {"price in thousand euro",
        [&] {
          Frame->pmPrcUnitPopup();
@@ -554,7 +555,7 @@ void HabitFilter::CheckEveryCondition() {
          Combo("prc_min")->setEditText(QStringLiteral("100"));
          Combo("prc_max")->setEditText(QStringLiteral("200"));
        },
-       [&](F f) { return in(Price(f, "EUR"), 100000, 200000); }},
+       [&](F f) { return nullOr(Price(f, "EUR"), [](double v) { return v >= 100000 && v <= 200000; }); }},
       {"rooms in the flat",
        [&] {
          Combo("tlrmqt_min")->setEditText(QStringLiteral("2"));
@@ -593,8 +594,8 @@ void HabitFilter::CheckEveryCondition() {
        [&](F f) { return in(f["bldht"], 17, 1e9); }},
       {"price per square metre", [&] { Combo("prcpersq_min")->setEditText(QStringLiteral("3000")); },
        [&](F f) {
-         return std::round(*f["prc"] * RateById.at(int(*f["prcunit_id"])) /
-                           RateByCode.at(QStringLiteral("USD")) / *f["sqtl"]) >= 3000;
+         return !f["prc"] || std::round(*f["prc"] * RateById.at(int(*f["prcunit_id"])) /
+                                        RateByCode.at(QStringLiteral("USD")) / *f["sqtl"]) >= 3000;
        }},
       {"metro on foot", [&] { Combo("footfar")->setCurrentIndex(2); },
        [&](F f) { return in(f["metro_dist"], 0, 5) && f.Is("metro_dist_type", 1); }},

@@ -2,6 +2,7 @@
 
 #include "USampleLists.h"
 #include "USampleRent.h"
+#include "USpbSample.h"
 #include "datalayer/UTableFile.h"
 #include "log/ULog.h"
 #include "utils/UFileUtils.h"
@@ -331,11 +332,12 @@ void GenerateSampleData(const TSampleOptions& options) {
                       options.PhotoServer);
   GenerateMoscowRentals(data + kMoscowRentalsFile, options.MoscowRentals, options.Seed + 1, kUsdRate,
                         kEurRate);
+  GenerateSpbSampleData(data, options.SpbFlats, options.Seed);
 }
 
 bool SampleDataPresent(const QString& folder) {
   const QString data = NormalDir(folder.isEmpty() ? ExePath() : folder) + QStringLiteral("data/");
   for (const QString& f : {kFlats, kRgn, kMetro, kStreet, kPrcUnit, kRoad, kMoscowRentalsFile})
     if (!QFile::exists(data + f)) return false;
-  return true;
+  return SpbSampleDataPresent(data);
 }

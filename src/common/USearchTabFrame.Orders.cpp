@@ -245,7 +245,7 @@ void TSearchTabFrame::ActionSaveExecute(bool asDefault) {
   if (asDefault) {
     if (AskYesNo(QStringLiteral("Сохранить как новый заказ по умолчанию ?"), QStringLiteral("Подтверждение"),
                  this)) {
-      const std::optional<QString> file = FindFileSpecByAlias(QStringLiteral("def.zk5.vendor"));
+      const std::optional<QString> file = FindFileSpecByAlias(DefaultOrderAlias(PageKey()));
       VYM_ASSERT(file.has_value());
       const TXmlNode params = GetParams();
       params.OwnerDocument().Save(GetUserSettingsFileName(*file, QStringLiteral(".vendor")));

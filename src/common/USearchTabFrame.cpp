@@ -256,6 +256,19 @@ void TSearchTabFrame::CallAutoSearch() {
   if (OnAutoSearch) OnAutoSearch(this);
 }
 
+QString DefaultOrderAlias(const QString& pageKey) {
+  // The key ends with the page's address; what follows "iwant" names the market's own order.
+  static const QString kMarker = QStringLiteral("_iwant_");
+  const qsizetype at = pageKey.lastIndexOf(kMarker, -1, Qt::CaseInsensitive);
+  if (at >= 0) {
+    QString market = pageKey.mid(at + kMarker.size());
+    while (market.endsWith(u'_')) market.chop(1);
+    const QString alias = market + QStringLiteral(".zk5.vendor");
+    if (!market.isEmpty() && FindFileSpecByAlias(alias)) return alias;
+  }
+  return QStringLiteral("def.zk5.vendor");
+}
+
 void SetDefSearchParams(const TXmlNode& params, const QString& pageKey) {
   VantrelFactory()->RegisterObject(pageKey + QStringLiteral("DefSearchParams"), MakeDomObject(params));
   LastDefault() = params;
@@ -265,7 +278,7 @@ TXmlNode GetDefSearchParams(const QString& pageKey) {
   if (const TXmlNode registered =
           DomNodeOf(VantrelFactory()->FindObject(pageKey + QStringLiteral("DefSearchParams")).Get()))
     return registered;
-  const std::optional<QString> file = FindFileSpecByAlias(QStringLiteral("def.zk5.vendor"));
+  const std::optional<QString> file = FindFileSpecByAlias(DefaultOrderAlias(pageKey));
   VYM_ASSERT(file.has_value());
   return TXmlDocument::Load(GetRealSettingsFileName(*file, QStringLiteral(".vendor"))).DocumentElement();
 }

@@ -100,8 +100,11 @@ class TSearchTabFrame : public TParamDepotFrame {
   bool Suppress = false;
 };
 
+// The alias of the page's default order file: "<market>.zk5.vendor" when the definition declares
+// one (the page's address after "iwant/", "/" as "_"), else "def.zk5.vendor".
+QString DefaultOrderAlias(const QString& pageKey);
 // The page's default order, registered under the page key + "DefSearchParams"; without one the
-// default order file (alias "def.zk5.vendor", the user's copy when there is one).
+// default order file (DefaultOrderAlias, the user's copy when there is one).
 void SetDefSearchParams(const TXmlNode& params, const QString& pageKey);
 TXmlNode GetDefSearchParams(const QString& pageKey);
 // The host's path parameters of the page, registered under the page key + "PathSearchParams".

@@ -1,6 +1,7 @@
 // The Moscow flats search frame with the shipped definition: its room choices, its place button with
 // a stand-in placement form, and every condition control, set through its widget, filtering the
-// generated sample flats exactly as the records say it should.
+// generated sample flats exactly as the records say it should. St Petersburg flats share the form:
+// the same conditions run over the city's own definition and adverts.
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -142,23 +143,43 @@ std::vector<int> LayerIds(IDataLayer* layer) {
   return ids;
 }
 
-class MskHabitSearch : public testing::Test {
+// A market of flats on this form: its definition folder, page address and coclass.
+struct TMarket {
+  const char* Folder;  // also the prefix of its files
+  const char* Url;
+  const char* Coclass;
+  const char* AutoClass;
+};
+const TMarket kMskHabit = {"MskHabit", "tolvar://vym5/iwant/msk/habit/", "MskHabitSearchFrameClass",
+                           "TMskHabitSearchFrameClass"};
+const TMarket kSpbHabit = {"SpbHabit", "tolvar://vym5/iwant/spb/habit/", "SpbHabitSearchFrameClass",
+                           "TSpbHabitSearchClass"};
+
+class HabitSearch : public testing::Test {
  protected:
+  explicit HabitSearch(const TMarket& market) : Market(market) {}
+
+  // A file of the market's definition folder, by what follows the market's name.
+  QString MarketFile(const char* suffix) const {
+    return ExePath() + QLatin1String(Market.Folder) + u'/' + QLatin1String(Market.Folder) +
+           QLatin1String(suffix);
+  }
+
   void SetUp() override {
     UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
     Root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
     SetXMLDefRootNode(Root.DocumentElement());
-    Def = TXmlDocument::Load(ExePath() + QStringLiteral("MskHabit/MskHabit.xml"));
-    Desc.Url = QStringLiteral("tolvar://vym5/iwant/msk/habit/");
+    Def = TXmlDocument::Load(MarketFile(".xml"));
+    Desc.Url = QLatin1String(Market.Url);
     SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
     Tab.resize(560, 980);
     // The frame comes from the library's own coclass, as the search tab gets it.
     const auto& factories = ComFactories();
-    const auto factory = std::find_if(factories.begin(), factories.end(), [](const TComObjectFactory* f) {
-      return f->CoclassName() == QLatin1String("MskHabitSearchFrameClass");
+    const auto factory = std::find_if(factories.begin(), factories.end(), [this](const TComObjectFactory* f) {
+      return f->CoclassName() == QLatin1String(Market.Coclass);
     });
     ASSERT_NE(factory, factories.end());
-    EXPECT_EQ((*factory)->ClassName(), QStringLiteral("TMskHabitSearchFrameClass"));
+    EXPECT_EQ((*factory)->ClassName(), QLatin1String(Market.AutoClass));
     OleCheck(
         const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
     Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
@@ -171,7 +192,7 @@ class MskHabitSearch : public testing::Test {
 
   // The shipped default order over an update window.
   QString DefaultOrder(int minUpdt = 1767000000, int maxUpdt = 1767600000) const {
-    TXmlDocument order = *LoadOrderDoc(ExePath() + QStringLiteral("MskHabit/MskHabit.zk5.vendor"));
+    TXmlDocument order = *LoadOrderDoc(MarketFile(".zk5.vendor"));
     order.DocumentElement().SelectSingleNode(QStringLiteral("min-updt")).SetText(QString::number(minUpdt));
     order.DocumentElement().SelectSingleNode(QStringLiteral("max-updt")).SetText(QString::number(maxUpdt));
     return order.Xml();
@@ -197,12 +218,21 @@ class MskHabitSearch : public testing::Test {
   QCheckBox* Check(const char* name) const { return Control<QCheckBox>(QLatin1String(name)); }
   QString Param(const QString& path) const { return Host->GetParams().SelectSingleNode(path).Text(); }
 
+  const TMarket Market;
   TXmlDocument Root, Def;
   TPageDesc Desc;
   TTab Tab;
   TComPtr<IVCLClass> Class;
   TParamDepotFrame* Host = nullptr;
   TMskHabitSearchFrame* Frame = nullptr;
+
+  // An order with every control set comes back whole through the tab's own save and open.
+  void CheckOrderSavedThroughTheTab(const QString& placement);
+};
+
+class MskHabitSearch : public HabitSearch {
+ protected:
+  MskHabitSearch() : HabitSearch(kMskHabit) {}
 };
 
 TEST_F(MskHabitSearch, RoomOffersStayOffOnAPageOfFlats) {
@@ -394,22 +424,30 @@ TEST_F(MskHabitSearch, PlacementFormReplacesThePlaceOnOkOnly) {
 
 // Every condition control over generated sample flats: the ids the filter finds are the ids whose
 // records meet the condition, worked out here from the stored values.
-class MskHabitFilter : public MskHabitSearch {
+class HabitFilter : public HabitSearch {
  protected:
+  using HabitSearch::HabitSearch;
+
   void SetUp() override {
-    MskHabitSearch::SetUp();
-    TSampleOptions options;
-    options.Folder = ExePath();
-    options.MoscowFlats = 3000;
-    GenerateSampleData(options);
+    HabitSearch::SetUp();
+    // Once for every market: the open dictionaries keep the files they were opened on.
+    static const bool generated = [] {
+      TSampleOptions options;
+      options.Folder = ExePath();
+      options.MoscowFlats = 3000;
+      options.SpbFlats = 3000;
+      GenerateSampleData(options);
+      return true;
+    }();
+    ASSERT_TRUE(generated);
     const TXmlDocument dicts = TXmlDocument::Load(ExePath() + QStringLiteral("dicts/Dicts.xml"));
     for (const TXmlNode& dict : dicts.DocumentElement().ChildElements())
       DataLayerFactory().RegisterDefinition(QStringLiteral("Dicts.") + dict.Name(), dict, false);
-    DataDef = TXmlDocument::Load(ExePath() + QStringLiteral("MskHabit/MskHabitData.xml"));
+    DataDef = TXmlDocument::Load(MarketFile("Data.xml"));
     Layer = CreateDataLayer(DataDef.DocumentElement());
     ReadFlats();
     // The result page compiles the stylesheet from its text, mounts expanded, with its file as source.
-    const QString file = ExePath() + QStringLiteral("MskHabit/MskHabitParams2Lim.xsl");
+    const QString file = MarketFile("Params2Lim.xsl");
     const TXmlDocument xsl = TXmlDocument::Load(file);
     Params2Lim = CreateXSLProcessorFromXMLStr(ExpandMountableNodes(xsl.DocumentElement()).Xml(), file);
   }
@@ -445,6 +483,7 @@ class MskHabitFilter : public MskHabitSearch {
 
   // The price in a currency as the definition's price fields count it.
   std::optional<double> Price(const TFlat& f, const char* code) const {
+    if (!f["prc"]) return std::nullopt;
     return std::round(*f["prc"] * RateById.at(int(*f["prcunit_id"])) / RateByCode.at(QLatin1String(code)));
   }
 
@@ -461,9 +500,29 @@ class MskHabitFilter : public MskHabitSearch {
   std::map<int, double> RateById;
   std::map<QString, double> RateByCode;
   int MinUpdt = 0, MaxUpdt = 0;
+
+  void CheckEveryCondition();
+};
+
+class MskHabitFilter : public HabitFilter {
+ protected:
+  MskHabitFilter() : HabitFilter(kMskHabit) {}
+};
+
+class SpbHabitFilter : public HabitFilter {
+ protected:
+  SpbHabitFilter() : HabitFilter(kSpbHabit) {}
 };
 
 TEST_F(MskHabitFilter, EveryConditionFindsTheFlatsItsRecordsMeet) {
+  CheckEveryCondition();
+}
+
+TEST_F(SpbHabitFilter, EveryConditionFindsTheFlatsItsRecordsMeet) {
+  CheckEveryCondition();
+}
+
+void HabitFilter::CheckEveryCondition() {
   using F = const TFlat&;
   auto in = [](std::optional<double> v, double lo, double hi) { return v && *v >= lo && *v <= hi; };
   auto nullOr = [](std::optional<double> v, auto test) { return !v || test(*v); };
@@ -481,14 +540,14 @@ TEST_F(MskHabitFilter, EveryConditionFindsTheFlatsItsRecordsMeet) {
   } cases[] = {
       {"nothing", [] {}, [](F) { return true; }},
       {"price in thousand roubles", [&] { Combo("prc_min")->setEditText(QStringLiteral("15000")); },
-       [&](F f) { return *Price(f, "RUR") >= 15e6; }},
+       [&](F f) { return nullOr(Price(f, "RUR"), [](double v) { return v >= 15e6; }); }},
       {"price in thousand dollars, decimal",
        [&] {
          Frame->pmPrcUnitPopup();
          Frame->pmPrcUnitClick(Control<QMenu>(QStringLiteral("pmPrcUnit"))->actions().at(1));
          Combo("prc_max")->setEditText(QStringLiteral("150.5"));
        },
-       [&](F f) { return *Price(f, "USD") <= 150500; }},
+       [&](F f) { return nullOr(Price(f, "USD"), [](double v) { return v <= 150500; }); }},
       {"price in thousand euro",
        [&] {
          Frame->pmPrcUnitPopup();
@@ -496,7 +555,7 @@ TEST_F(MskHabitFilter, EveryConditionFindsTheFlatsItsRecordsMeet) {
          Combo("prc_min")->setEditText(QStringLiteral("100"));
          Combo("prc_max")->setEditText(QStringLiteral("200"));
        },
-       [&](F f) { return in(Price(f, "EUR"), 100000, 200000); }},
+       [&](F f) { return nullOr(Price(f, "EUR"), [](double v) { return v >= 100000 && v <= 200000; }); }},
       {"rooms in the flat",
        [&] {
          Combo("tlrmqt_min")->setEditText(QStringLiteral("2"));
@@ -535,8 +594,8 @@ TEST_F(MskHabitFilter, EveryConditionFindsTheFlatsItsRecordsMeet) {
        [&](F f) { return in(f["bldht"], 17, 1e9); }},
       {"price per square metre", [&] { Combo("prcpersq_min")->setEditText(QStringLiteral("3000")); },
        [&](F f) {
-         return std::round(*f["prc"] * RateById.at(int(*f["prcunit_id"])) /
-                           RateByCode.at(QStringLiteral("USD")) / *f["sqtl"]) >= 3000;
+         return !f["prc"] || std::round(*f["prc"] * RateById.at(int(*f["prcunit_id"])) /
+                                        RateByCode.at(QStringLiteral("USD")) / *f["sqtl"]) >= 3000;
        }},
       {"metro on foot", [&] { Combo("footfar")->setCurrentIndex(2); },
        [&](F f) { return in(f["metro_dist"], 0, 5) && f.Is("metro_dist_type", 1); }},
@@ -643,6 +702,24 @@ TEST_F(MskHabitFilter, EveryConditionFindsTheFlatsItsRecordsMeet) {
 }
 
 TEST_F(MskHabitSearch, AnOrderSavedThroughTheTabComesBackWhole) {
+  CheckOrderSavedThroughTheTab(
+      QStringLiteral("<placement><area>1</area><metro value=\"3\" caption=\"Арбатская\"><street value=\"12\" "
+                     "caption=\"Арбат\"/></metro><submoscow value=\"2\" caption=\"ЦАО\"/></placement>"));
+}
+
+class SpbHabitSearch : public HabitSearch {
+ protected:
+  SpbHabitSearch() : HabitSearch(kSpbHabit) {}
+};
+
+TEST_F(SpbHabitSearch, AnOrderSavedThroughTheTabComesBackWhole) {
+  // The city's order has no towns: the place is its metro, streets and districts.
+  CheckOrderSavedThroughTheTab(QStringLiteral(
+      "<placement><metro value=\"5\" caption=\"Нарвская\"><street value=\"7\" "
+      "caption=\"ул. Садовая\"/></metro><submoscow value=\"4\" caption=\"Кировский\"/></placement>"));
+}
+
+void HabitSearch::CheckOrderSavedThroughTheTab(const QString& placement) {
   Desc.Kind = 2;
   QWidget page;
   page.setObjectName(QStringLiteral("TMskHabitFrame"));
@@ -668,11 +745,7 @@ TEST_F(MskHabitSearch, AnOrderSavedThroughTheTabComesBackWhole) {
   for (QCheckBox* box : frame->findChildren<QCheckBox*>()) box->setChecked(true);
   frame->findChild<QPlainTextEdit*>(QStringLiteral("phones"))->setPlainText(QStringLiteral("123-45-67"));
   frame->findChild<QPlainTextEdit*>(QStringLiteral("cm"))->setPlainText(QStringLiteral("Позвонить вечером"));
-  frame->SetPlacement(TXmlDocument::Parse(QStringLiteral("<placement><area>1</area><metro value=\"3\" "
-                                                         "caption=\"Арбатская\"><street value=\"12\" "
-                                                         "caption=\"Арбат\"/></metro><submoscow value=\"2\" "
-                                                         "caption=\"ЦАО\"/></placement>"))
-                          .DocumentElement());
+  frame->SetPlacement(TXmlDocument::Parse(placement).DocumentElement());
   auto conditions = [&] {
     std::map<QString, QString> result;
     const TXmlNode order = tab->GetParams();
@@ -687,7 +760,8 @@ TEST_F(MskHabitSearch, AnOrderSavedThroughTheTabComesBackWhole) {
     EXPECT_FALSE(before.at(QLatin1String(name)).isEmpty()) << name;
 
   TTestDialogs person;
-  const QString file = ExePath() + QStringLiteral("Мой заказ.zk5");
+  const QString file =
+      ExePath() + QStringLiteral("Мой заказ ") + QLatin1String(Market.Folder) + QStringLiteral(".zk5");
   person.AnswerFile(file);
   tab->ActionSaveExecute(false);
   tab->SetParams(DefaultOrder());

@@ -1,0 +1,15 @@
+#pragma once
+// St Petersburg flats: the result page has no map, and a price it lacks in a currency is drawn grey.
+
+#include "common/UBaseHabitFrame.h"
+
+class TSpbHabitFrame : public TBaseHabitFrame {
+  Q_OBJECT
+ public:
+  Q_INVOKABLE explicit TSpbHabitFrame(QWidget* owner);
+  ~TSpbHabitFrame() override { StopWorkers(); }
+
+  void Activate(TPageDesc* pageDesc) override;
+  // True when the price column's record has no price in that currency at all.
+  bool IsPriceNotPrecise(int col, int row) override;
+};

@@ -1,5 +1,6 @@
 #include "USampleData.h"
 
+#include "UFornSample.h"
 #include "USampleLists.h"
 #include "USampleRent.h"
 #include "USpbSample.h"
@@ -333,11 +334,12 @@ void GenerateSampleData(const TSampleOptions& options) {
   GenerateMoscowRentals(data + kMoscowRentalsFile, options.MoscowRentals, options.Seed + 1, kUsdRate,
                         kEurRate);
   GenerateSpbSampleData(data, options.SpbFlats, options.Seed);
+  GenerateFornSampleData(data, options.FornRe, options.Seed + 3);
 }
 
 bool SampleDataPresent(const QString& folder) {
   const QString data = NormalDir(folder.isEmpty() ? ExePath() : folder) + QStringLiteral("data/");
   for (const QString& f : {kFlats, kRgn, kMetro, kStreet, kPrcUnit, kRoad, kMoscowRentalsFile})
     if (!QFile::exists(data + f)) return false;
-  return SpbSampleDataPresent(data);
+  return SpbSampleDataPresent(data) && FornSampleDataPresent(data);
 }

@@ -27,6 +27,10 @@
                   <xsl:otherwise>0</xsl:otherwise>
                 </xsl:choose>
               </xsl:attribute>
+              <!-- The table's captions fill the box; an item's id is its index, as the order keeps it. -->
+              <xsl:if test="@offer-items = '1'">
+                <xsl:for-each select="item"><item id="{position() - 1}" caption="{@caption}"/></xsl:for-each>
+              </xsl:if>
             </adapter>
           </xsl:when>
           <xsl:when test="@kind = 'check-list'">

@@ -1,5 +1,6 @@
 #include "USampleData.h"
 
+#include "USampleCommre.h"
 #include "USampleLists.h"
 #include "USampleRent.h"
 #include "USpbSample.h"
@@ -333,11 +334,13 @@ void GenerateSampleData(const TSampleOptions& options) {
   GenerateMoscowRentals(data + kMoscowRentalsFile, options.MoscowRentals, options.Seed + 1, kUsdRate,
                         kEurRate);
   GenerateSpbSampleData(data, options.SpbFlats, options.Seed);
+  GenerateMoscowCommre(data + kMoscowCommreFile, options.MoscowCommre, options.Seed + 2);
 }
 
 bool SampleDataPresent(const QString& folder) {
   const QString data = NormalDir(folder.isEmpty() ? ExePath() : folder) + QStringLiteral("data/");
-  for (const QString& f : {kFlats, kRgn, kMetro, kStreet, kPrcUnit, kRoad, kMoscowRentalsFile})
+  for (const QString& f :
+       {kFlats, kRgn, kMetro, kStreet, kPrcUnit, kRoad, kMoscowRentalsFile, kMoscowCommreFile})
     if (!QFile::exists(data + f)) return false;
   return SpbSampleDataPresent(data);
 }

@@ -41,9 +41,12 @@ TMskCommreSearchFrame::TMskCommreSearchFrame(QWidget* owner) : TSaleOrRentSearch
   place->addStretch(1);
   FormLayout->insertLayout(0, place);
 
-  // Its items come with the binder's document, as those of the operation do.
+  // Items in the order of the field table, whose item index the order keeps.
+  optp->addItems({QStringLiteral("любая"), QStringLiteral("Сдаётся"), QStringLiteral("Продаётся")});
   LabelObtp = Named(new QLabel(QStringLiteral("&Тип объекта"), this), QStringLiteral("LabelObtp"));
   obtp = Named(new QComboBox(this), QStringLiteral("obtp"));
+  obtp->addItems(
+      {QStringLiteral("любой"), QStringLiteral("Офис"), QStringLiteral("Магазин"), QStringLiteral("Склад")});
   LabelObtp->setBuddy(obtp);
   auto* object = new QHBoxLayout;
   object->addWidget(LabelObtp);

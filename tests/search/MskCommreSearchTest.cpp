@@ -1,0 +1,188 @@
+// The Moscow commercial property search frame with the shipped definition: every condition it shows
+// filtering the generated adverts as their records say.
+#include "TestDialogs.h"
+#include "TestSupport.h"
+
+#include "MskCommre/SearchFrame/UMskCommreSearchFrame.h"
+#include "common/UParamDepotFrame.h"
+#include "common/USearchTabFrame.h"
+#include "main/UComServer.h"
+
+#include "USampleData.h"
+
+#include "com/UComRuntime.h"
+#include "com/UDomObject.h"
+#include "datalayer/IDataLayer.h"
+#include "datalayer/UDataLayerFactory.h"
+#include "ui/UCheckListBox.h"
+#include "utils/UFileUtils.h"
+#include "vantrel/UMountable.h"
+#include "vantrel/USettingsFiles.h"
+#include "vantrel/UVantrelPtr.h"
+#include "vantrel/UVantrelXsl.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+
+namespace {
+
+std::vector<int> LayerIds(IDataLayer* layer) {
+  std::vector<int> ids;
+  for (int i = 0; i < layer->RecordCount(); ++i) ids.push_back(*layer->RecIdByIdx(i));
+  return ids;
+}
+
+class MskCommreSearch : public testing::Test {
+ protected:
+  void SetUp() override {
+    UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
+    Root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
+    SetXMLDefRootNode(Root.DocumentElement());
+    Def = TXmlDocument::Load(ExePath() + QStringLiteral("MskCommre/MskCommre.xml"));
+    Desc.Url = QStringLiteral("tolvar://vym5/iwant/msk/commre/");
+    SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
+    Tab.resize(560, 980);
+    const auto& factories = ComFactories();
+    const auto factory = std::find_if(factories.begin(), factories.end(), [](const TComObjectFactory* f) {
+      return f->CoclassName() == QLatin1String("MskCommreSearchFrameClass");
+    });
+    ASSERT_NE(factory, factories.end());
+    EXPECT_EQ((*factory)->ClassName(), QStringLiteral("TMskCommreSearchClass"));
+    OleCheck(
+        const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
+    Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
+    (new QVBoxLayout(&Tab))->addWidget(Host);
+    Frame = qobject_cast<TMskCommreSearchFrame*>(Host->InnerFrame());
+    ASSERT_TRUE(Frame);
+    OleCheck(VCLSupports<IXMLDefinable>(Frame)->Init(MakeDomObject(Def.DocumentElement()).Get()));
+    Tab.show();
+  }
+
+  QString Order(int minUpdt, int maxUpdt) const {
+    TXmlDocument order = *LoadOrderDoc(FileSpecByAlias(QStringLiteral("msk_commre.zk5.vendor")));
+    order.DocumentElement().SelectSingleNode(QStringLiteral("min-updt")).SetText(QString::number(minUpdt));
+    order.DocumentElement().SelectSingleNode(QStringLiteral("max-updt")).SetText(QString::number(maxUpdt));
+    return order.Xml();
+  }
+  template <class T>
+  T* Control(const char* name) const {
+    auto* control = Frame->findChild<T*>(QLatin1String(name));
+    EXPECT_TRUE(control) << name;
+    return control;
+  }
+  QComboBox* Combo(const char* name) const { return Control<QComboBox>(name); }
+  QCheckBox* Check(const char* name) const { return Control<QCheckBox>(name); }
+
+  TXmlDocument Root, Def;
+  TPageDesc Desc;
+  QWidget Tab;
+  TComPtr<IVCLClass> Class;
+  TParamDepotFrame* Host = nullptr;
+  TMskCommreSearchFrame* Frame = nullptr;
+};
+
+// Each condition against the generated adverts read through the page's own layer.
+class MskCommreFilter : public MskCommreSearch {
+ protected:
+  void SetUp() override {
+    MskCommreSearch::SetUp();
+    TSampleOptions options;
+    options.Folder = ExePath();
+    options.MoscowFlats = 10;
+    GenerateSampleData(options);
+    const TXmlDocument dicts = TXmlDocument::Load(ExePath() + QStringLiteral("dicts/Dicts.xml"));
+    for (const TXmlNode& dict : dicts.DocumentElement().ChildElements())
+      DataLayerFactory().RegisterDefinition(QStringLiteral("Dicts.") + dict.Name(), dict, false);
+    DataDef = TXmlDocument::Load(ExePath() + QStringLiteral("MskCommre/MskCommreData.xml"));
+    Layer = CreateDataLayer(DataDef.DocumentElement());
+    const QString file = ExePath() + QStringLiteral("MskCommre/MskCommreParams2Lim.xsl");
+    const TXmlDocument xsl = TXmlDocument::Load(file);
+    Params2Lim = CreateXSLProcessorFromXMLStr(ExpandMountableNodes(xsl.DocumentElement()).Xml(), file);
+    Layer->SetLimXmlEx(QStringLiteral("<lim/>"), lfQuiet);
+    for (const int id : LayerIds(Layer.Get())) {
+      std::map<QString, std::optional<double>>& advert = Adverts[id];
+      for (const char* field :
+           {"optp_id", "obtp_id", "sq", "parking", "guard", "is_owner", "updt", "prc_rur_calc"}) {
+        const auto value = Layer->GetFieldValue(id, Layer->FieldIdByName(QLatin1String(field)));
+        advert[QLatin1String(field)] = value ? std::optional<double>(value->toDouble()) : std::nullopt;
+      }
+    }
+    ASSERT_EQ(Adverts.size(), 3000u);
+    MinUpdt = MaxUpdt = int(*Adverts.begin()->second[QStringLiteral("updt")]);
+    for (auto& [id, a] : Adverts) {
+      MinUpdt = std::min(MinUpdt, int(*a[QStringLiteral("updt")]));
+      MaxUpdt = std::max(MaxUpdt, int(*a[QStringLiteral("updt")]));
+    }
+  }
+
+  TXmlDocument DataDef;
+  TComPtr<IDataLayer> Layer;
+  TXslProcessorPtr Params2Lim;
+  std::map<int, std::map<QString, std::optional<double>>> Adverts;
+  int MinUpdt = 0, MaxUpdt = 0;
+};
+
+TEST_F(MskCommreFilter, EveryShownConditionFindsTheAdvertsItsRecordsMeet) {
+  using A = std::map<QString, std::optional<double>>&;
+  auto v = [](A a, const char* f) { return a[QLatin1String(f)]; };
+  auto in = [](std::optional<double> x, double lo, double hi) { return x && *x >= lo && *x <= hi; };
+  struct TCase {
+    const char* Name;
+    std::function<void()> Set;
+    std::function<bool(A)> Meets;
+  } cases[] = {
+      {"nothing", [] {}, [](A) { return true; }},
+      {"rent", [&] { Combo("optp")->setCurrentIndex(1); }, [&](A a) { return v(a, "optp_id") == 1.0; }},
+      {"sale", [&] { Combo("optp")->setCurrentIndex(2); }, [&](A a) { return v(a, "optp_id") == 2.0; }},
+      {"warehouse", [&] { Combo("obtp")->setCurrentIndex(3); }, [&](A a) { return v(a, "obtp_id") == 3.0; }},
+      {"area",
+       [&] {
+         Combo("sq_min")->setEditText(QStringLiteral("100"));
+         Combo("sq_max")->setEditText(QStringLiteral("500.5"));
+       },
+       [&](A a) { return in(v(a, "sq"), 100, 500.5); }},
+      {"price in thousand roubles, sale",
+       [&] {
+         Combo("optp")->setCurrentIndex(2);
+         Combo("prc_max")->setEditText(QStringLiteral("50000"));
+       },
+       [&](A a) { return v(a, "optp_id") == 2.0 && in(v(a, "prc_rur_calc"), 0, 50000000); }},
+      {"parking", [&] { Check("parking")->setChecked(true); }, [&](A a) { return v(a, "parking") == 1.0; }},
+      {"guard", [&] { Check("guard")->setChecked(true); }, [&](A a) { return v(a, "guard") == 1.0; }},
+      {"owner", [&] { Control<TCheckListBox>("mm")->SetChecked(0, true); },
+       [&](A a) { return v(a, "is_owner") == 1.0; }},
+  };
+  for (const TCase& c : cases) {
+    Host->SetParams(Order(MinUpdt, MaxUpdt));
+    c.Set();
+    const TXmlNode order = Host->GetParams();
+    const double deep = order.SelectSingleNode(QStringLiteral("deep")).Text().toDouble();
+    std::set<int> expected;
+    for (auto& [id, a] : Adverts)
+      if (*v(a, "updt") >= deep && c.Meets(a)) expected.insert(id);
+    Layer->SetLimXmlEx(TransformWithHelperImpl(Params2Lim, order).Xml(), lfQuiet);
+    const std::vector<int> ids = LayerIds(Layer.Get());
+    const std::set<int> found(ids.begin(), ids.end());
+    EXPECT_EQ(found, expected) << c.Name << ": " << order.Xml().toStdString();
+    EXPECT_FALSE(found.empty()) << c.Name;
+    if (std::string_view(c.Name) != "nothing") {
+      EXPECT_LT(found.size(), Adverts.size()) << c.Name;
+    }
+  }
+}
+
+}  // namespace

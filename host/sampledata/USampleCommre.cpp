@@ -1,6 +1,7 @@
 #include "USampleCommre.h"
 
 #include "USampleLists.h"
+#include "USpbSample.h"
 #include "datalayer/UDataTypes.h"
 #include "datalayer/UTableFile.h"
 #include "utils/UFileUtils.h"
@@ -40,7 +41,28 @@ std::vector<TFieldDef> MoscowCommreFields() {
           f("cm_fmt", T::Bin)};
 }
 
-int GenerateMoscowCommre(const QString& file, int count, quint32 seed) {
+namespace {
+
+// A district's dictionary ids: its metro stations and streets are numbered in a row.
+struct TPlaces {
+  int FirstMetro, MetroCount, FirstStreet, StreetCount, PricePerMetre;
+};
+
+template <class TDistrict>
+std::vector<TPlaces> PlacesOf(const std::vector<TDistrict>& districts) {
+  std::vector<TPlaces> places;
+  int metroId = 0, streetId = 0;
+  for (const TDistrict& d : districts) {
+    places.push_back(
+        {metroId + 1, int(d.Metro.size()), streetId + 1, int(d.Streets.size()), d.PricePerMetre});
+    metroId += int(d.Metro.size());
+    streetId += int(d.Streets.size());
+  }
+  return places;
+}
+
+int GenerateCommre(const QString& file, int count, quint32 seed, const std::vector<TPlaces>& places,
+                   int phoneCode) {
   for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
     if (QFile::exists(f)) CheckDeleteFile(f);
   const std::vector<TFieldDef> defs = MoscowCommreFields();
@@ -49,15 +71,6 @@ int GenerateMoscowCommre(const QString& file, int count, quint32 seed) {
   auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
 
-  // Dictionary ids as GenerateSampleData numbers them: okrugs, their metro and streets in list order.
-  const auto& okrugs = MoscowOkrugs();
-  std::vector<std::pair<int, int>> firsts;
-  int metroId = 0, streetId = 0;
-  for (const TSampleOkrug& o : okrugs) {
-    firsts.emplace_back(metroId + 1, streetId + 1);
-    metroId += int(o.Metro.size());
-    streetId += int(o.Streets.size());
-  }
   const std::int32_t now = DateTimeToZEBTime(QDateTime::currentDateTimeUtc());
   constexpr int kDay = 86400;
   static const QStringList notes = {
@@ -70,8 +83,8 @@ int GenerateMoscowCommre(const QString& file, int count, quint32 seed) {
   int done = 0;
   return table->InsertMany(fields, [&](TRecordValues& v) {
     if (done == count) return false;
-    const int okrug = uniform(0, int(okrugs.size()) - 1);
-    const TSampleOkrug& o = okrugs[std::size_t(okrug)];
+    const int okrug = uniform(0, int(places.size()) - 1);
+    const TPlaces& o = places[std::size_t(okrug)];
     // 1 office, 2 shop, 3 warehouse; 1 rent, 2 sale.
     const int obtp = uniform(1, 3);
     const int optp = chance(0.6) ? 1 : 2;
@@ -86,32 +99,46 @@ int GenerateMoscowCommre(const QString& file, int count, quint32 seed) {
     QStringList note;
     for (int k = uniform(1, 2); k > 0; --k) note << notes[uniform(0, int(notes.size()) - 1)];
     note.removeDuplicates();
-    const QVariantList row = {
-        optp,
-        obtp,
-        1,
-        okrug + 1,
-        firsts[std::size_t(okrug)].first + uniform(0, int(o.Metro.size()) - 1),
-        firsts[std::size_t(okrug)].second + uniform(0, int(o.Streets.size()) - 1),
-        QString::number(uniform(1, 150)),
-        sq,
-        rounded,
-        1,
-        chance(obtp == 3 ? 0.8 : 0.4) ? 1 : 0,
-        chance(0.5) ? 1 : 0,
-        QStringLiteral("+7 (495) %1-%2-%3").arg(uniform(100, 999)).arg(uniform(10, 99)).arg(uniform(10, 99)),
-        crdt,
-        updt,
-        chance(0.92) ? 1 : 3,
-        chance(0.04) ? 1 : 0,
-        0,
-        0,
-        chance(0.3) ? 1 : 0,
-        statuses[uniform(0, 9)],
-        note.join(QStringLiteral(". ")).toUtf8()};
+    const QVariantList row = {optp,
+                              obtp,
+                              1,
+                              okrug + 1,
+                              o.FirstMetro + uniform(0, o.MetroCount - 1),
+                              o.FirstStreet + uniform(0, o.StreetCount - 1),
+                              QString::number(uniform(1, 150)),
+                              sq,
+                              rounded,
+                              1,
+                              chance(obtp == 3 ? 0.8 : 0.4) ? 1 : 0,
+                              chance(0.5) ? 1 : 0,
+                              QStringLiteral("+7 (%1) %2-%3-%4")
+                                  .arg(phoneCode)
+                                  .arg(uniform(100, 999))
+                                  .arg(uniform(10, 99))
+                                  .arg(uniform(10, 99)),
+                              crdt,
+                              updt,
+                              chance(0.92) ? 1 : 3,
+                              chance(0.04) ? 1 : 0,
+                              0,
+                              0,
+                              chance(0.3) ? 1 : 0,
+                              statuses[uniform(0, 9)],
+                              note.join(QStringLiteral(". ")).toUtf8()};
     for (std::size_t k = 0; k < v.size(); ++k)
       v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
     ++done;
     return true;
   });
+}
+
+}  // namespace
+
+int GenerateMoscowCommre(const QString& file, int count, quint32 seed) {
+  // Okrugs only: the Moscow dictionaries number the okrugs' metro and streets first.
+  return GenerateCommre(file, count, seed, PlacesOf(MoscowOkrugs()), 495);
+}
+
+int GenerateSpbCommre(const QString& file, int count, quint32 seed) {
+  return GenerateCommre(file, count, seed, PlacesOf(SpbDistricts()), 812);
 }

@@ -335,12 +335,13 @@ void GenerateSampleData(const TSampleOptions& options) {
                         kEurRate);
   GenerateSpbSampleData(data, options.SpbFlats, options.Seed);
   GenerateMoscowCommre(data + kMoscowCommreFile, options.MoscowCommre, options.Seed + 2);
+  GenerateSpbCommre(data + kSpbCommreFile, options.SpbCommre, options.Seed + 3);
 }
 
 bool SampleDataPresent(const QString& folder) {
   const QString data = NormalDir(folder.isEmpty() ? ExePath() : folder) + QStringLiteral("data/");
-  for (const QString& f :
-       {kFlats, kRgn, kMetro, kStreet, kPrcUnit, kRoad, kMoscowRentalsFile, kMoscowCommreFile})
+  for (const QString& f : {kFlats, kRgn, kMetro, kStreet, kPrcUnit, kRoad, kMoscowRentalsFile,
+                           kMoscowCommreFile, kSpbCommreFile})
     if (!QFile::exists(data + f)) return false;
   return SpbSampleDataPresent(data);
 }

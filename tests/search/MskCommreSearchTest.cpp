@@ -1,5 +1,6 @@
 // The Moscow commercial property search frame with the shipped definition: every condition it shows
-// filtering the generated adverts as their records say.
+// filtering the generated adverts as their records say, and an order that survives saving and
+// opening again.
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -183,6 +184,45 @@ TEST_F(MskCommreFilter, EveryShownConditionFindsTheAdvertsItsRecordsMeet) {
       EXPECT_LT(found.size(), Adverts.size()) << c.Name;
     }
   }
+}
+
+TEST_F(MskCommreSearch, AnOrderSavedThroughTheTabComesBackWhole) {
+  QWidget page;
+  page.setObjectName(QStringLiteral("TMskCommreFrame"));
+  std::unique_ptr<TSearchTabFrame> tab(
+      TSearchTabFrame::Create(&page, Def.DocumentElement(), TXmlNode(), Class.Get()));
+  tab->OnFind = [](TSearchTabFrame*) {};
+  auto* frame = qobject_cast<TMskCommreSearchFrame*>(tab->InnerFrame());
+  ASSERT_TRUE(frame);
+  tab->SetParams(Order(1767000000, 1767600000));
+  auto combo = [&](const char* name) { return frame->findChild<QComboBox*>(QLatin1String(name)); };
+  combo("optp")->setCurrentIndex(2);
+  combo("obtp")->setCurrentIndex(1);
+  combo("sq_min")->setEditText(QStringLiteral("120.5"));
+  combo("prc_max")->setEditText(QStringLiteral("9000"));
+  frame->findChild<QCheckBox*>(QStringLiteral("parking"))->setChecked(true);
+  // The tab stamps what it saved with the page's stylesheet and address; the conditions are the rest.
+  auto conditions = [&] {
+    TXmlNode order = tab->GetParams();
+    for (const char* stamp : {"xsl-file-name", "check-url"})
+      if (TXmlNode node = order.SelectSingleNode(QLatin1String(stamp))) order.RemoveChild(node);
+    return order.Xml();
+  };
+  const QString before = conditions();
+  TTestDialogs person;
+  const QString file = ExePath() + QStringLiteral("Офисы.zk5");
+  person.AnswerFile(file);
+  tab->ActionSaveExecute(false);
+  tab->SetParams(Order(1767000000, 1767600000));
+  EXPECT_TRUE(combo("sq_min")->currentText().isEmpty());
+  EXPECT_EQ(combo("optp")->currentIndex(), 0);
+  person.AnswerFile(file);
+  tab->ActionOpenExecute();
+  EXPECT_EQ(conditions(), before);
+  EXPECT_EQ(combo("sq_min")->currentText(), QStringLiteral("120.5"));
+  EXPECT_EQ(combo("optp")->currentIndex(), 2);
+  EXPECT_EQ(combo("obtp")->currentIndex(), 1);
+  EXPECT_TRUE(frame->findChild<QCheckBox*>(QStringLiteral("parking"))->isChecked());
 }
 
 }  // namespace

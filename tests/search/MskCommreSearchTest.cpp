@@ -27,6 +27,7 @@
 #include <QDateEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -183,6 +184,36 @@ TEST_F(MskCommreFilter, EveryShownConditionFindsTheAdvertsItsRecordsMeet) {
     if (std::string_view(c.Name) != "nothing") {
       EXPECT_LT(found.size(), Adverts.size()) << c.Name;
     }
+  }
+}
+
+TEST_F(MskCommreSearch, ThePlaceButtonIsBoldWhileAPlaceIsChosen) {
+  const QString empty = Order(1767000000, 1767600000);
+  const std::pair<QString, bool> cases[] = {
+      {QStringLiteral("<metro value=\"\" caption=\"\"><street value=\"\" caption=\"\"/></metro>"
+                      "<submoscow value=\"\" caption=\"\"/>"),
+       false},
+      {QStringLiteral("<metro value=\"3\" caption=\"\"><street value=\"\" caption=\"\"/></metro>"
+                      "<submoscow value=\"\" caption=\"\"/>"),
+       true},
+      {QStringLiteral("<metro value=\"\" caption=\"\"><street value=\"12\" caption=\"\"/></metro>"
+                      "<submoscow value=\"\" caption=\"\"/>"),
+       true},
+      {QStringLiteral("<metro value=\"\" caption=\"\"><street value=\"\" caption=\"\"/></metro>"
+                      "<submoscow value=\"2\" caption=\"\"/>"),
+       true},
+      // The area alone is no place on this page.
+      {QStringLiteral("<area>1</area><metro value=\"\" caption=\"\"><street value=\"\" caption=\"\"/></metro>"
+                      "<submoscow value=\"\" caption=\"\"/>"),
+       false}};
+  const qsizetype from = empty.indexOf(QStringLiteral("<placement>"));
+  const qsizetype to = empty.indexOf(QStringLiteral("</placement>"));
+  ASSERT_GT(from, 0);
+  for (const auto& [inner, bold] : cases) {
+    QString order = empty;
+    order.replace(from, to - from, QStringLiteral("<placement>") + inner);
+    Host->SetParams(order);
+    EXPECT_EQ(Control<QPushButton>("PlcButton")->font().bold(), bold) << inner.toStdString();
   }
 }
 

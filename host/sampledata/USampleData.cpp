@@ -1,6 +1,7 @@
 #include "USampleData.h"
 
 #include "UFornSample.h"
+#include "USampleCommre.h"
 #include "USampleLists.h"
 #include "USampleRent.h"
 #include "USpbSample.h"
@@ -335,11 +336,14 @@ void GenerateSampleData(const TSampleOptions& options) {
                         kEurRate);
   GenerateSpbSampleData(data, options.SpbFlats, options.Seed);
   GenerateFornSampleData(data, options.FornRe, options.Seed + 3);
+  GenerateMoscowCommre(data + kMoscowCommreFile, options.MoscowCommre, options.Seed + 2);
+  GenerateSpbCommre(data + kSpbCommreFile, options.SpbCommre, options.Seed + 4);
 }
 
 bool SampleDataPresent(const QString& folder) {
   const QString data = NormalDir(folder.isEmpty() ? ExePath() : folder) + QStringLiteral("data/");
-  for (const QString& f : {kFlats, kRgn, kMetro, kStreet, kPrcUnit, kRoad, kMoscowRentalsFile})
+  for (const QString& f : {kFlats, kRgn, kMetro, kStreet, kPrcUnit, kRoad, kMoscowRentalsFile,
+                           kMoscowCommreFile, kSpbCommreFile})
     if (!QFile::exists(data + f)) return false;
   return SpbSampleDataPresent(data) && FornSampleDataPresent(data);
 }

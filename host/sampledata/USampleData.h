@@ -15,6 +15,8 @@ struct TSampleOptions {
   int MoscowRentals = 3000;
   int SpbFlats = 4000;  // how many St Petersburg adverts
   int FornRe = 3000;    // how many adverts of real estate abroad
+  int MoscowCommre = 3000;
+  int SpbCommre = 3000;
   quint32 Seed = 20240601;
   // The photo server the adverts' photo addresses point at.
   QString PhotoServer = QStringLiteral("http://127.0.0.1/foto");

@@ -88,5 +88,10 @@ void TDataLayerGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem
   const QRect text = option.rect.adjusted(3, 0, -3, 0);
   const int align = index.data(Qt::TextAlignmentRole).toInt();
   painter->drawText(text, align, option.fontMetrics.elidedText(cell.Text, Qt::ElideRight, text.width()));
+  if (!cell.Picture.isNull()) {
+    QRect place(QPoint(), cell.Picture.deviceIndependentSize().toSize());
+    place.moveCenter(option.rect.center());
+    painter->drawPixmap(place, cell.Picture);
+  }
   painter->restore();
 }

@@ -10,6 +10,7 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QCursor>
+#include <QPixmap>
 #include <QPointer>
 #include <QTableView>
 #include <QTimer>
@@ -30,6 +31,7 @@ struct TCellPaint {
   bool Underline = false;
   bool Selected = false;
   bool Marked = false;
+  QPixmap Picture;  // drawn centred over the background, in place of the text
 };
 
 class TDataLayerGridModel;

@@ -189,6 +189,9 @@ class TBasePageFrame : public TVantrelFrame,
   virtual void SetSaleMark(int recId, int index);
   void GridRecordChanged();
   virtual void GridRecordChangedImmediate();
+  // The grid's cell painting; a market may bind its own that calls this first.
+  void GridDrawCellText(int col, int row, TCellPaint& paint);
+  std::optional<int> IsOfferStatusFieldAndGetContent(int col, int row) const;
   void FlushUserMemo();
   void UpdateMemoEnabled();
   void SetUserMemoText(const QString& text);
@@ -416,9 +419,7 @@ class TBasePageFrame : public TVantrelFrame,
   int GridHeaderHeight() const;
   bool IsPhotoField(int col) const;
   std::optional<QString> IsPhotoFieldAndGetContent(int col, int row) const;
-  std::optional<int> IsOfferStatusFieldAndGetContent(int col, int row) const;
   QString ColumnLinkText(int col) const;
-  void GridDrawCellText(int col, int row, TCellPaint& paint);
   QString GridGetCellHint(int col, int row);
   std::optional<QCursor> GridSetCursor(int col, int row);
   void GridMouseUp(int col, int row, Qt::MouseButton button);

@@ -1,0 +1,153 @@
+#include "UMskCommreSearchFrame.h"
+
+#include "common/UUpDown.h"
+#include "main/UComServer.h"
+
+#include "com/UDomObject.h"
+#include "ui/UGuard.h"
+#include "ui/UXMLDepot.h"
+#include "utils/UVymError.h"
+#include "vantrel/UMountable.h"
+#include "vantrel/UVantrelFactory.h"
+#include "vantrel/UVantrelXml.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+template <class T>
+T* Named(T* widget, const QString& name) {
+  widget->setObjectName(name);
+  return widget;
+}
+
+}  // namespace
+
+TMskCommreSearchFrame::TMskCommreSearchFrame(QWidget* owner) : TSaleOrRentSearchFrame(owner) {
+  PlcButton = Named(new QPushButton(QStringLiteral("&Метро/Район/Город"), this), QStringLiteral("PlcButton"));
+  connect(PlcButton, &QPushButton::clicked, this, Guarded([this] { PlcButtonClick(); }));
+  auto* place = new QHBoxLayout;
+  place->addWidget(PlcButton);
+  place->addStretch(1);
+  FormLayout->insertLayout(0, place);
+
+  // Items in the order of the field table, whose item index the order keeps.
+  optp->addItems({QStringLiteral("любая"), QStringLiteral("Сдаётся"), QStringLiteral("Продаётся")});
+  LabelObtp = Named(new QLabel(QStringLiteral("&Тип объекта"), this), QStringLiteral("LabelObtp"));
+  obtp = Named(new QComboBox(this), QStringLiteral("obtp"));
+  obtp->addItems(
+      {QStringLiteral("любой"), QStringLiteral("Офис"), QStringLiteral("Магазин"), QStringLiteral("Склад")});
+  LabelObtp->setBuddy(obtp);
+  auto* object = new QHBoxLayout;
+  object->addWidget(LabelObtp);
+  object->addWidget(obtp, 1);
+  FormLayout->insertLayout(2, object);
+
+  LabelSq = Named(new QLabel(QStringLiteral("Пл&ощадь, кв.м"), this), QStringLiteral("LabelSq"));
+  const int row = RangesLayout->rowCount();
+  RangesLayout->addWidget(LabelSq, row, 0);
+  for (int k = 0; k < 2; ++k) {
+    const QString name = k == 0 ? QStringLiteral("sq_min") : QStringLiteral("sq_max");
+    auto* combo = Named(new QComboBox(this), name);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->lineEdit()->setMaxLength(8);
+    for (const int area : {20, 50, 100, 200, 300, 500, 1000, 2000, 5000})
+      combo->addItem(QString::number(area));
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QString());
+    combo->setToolTip(QStringLiteral("Двойной щелчок мыши удаляет значение, \r\nлибо устанавливает его"));
+    auto* upDown = Named(new TUpDown(this), name + QStringLiteral("_UpDown"));
+    upDown->SetRange(0, 100000);
+    upDown->SetIncrement(10);
+    // The arrows exist before binding, so the base steps them.
+    BindDecimalEditor(combo);
+    RangesLayout->addWidget(combo, row, 1 + 2 * k);
+    RangesLayout->addWidget(upDown, row, 2 + 2 * k);
+    (k == 0 ? sq_min : sq_max) = combo;
+  }
+  LabelSq->setBuddy(sq_min);
+
+  parking = Named(new QCheckBox(QStringLiteral("&Парковка"), this), QStringLiteral("parking"));
+  guard = Named(new QCheckBox(QStringLiteral("&Охрана"), this), QStringLiteral("guard"));
+  auto* flags = new QHBoxLayout;
+  flags->addWidget(parking);
+  flags->addWidget(guard);
+  flags->addStretch(1);
+  FormLayout->insertLayout(FormLayout->indexOf(RangesLayout) + 1, flags);
+}
+
+void TMskCommreSearchFrame::UpdateState() {
+  TSaleOrRentSearchFrame::UpdateState();
+  const TXmlNode root = Depot->Node();
+  bool chosen = false;
+  if (!root.IsNull()) {
+    auto value = [&](const char* path) { return !NodeAsStr(root, QLatin1String(path)).trimmed().isEmpty(); };
+    chosen = value("//placement/metro/@value") || value("//placement/metro/street/@value") ||
+             value("//placement/submoscow/@value");
+  }
+  QFont font = PlcButton->font();
+  font.setBold(chosen);
+  PlcButton->setFont(font);
+}
+
+TXmlNode TMskCommreSearchFrame::PlacementNode() const {
+  const TXmlNode root = Depot->Node();
+  if (root.IsNull())
+    throw EVymError(QStringLiteral("Нет документа условий: элемент \"placement\" не найден"));
+  return NodeOrDie(root, QStringLiteral("placement"));
+}
+
+void TMskCommreSearchFrame::SetPlacement(const TXmlNode& node) {
+  const TXmlNode old = PlacementNode();
+  old.Parent().ReplaceChild(node.Clone(), old);
+  UpdateStateGuarded();
+}
+
+void TMskCommreSearchFrame::PlcButtonClick() {
+  WithErrorContext(QLatin1String(metaObject()->className()) + QStringLiteral(".PlcButtonClick"),
+                   [this] { QueryPlacement(); });
+}
+
+void TMskCommreSearchFrame::QueryPlacement() {
+  VYM_ASSERT(PageDesc);
+  const QString path = PageDesc->AreaKind == 1   ? QStringLiteral("//placement-query-form-area1")
+                       : PageDesc->AreaKind == 2 ? QStringLiteral("//placement-query-form-area2")
+                                                 : QStringLiteral("//placement-query-form");
+  const TXmlNode formDef = MountableNodeOrDie(XmlDef, path);
+  const TXmlNode placement = PlacementNode();
+  const TComPtr<IUnknown> object = VantrelFactory()->CreateObjectFromXMLNode(formDef);
+  const auto formClass = ComQuery<IVCLClass>(object.Get());
+  VYM_ASSERT(formClass);
+  const QMetaObject* cls = nullptr;
+  OleCheck(formClass->GetClass(&cls));
+  VYM_ASSERT(cls && cls->inherits(&QDialog::staticMetaObject));
+  // Made without owner and released in every case.
+  std::unique_ptr<QDialog> form(static_cast<QDialog*>(cls->newInstance(Q_ARG(QWidget*, nullptr))));
+  VYM_ASSERT(form);
+  const auto definable = VCLSupports<IXMLDefinable>(form.get());
+  VYM_ASSERT(definable);
+  OleCheck(definable->Init(MakeDomObject(formDef).Get()));
+  const auto depot = VCLSupports<IParamDepot>(form.get());
+  VYM_ASSERT(depot);
+  OleCheck(depot->SetParams(placement.Xml()));
+  if (form->exec() != QDialog::Accepted) return;
+  TComPtr<IUnknown> result;
+  OleCheck(depot->GetParams(reinterpret_cast<IUnknown**>(result.PutVoid())));
+  const TXmlNode chosen = DomNodeOf(result.Get());
+  VYM_ASSERT(!chosen.IsNull());
+  SetPlacement(chosen);
+  NotifyParamsChanged(true);
+}
+
+VYM_COCLASS(TMskCommreSearchClass, "MskCommreSearchFrameClass", TMskCommreSearchFrame)

@@ -1,0 +1,5 @@
+#include "USpbCommreSearchFrame.h"
+
+#include "main/UComServer.h"
+
+VYM_COCLASS(TSpbCommreSearchClass, "SpbCommreSearchFrameClass", TSpbCommreSearchFrame)

@@ -1,5 +1,7 @@
 #include "UMskCommreSearchFrame.h"
 
+#include "MskHabit/SearchFrame/UMskHabitSearchFrame.h"
+
 #include "common/UUpDown.h"
 #include "main/UComServer.h"
 
@@ -120,34 +122,10 @@ void TMskCommreSearchFrame::PlcButtonClick() {
 }
 
 void TMskCommreSearchFrame::QueryPlacement() {
-  VYM_ASSERT(PageDesc);
-  const QString path = PageDesc->AreaKind == 1   ? QStringLiteral("//placement-query-form-area1")
-                       : PageDesc->AreaKind == 2 ? QStringLiteral("//placement-query-form-area2")
-                                                 : QStringLiteral("//placement-query-form");
-  const TXmlNode formDef = MountableNodeOrDie(XmlDef, path);
-  const TXmlNode placement = PlacementNode();
-  const TComPtr<IUnknown> object = VantrelFactory()->CreateObjectFromXMLNode(formDef);
-  const auto formClass = ComQuery<IVCLClass>(object.Get());
-  VYM_ASSERT(formClass);
-  const QMetaObject* cls = nullptr;
-  OleCheck(formClass->GetClass(&cls));
-  VYM_ASSERT(cls && cls->inherits(&QDialog::staticMetaObject));
-  // Made without owner and released in every case.
-  std::unique_ptr<QDialog> form(static_cast<QDialog*>(cls->newInstance(Q_ARG(QWidget*, nullptr))));
-  VYM_ASSERT(form);
-  const auto definable = VCLSupports<IXMLDefinable>(form.get());
-  VYM_ASSERT(definable);
-  OleCheck(definable->Init(MakeDomObject(formDef).Get()));
-  const auto depot = VCLSupports<IParamDepot>(form.get());
-  VYM_ASSERT(depot);
-  OleCheck(depot->SetParams(placement.Xml()));
-  if (form->exec() != QDialog::Accepted) return;
-  TComPtr<IUnknown> result;
-  OleCheck(depot->GetParams(reinterpret_cast<IUnknown**>(result.PutVoid())));
-  const TXmlNode chosen = DomNodeOf(result.Get());
-  VYM_ASSERT(!chosen.IsNull());
-  SetPlacement(chosen);
-  NotifyParamsChanged(true);
+  if (const std::optional<TXmlNode> chosen = QueryMoscowPlacement(XmlDef, PageDesc, PlacementNode())) {
+    SetPlacement(*chosen);
+    NotifyParamsChanged(true);
+  }
 }
 
 VYM_COCLASS(TMskCommreSearchClass, "MskCommreSearchFrameClass", TMskCommreSearchFrame)

@@ -362,13 +362,13 @@ void TMskHabitSearchFrame::PlcButtonClick() {
                    [this] { QueryPlacement(); });
 }
 
-void TMskHabitSearchFrame::QueryPlacement() {
-  VYM_ASSERT(PageDesc);
-  const QString path = PageDesc->AreaKind == 1   ? QStringLiteral("//placement-query-form-area1")
-                       : PageDesc->AreaKind == 2 ? QStringLiteral("//placement-query-form-area2")
+std::optional<TXmlNode> QueryMoscowPlacement(const TXmlNode& frameDef, const TPageDesc* pageDesc,
+                                             const TXmlNode& placement) {
+  VYM_ASSERT(pageDesc);
+  const QString path = pageDesc->AreaKind == 1   ? QStringLiteral("//placement-query-form-area1")
+                       : pageDesc->AreaKind == 2 ? QStringLiteral("//placement-query-form-area2")
                                                  : QStringLiteral("//placement-query-form");
-  const TXmlNode formDef = MountableNodeOrDie(XmlDef, path);
-  const TXmlNode placement = PlacementNode();
+  const TXmlNode formDef = MountableNodeOrDie(frameDef, path);
   const TComPtr<IUnknown> object = VantrelFactory()->CreateObjectFromXMLNode(formDef);
   const auto formClass = ComQuery<IVCLClass>(object.Get());
   VYM_ASSERT(formClass);
@@ -384,13 +384,20 @@ void TMskHabitSearchFrame::QueryPlacement() {
   const auto depot = VCLSupports<IParamDepot>(form.get());
   VYM_ASSERT(depot);
   OleCheck(depot->SetParams(placement.Xml()));
-  if (form->exec() != QDialog::Accepted) return;
+  if (form->exec() != QDialog::Accepted) return std::nullopt;
   TComPtr<IUnknown> result;
   OleCheck(depot->GetParams(reinterpret_cast<IUnknown**>(result.PutVoid())));
   const TXmlNode chosen = DomNodeOf(result.Get());
   VYM_ASSERT(!chosen.IsNull());
-  SetPlacement(chosen);
-  NotifyParamsChanged(true);
+  return chosen;
+}
+
+void TMskHabitSearchFrame::QueryPlacement() {
+  VYM_ASSERT(PageDesc);
+  if (const std::optional<TXmlNode> chosen = QueryMoscowPlacement(XmlDef, PageDesc, PlacementNode())) {
+    SetPlacement(*chosen);
+    NotifyParamsChanged(true);
+  }
 }
 
 void TMskHabitSearchFrame::HideRow(QWidget* control) {

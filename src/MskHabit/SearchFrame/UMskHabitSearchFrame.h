@@ -9,6 +9,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 class QPushButton;
 class QWidget;
 class TSpeedButton;
@@ -85,3 +87,9 @@ class TMskHabitSearchFrame : public TBaseSearchFrame {
   // The line edits of the flat frame's own min/max boxes.
   std::map<const QObject*, QComboBox*> FlatEditors;
 };
+
+// The Moscow-style placement click, shared by the frames with a placement button: the outside
+// placement-query form of the frame's definition ("//placement-query-form", or the page area's
+// own), shown modally over Placement. The place chosen on OK; nothing on cancel.
+std::optional<TXmlNode> QueryMoscowPlacement(const TXmlNode& frameDef, const TPageDesc* pageDesc,
+                                             const TXmlNode& placement);

@@ -77,7 +77,8 @@ std::int32_t TMemoryTable::WriteRecord(std::int32_t recId, TFieldChanges& change
   std::lock_guard lock(DataLock);
   std::int32_t id = recId;
   if (recId < 0) {
-    const auto given = std::find_if(changes.begin(), changes.end(), [](const auto& c) { return c.first == 0; });
+    const auto given =
+        std::find_if(changes.begin(), changes.end(), [](const auto& c) { return c.first == 0; });
     if (given != changes.end()) {
       id = given->second->toInt();
       if (id <= 0 || Records.count(id))

@@ -71,8 +71,8 @@ class TTestHabitFrame : public TBaseHabitFrame {
   Q_INVOKABLE explicit TTestHabitFrame(QWidget* owner) : TBaseHabitFrame(owner) {}
   ~TTestHabitFrame() override { StopWorkers(); }
   using TBaseHabitFrame::AddMarkedToParams;
-  using TBaseHabitFrame::CurrencyRateEdit;
   using TBaseHabitFrame::cbSaleMark;
+  using TBaseHabitFrame::CurrencyRateEdit;
   using TBaseHabitFrame::FlushUserMemo;
   using TBaseHabitFrame::IsGraySaleMark;
   using TBaseHabitFrame::mmUserMemo;

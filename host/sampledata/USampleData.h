@@ -23,6 +23,14 @@ struct TSampleOptions {
   std::function<void(int done, int total)> Progress;  // now and then, and once at the end
 };
 
+// The first advert ids of the tables whose pages keep their memos and sale marks in a local-edit
+// table that another market's page uses too: the record of an advert there is keyed by its id, so
+// those tables keep their ids apart. The others number from 1.
+enum TSampleFirstId : std::int32_t {
+  kSpbFlatsFirstId = 2000001,   // beside Moscow flats
+  kSpbCommreFirstId = 3000001,  // beside Moscow commercial property
+};
+
 // The fields of a Moscow flat advert, as the generator writes them.
 std::vector<TFieldDef> MoscowFlatFields();
 // Writes every sample table; an existing table is replaced. Raises EVymError on failure.

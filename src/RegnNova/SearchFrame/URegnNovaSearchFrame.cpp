@@ -43,6 +43,7 @@ TRegnNovaSearchFrame::TRegnNovaSearchFrame(QWidget* owner) : TSaleOrRentSearchFr
   Label8->hide();
   optp->hide();
   mm->hide();
+  if (auto* mmLabel = findChild<QLabel*>(QStringLiteral("LabelMm"))) mmLabel->hide();
   ExceptSoldCheckBox->hide();
 
   ButtonArea = Named(new QPushButton(QStringLiteral("Регион/Область"), this), QStringLiteral("ButtonArea"));
@@ -108,6 +109,8 @@ QComboBox* TRegnNovaSearchFrame::AddChoice(QGridLayout* grid, int row, int colum
   auto* label = Named(new QLabel(caption, this), QStringLiteral("Label_") + name);
   auto* combo = Named(new QComboBox(this), name);
   label->setBuddy(combo);
+  // Wide enough for the longest choice and for the depth date below.
+  combo->setMinimumWidth(220);
   grid->addWidget(label, row, column);
   grid->addWidget(combo, row, column + 1);
   return combo;

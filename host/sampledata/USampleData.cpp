@@ -1,6 +1,7 @@
 #include "USampleData.h"
 
 #include "UFornSample.h"
+#include "UKlgdNovaSample.h"
 #include "USampleCommre.h"
 #include "USampleLists.h"
 #include "USampleRent.h"
@@ -350,6 +351,7 @@ void GenerateSampleData(const TSampleOptions& options) {
   GenerateFornSampleData(data, options.FornRe, options.Seed + 3);
   GenerateMoscowCommre(data + kMoscowCommreFile, options.MoscowCommre, options.Seed + 2);
   GenerateSpbCommre(data + kSpbCommreFile, options.SpbCommre, options.Seed + 4);
+  GenerateKlgdNovaSampleData(data, options.KlgdFlats, options.KlgdFlatsNoPrc, options.Seed + 5);
 }
 
 bool SampleDataPresent(const QString& folder) {
@@ -357,5 +359,5 @@ bool SampleDataPresent(const QString& folder) {
   for (const QString& f : {kFlats, kRgn, kMetro, kStreet, kPrcUnit, kRoad, kMoscowRentalsFile,
                            kMoscowCommreFile, kSpbCommreFile})
     if (!QFile::exists(data + f)) return false;
-  return SpbSampleDataPresent(data) && FornSampleDataPresent(data);
+  return SpbSampleDataPresent(data) && FornSampleDataPresent(data) && KlgdNovaSampleDataPresent(data);
 }

@@ -1,6 +1,7 @@
 #include "UKlgdNovaSample.h"
 
 #include "UGeoSample.h"
+#include "USampleData.h"
 #include "datalayer/UTableFile.h"
 #include "log/ULog.h"
 #include "utils/UFileUtils.h"
@@ -159,73 +160,76 @@ int GenerateKlgdFlats(const QString& file, int count, quint32 seed, bool withPri
   int done = 0;
   const int step = std::max(1, count / 100);
   TLogJob job(252, QStringLiteral("Создание примеров объявлений Калининграда..."), 100);
-  const int written = table->InsertMany(FieldIndexes(*table, defs), [&](TRecordValues& v) {
-    if (done == count) return false;
-    const TGeoSampleKlgd& street =
-        geo.KlgdStreets[std::size_t(r.Uniform(0, int(geo.KlgdStreets.size()) - 1))];
-    const int rooms = r.Uniform(1, 5);
-    const int bldht = r.Pick(QList<int>{3, 4, 5, 9, 10, 12, 16});
-    const int bldflr = r.Uniform(1, bldht);
-    const double sqtl = std::round((18 + rooms * r.Real(12, 20)) * 10) / 10;
-    const double sqkt = std::round(r.Real(5, 14) * 10) / 10;
-    const double sqlf = std::round(std::max(10.0, sqtl - sqkt - r.Real(4, 12)) * 10) / 10;
-    double price = sqtl * perMetre[std::size_t(street.RgnId - 1) % 4] * r.Real(0.8, 1.2);
-    int unit = kUnitRur;
-    if (r.Chance(0.15)) {
-      unit = kUnitUsd;
-      price = std::round(price / kRurPerUsd / 100) * 100;
-    } else {
-      price = std::round(price / 10000) * 10000;
-    }
-    const std::int32_t crdt = now - r.Uniform(0, 120) * kDay - r.Uniform(0, kDay - 1);
-    const std::int32_t updt = std::max(crdt, now - r.Uniform(0, 50) * kDay - r.Uniform(0, kDay - 1));
-    const bool owner = r.Chance(0.25);
-    QStringList note;
-    for (int k = r.Uniform(1, 3); k > 0; --k) note << r.Pick(kKlgdNotes);
-    note.removeDuplicates();
-    const int act = r.Chance(0.9) ? 1 : r.Chance(0.5) ? 4 : r.Chance(0.6) ? 3 : 2;
-    PutRow(v, {1,
-               street.RgnId,
-               street.Id,
-               QString::number(r.Uniform(1, 120)),
-               withPrices ? QVariant(int(price)) : QVariant(),
-               withPrices ? QVariant(unit) : QVariant(),
-               rooms,
-               sqtl,
-               r.Chance(0.05) ? QVariant() : QVariant(sqlf),
-               r.Chance(0.05) ? QVariant() : QVariant(sqkt),
-               bldflr,
-               bldht,
-               r.Chance(0.04) ? QVariant() : QVariant(r.Uniform(1, 4)),
-               r.Chance(0.04) ? QVariant() : QVariant(r.Uniform(1, int(KlgdHeatKinds().size()))),
-               r.Chance(0.5) ? 1 : 0,
-               r.Chance(0.6) ? 1 : 0,
-               r.Uniform(1, 2),
-               QStringLiteral("+7 4012 %1-%2-%3")
-                   .arg(r.Uniform(10, 99))
-                   .arg(r.Uniform(10, 99))
-                   .arg(r.Uniform(10, 99)),
-               crdt,
-               updt,
-               act,
-               r.Chance(0.05) ? 1 : 0,
-               QVariant(),
-               0,
-               note.join(QStringLiteral(". ")).toUtf8(),
-               0,
-               0,
-               0,
-               QVariant(),
-               owner ? QVariant() : QVariant(r.Pick(kKlgdAgencies)),
-               owner ? 1 : 0,
-               0,
-               r.Chance(0.3) ? 1 : 0});
-    if (++done % step == 0) {
-      job.Progress(done * 100 / count);
-      if (progress) progress(done, count);
-    }
-    return true;
-  });
+  const int written = table->InsertMany(
+      FieldIndexes(*table, defs),
+      [&](TRecordValues& v) {
+        if (done == count) return false;
+        const TGeoSampleKlgd& street =
+            geo.KlgdStreets[std::size_t(r.Uniform(0, int(geo.KlgdStreets.size()) - 1))];
+        const int rooms = r.Uniform(1, 5);
+        const int bldht = r.Pick(QList<int>{3, 4, 5, 9, 10, 12, 16});
+        const int bldflr = r.Uniform(1, bldht);
+        const double sqtl = std::round((18 + rooms * r.Real(12, 20)) * 10) / 10;
+        const double sqkt = std::round(r.Real(5, 14) * 10) / 10;
+        const double sqlf = std::round(std::max(10.0, sqtl - sqkt - r.Real(4, 12)) * 10) / 10;
+        double price = sqtl * perMetre[std::size_t(street.RgnId - 1) % 4] * r.Real(0.8, 1.2);
+        int unit = kUnitRur;
+        if (r.Chance(0.15)) {
+          unit = kUnitUsd;
+          price = std::round(price / kRurPerUsd / 100) * 100;
+        } else {
+          price = std::round(price / 10000) * 10000;
+        }
+        const std::int32_t crdt = now - r.Uniform(0, 120) * kDay - r.Uniform(0, kDay - 1);
+        const std::int32_t updt = std::max(crdt, now - r.Uniform(0, 50) * kDay - r.Uniform(0, kDay - 1));
+        const bool owner = r.Chance(0.25);
+        QStringList note;
+        for (int k = r.Uniform(1, 3); k > 0; --k) note << r.Pick(kKlgdNotes);
+        note.removeDuplicates();
+        const int act = r.Chance(0.9) ? 1 : r.Chance(0.5) ? 4 : r.Chance(0.6) ? 3 : 2;
+        PutRow(v, {1,
+                   street.RgnId,
+                   street.Id,
+                   QString::number(r.Uniform(1, 120)),
+                   withPrices ? QVariant(int(price)) : QVariant(),
+                   withPrices ? QVariant(unit) : QVariant(),
+                   rooms,
+                   sqtl,
+                   r.Chance(0.05) ? QVariant() : QVariant(sqlf),
+                   r.Chance(0.05) ? QVariant() : QVariant(sqkt),
+                   bldflr,
+                   bldht,
+                   r.Chance(0.04) ? QVariant() : QVariant(r.Uniform(1, 4)),
+                   r.Chance(0.04) ? QVariant() : QVariant(r.Uniform(1, int(KlgdHeatKinds().size()))),
+                   r.Chance(0.5) ? 1 : 0,
+                   r.Chance(0.6) ? 1 : 0,
+                   r.Uniform(1, 2),
+                   QStringLiteral("+7 4012 %1-%2-%3")
+                       .arg(r.Uniform(10, 99))
+                       .arg(r.Uniform(10, 99))
+                       .arg(r.Uniform(10, 99)),
+                   crdt,
+                   updt,
+                   act,
+                   r.Chance(0.05) ? 1 : 0,
+                   QVariant(),
+                   0,
+                   note.join(QStringLiteral(". ")).toUtf8(),
+                   0,
+                   0,
+                   0,
+                   QVariant(),
+                   owner ? QVariant() : QVariant(r.Pick(kKlgdAgencies)),
+                   owner ? 1 : 0,
+                   0,
+                   r.Chance(0.3) ? 1 : 0});
+        if (++done % step == 0) {
+          job.Progress(done * 100 / count);
+          if (progress) progress(done, count);
+        }
+        return true;
+      },
+      withPrices ? kKlgdFlatsFirstId : kKlgdNoPrcFirstId);
   job.Finish(lmtSuccess, QStringLiteral("Создано объявлений: %1").arg(written));
   return written;
 }
@@ -251,56 +255,59 @@ int GenerateRegnNova(const QString& file, quint32 seed) {
   const std::int32_t now = DateTimeToZEBTime(QDateTime::currentDateTimeUtc());
   std::size_t next = 0;
   TLogJob job(252, QStringLiteral("Создание примеров объявлений новостроек..."), 100);
-  const int written = table->InsertMany(FieldIndexes(*table, defs), [&](TRecordValues& v) {
-    if (next == places.size()) return false;
-    const TGeoSampleArea& place = *places[next++];
-    const QString path = AreaPath(tree, place.Id);
-    const int region = path.split(u'-').value(1).toInt();
-    const int bldht = r.Uniform(3, 25);
-    const int rooms = r.Uniform(1, 4);
-    const double sqtl = std::round((22 + rooms * r.Real(13, 21)) * 10) / 10;
-    const std::int32_t crdt = now - r.Uniform(0, 120) * kDay - r.Uniform(0, kDay - 1);
-    const std::int32_t updt = std::max(crdt, now - r.Uniform(0, 50) * kDay - r.Uniform(0, kDay - 1));
-    auto choice = [&](const char* field) {
-      return r.Chance(0.05) ? QVariant() : QVariant(r.Uniform(1, int(RegnNovaChoices(field).size())));
-    };
-    PutRow(v, {region,
-               place.Id,
-               path + u'-',
-               r.Pick(kNovaStreets),
-               QString::number(r.Uniform(1, 40)),
-               r.Pick(kBuilders),
-               choice("bldtp"),
-               r.Uniform(1, 6),
-               bldht,
-               bldht > 5 ? QVariant(r.Uniform(1, 4)) : QVariant(0),
-               choice("decor"),
-               choice("wall"),
-               choice("floor"),
-               choice("window"),
-               choice("door"),
-               choice("stove"),
-               choice("wc"),
-               rooms,
-               sqtl,
-               int(std::round(sqtl * r.Real(45000, 90000) / 10000) * 10000),
-               kUnitRur,
-               QStringLiteral("+7 %1 %2-%3-%4")
-                   .arg(r.Uniform(800, 999))
-                   .arg(r.Uniform(100, 999))
-                   .arg(r.Uniform(10, 99))
-                   .arg(r.Uniform(10, 99)),
-               crdt,
-               updt,
-               1,
-               r.Chance(0.05) ? 1 : 0,
-               QStringLiteral("Сдача дома в %1 году").arg(r.Uniform(2026, 2029)).toUtf8(),
-               0,
-               0,
-               0,
-               0});
-    return true;
-  });
+  const int written = table->InsertMany(
+      FieldIndexes(*table, defs),
+      [&](TRecordValues& v) {
+        if (next == places.size()) return false;
+        const TGeoSampleArea& place = *places[next++];
+        const QString path = AreaPath(tree, place.Id);
+        const int region = path.split(u'-').value(1).toInt();
+        const int bldht = r.Uniform(3, 25);
+        const int rooms = r.Uniform(1, 4);
+        const double sqtl = std::round((22 + rooms * r.Real(13, 21)) * 10) / 10;
+        const std::int32_t crdt = now - r.Uniform(0, 120) * kDay - r.Uniform(0, kDay - 1);
+        const std::int32_t updt = std::max(crdt, now - r.Uniform(0, 50) * kDay - r.Uniform(0, kDay - 1));
+        auto choice = [&](const char* field) {
+          return r.Chance(0.05) ? QVariant() : QVariant(r.Uniform(1, int(RegnNovaChoices(field).size())));
+        };
+        PutRow(v, {region,
+                   place.Id,
+                   path + u'-',
+                   r.Pick(kNovaStreets),
+                   QString::number(r.Uniform(1, 40)),
+                   r.Pick(kBuilders),
+                   choice("bldtp"),
+                   r.Uniform(1, 6),
+                   bldht,
+                   bldht > 5 ? QVariant(r.Uniform(1, 4)) : QVariant(0),
+                   choice("decor"),
+                   choice("wall"),
+                   choice("floor"),
+                   choice("window"),
+                   choice("door"),
+                   choice("stove"),
+                   choice("wc"),
+                   rooms,
+                   sqtl,
+                   int(std::round(sqtl * r.Real(45000, 90000) / 10000) * 10000),
+                   kUnitRur,
+                   QStringLiteral("+7 %1 %2-%3-%4")
+                       .arg(r.Uniform(800, 999))
+                       .arg(r.Uniform(100, 999))
+                       .arg(r.Uniform(10, 99))
+                       .arg(r.Uniform(10, 99)),
+                   crdt,
+                   updt,
+                   1,
+                   r.Chance(0.05) ? 1 : 0,
+                   QStringLiteral("Сдача дома в %1 году").arg(r.Uniform(2026, 2029)).toUtf8(),
+                   0,
+                   0,
+                   0,
+                   0});
+        return true;
+      },
+      kRegnNovaFirstId);
   job.Finish(lmtSuccess, QStringLiteral("Создано объявлений: %1").arg(written));
   return written;
 }

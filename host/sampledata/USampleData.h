@@ -31,6 +31,9 @@ struct TSampleOptions {
 enum TSampleFirstId : std::int32_t {
   kSpbFlatsFirstId = 2000001,   // beside Moscow flats
   kSpbCommreFirstId = 3000001,  // beside Moscow commercial property
+  kKlgdFlatsFirstId = 4000001,  // these three beside the flats of both capitals
+  kKlgdNoPrcFirstId = 4500001,
+  kRegnNovaFirstId = 5000001,
 };
 
 // The fields of a Moscow flat advert, as the generator writes them.

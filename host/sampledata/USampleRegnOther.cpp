@@ -108,7 +108,7 @@ struct TGenerator {
                 .arg(Uniform(10, 99)),
             crdt,
             updt,
-            Chance(0.92) ? 1 : 3,
+            Chance(0.92) ? 1 : 5,
             Chance(0.04) ? 1 : 0,
             Chance(0.3) ? 1 : 0,
             note.join(QStringLiteral(". ")).toUtf8()};

@@ -235,7 +235,7 @@
               <xsl:variable name="id" select="number(normalize-space())"/>
               <xsl:if test="$id = $id">
                 <limit class="DL.IntLimit" field="{$table/@*[local-name() = local-name(current())]}"
-                       eq="{format-number($id, '0')}" not-null-meets="0"/>
+                       eq="{format-number($id, '0')}" not-null-meets="1"/>
               </xsl:if>
             </xsl:for-each>
           </limit>

@@ -425,6 +425,13 @@ TEST_F(RegnOtherSearch, ThePlaceButtonIsBoldAndNamesThePlacesWhileAListIsChosen)
     EXPECT_TRUE(button->font().bold()) << market->Folder;
     EXPECT_EQ(button->toolTip(), QStringLiteral("Тверская обл.\r\nТверская обл. => Тверь\r\n"))
         << market->Folder;
+    // The readable caption of the order names the places too.
+    const QString captionFile = File("Params2Caption.xsl");
+    const TXslProcessorPtr caption = CreateXSLProcessorFromXMLStr(
+        ExpandMountableNodes(TXmlDocument::Load(captionFile).DocumentElement()).Xml(), captionFile);
+    EXPECT_TRUE(TransformWithHelperToStreamImpl(caption, Host->GetParams())
+                    .startsWith(QStringLiteral("Тверская обл.; Тверь")))
+        << market->Folder;
     // A list with a caption but no place names nothing.
     Host->SetParams(Order(1767000000, 1767600000, PlaceList({QStringLiteral("старое")}, {})));
     EXPECT_FALSE(button->font().bold()) << market->Folder;

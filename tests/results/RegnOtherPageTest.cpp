@@ -18,6 +18,7 @@
 
 #include "datalayer/UDataLayerWrap.h"
 #include "datalayer/UDataTypes.h"
+#include "grid/UDataLayerGrid.h"
 #include "ui/UVantrelFrame.h"
 #include "utils/UFileUtils.h"
 #include "vantrel/UMountable.h"
@@ -29,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
@@ -104,6 +106,23 @@ class RegnOtherPage : public testing::Test {
     EXPECT_GE(Newest - deep, 86400);
     for (const char* hidden : {"PrcSqLabel", "PrcSqCaptionLabel", "ShowMapButton"})
       EXPECT_TRUE(page->template findChild<QWidget*>(QLatin1String(hidden))->isHidden()) << hidden;
+
+    // The detail names the advert's place from the region down.
+    std::optional<int> inPlace;
+    for (int i = 0; i < layer->RecordCount() && !inPlace; ++i)
+      if (layer->GetFieldValue(*layer->RecIdByIdx(i), QStringLiteral("place_name")))
+        inPlace = *layer->RecIdByIdx(i);
+    ASSERT_TRUE(inPlace);
+    auto text = [&](const char* field) {
+      return layer->GetFieldValue(*inPlace, QLatin1String(field)).value_or(QVariant()).toString();
+    };
+    QStringList parts{text("rgn_name"), text("place_name")};
+    if (!text("street_name").isEmpty()) parts << text("street_name");
+    QString address = parts.join(QStringLiteral(", "));
+    if (!text("bldaddr").isEmpty()) address += QStringLiteral(", д. ") + text("bldaddr");
+    page->template findChild<TDataLayerGrid*>()->SetCurRecId(*inPlace);
+    auto* addr = page->template findChild<QLineEdit*>(QStringLiteral("eAddr"));
+    EXPECT_TRUE(WaitFor([&] { return addr->text() == address; }, 3000)) << addr->text().toStdString();
 
     // The map command is offered and does nothing: no map program, no dialog about its absence.
     auto* map = page->template findChild<QAction*>(QStringLiteral("ActionShowMap"));

@@ -496,4 +496,26 @@ TEST_F(RegnOtherSearch, AnOrderWithAPlaceListSavedThroughTheTabComesBackWhole) {
   }
 }
 
+TEST_F(RegnOtherSearch, WithoutTheDictionaryDefinitionThePlaceButtonFailsAndKeepsTheList) {
+  for (const TMarket* market : {&kCommre, &kCottage}) {
+    Open(*market);
+    Def.DocumentElement().SelectSingleNode(QStringLiteral("//geo-dics")).Remove();
+    const QString list =
+        PlaceList({QStringLiteral("Тверь")}, {PlaceXml(QStringLiteral("Тверь"), 1, 69, 3, 12, -1)});
+    Host->SetParams(Order(1767000000, 1767600000, list));
+    TTestDialogs person;
+    PlaceButton()->click();
+    const QStringList errors = person.Texts(TDialogKind::Exception);
+    ASSERT_EQ(errors.size(), 1) << market->Folder;
+    EXPECT_TRUE(errors[0].contains(market == &kCommre ? QStringLiteral(".PlcButtonClick: ")
+                                                      : QStringLiteral(".ButtonAreaClick: ")))
+        << errors[0].toStdString();
+    EXPECT_TRUE(errors[0].contains(QStringLiteral("geo-dics"))) << errors[0].toStdString();
+    EXPECT_TRUE(Host->GetParams().Xml().contains(QStringLiteral("<place>12</place>")));
+    EXPECT_TRUE(PlaceButton()->font().bold());
+    delete Host;
+    Host = nullptr;
+  }
+}
+
 }  // namespace

@@ -21,14 +21,14 @@ void ShowPlaceListOn(QPushButton* button, const TXmlNode& depotRoot) {
   button->setToolTip(hint);
 }
 
-bool QueryPlaceList(const TXmlNode& def, TPageDesc* pageDesc, TXmlNode depotRoot, bool showStreets) {
-  if (depotRoot.IsNull() || depotRoot.Name() != QLatin1String("adapters"))
-    throw EVymError(QStringLiteral("Не найден элемент \"adapters\""));
-  const TXmlNode old = NodeOrDie(depotRoot, QStringLiteral("placement-list"));
+bool QueryPlaceList(const TXmlNode& def, TPageDesc* pageDesc, const TXmlNode& depotRoot, bool showStreets) {
+  if (depotRoot.IsNull()) throw EVymError(QStringLiteral("Нет документа условий"));
+  TXmlNode adapters = NodeOrDie(depotRoot, QStringLiteral("self::adapters"));
+  const TXmlNode old = NodeOrDie(adapters, QStringLiteral("placement-list"));
   const TXmlNode geoDics = NodeOrDie(def, QStringLiteral("//geo-dics"));
   SavePtrToAttr(geoDics, QStringLiteral("page-desc"), pageDesc);
   TXmlNode list = old;
   if (!TGeoPlacementQueryForm::Query(geoDics, list, showStreets)) return false;
-  depotRoot.ReplaceChild(list.Clone(), old);
+  adapters.ReplaceChild(list.Clone(), old);
   return true;
 }

@@ -12,4 +12,4 @@ void ShowPlaceListOn(QPushButton* button, const TXmlNode& depotRoot);
 // Runs the place picker over the binder's list, the definition's "//geo-dics" telling the dictionary.
 // True when the person confirmed: the binder then holds the new list. Raises when the binder has no
 // list or the definition no "//geo-dics".
-bool QueryPlaceList(const TXmlNode& def, TPageDesc* pageDesc, TXmlNode depotRoot, bool showStreets);
+bool QueryPlaceList(const TXmlNode& def, TPageDesc* pageDesc, const TXmlNode& depotRoot, bool showStreets);

@@ -34,6 +34,8 @@ enum TSampleFirstId : std::int32_t {
   kKlgdFlatsFirstId = 4000001,  // these three beside the flats of both capitals
   kKlgdNoPrcFirstId = 4500001,
   kRegnNovaFirstId = 5000001,
+  kRegnCommreFirstId = 6000001,
+  kRegnCottageFirstId = 7000001,
 };
 
 // The fields of a Moscow flat advert, as the generator writes them.

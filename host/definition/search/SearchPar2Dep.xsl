@@ -67,6 +67,9 @@
         </xsl:choose>
       </xsl:for-each>
       <xsl:choose>
+        <!-- The regional markets keep the place picker's list instead of a place. -->
+        <xsl:when test="$fields/placement-list and placement-list"><xsl:copy-of select="placement-list"/></xsl:when>
+        <xsl:when test="$fields/placement-list"><placement-list><caption/></placement-list></xsl:when>
         <xsl:when test="placement"><xsl:copy-of select="placement"/></xsl:when>
         <xsl:otherwise>
           <placement><area/><metro value="" caption=""><street value="" caption=""/></metro><submoscow value="" caption=""/></placement>
@@ -74,7 +77,7 @@
       </xsl:choose>
       <keep>
         <xsl:copy-of select="@*"/>
-        <xsl:for-each select="*[local-name() != 'placement']">
+        <xsl:for-each select="*[local-name() != 'placement' and local-name() != 'placement-list']">
           <xsl:variable name="name" select="local-name()"/>
           <xsl:if test="not($fields/field[@name = $name or concat(@name, '_min') = $name or concat(@name, '_max') = $name])">
             <xsl:copy-of select="."/>

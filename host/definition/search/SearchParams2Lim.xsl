@@ -16,6 +16,7 @@
       <xsl:call-template name="placement"/>
       <xsl:call-template name="place-lists"/>
       <xsl:call-template name="area-paths"/>
+      <xsl:call-template name="placement-list"/>
     </xsl:variable>
     <lim>
       <xsl:choose>
@@ -259,6 +260,28 @@
             </xsl:choose>
           </xsl:variable>
           <limit class="DL.StrLimit" field="{$table/@field}" eq="{$bare}-" eq-subst-pos="0" not-null-meets="1"/>
+        </xsl:for-each>
+      </limit>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- An advert in any of the places of the picker's list: each place is its levels' ids, those
+       left empty naming no level. -->
+  <xsl:template name="placement-list">
+    <xsl:variable name="table" select="$fields/placement-list"/>
+    <xsl:variable name="places" select="placement-list/placement[*[normalize-space() != '']]"/>
+    <xsl:if test="$table and $places">
+      <limit class="DL.BooleanLimit" op="or">
+        <xsl:for-each select="$places">
+          <limit class="DL.BooleanLimit" op="and">
+            <xsl:for-each select="okrug | region | area | place | street">
+              <xsl:variable name="id" select="number(normalize-space())"/>
+              <xsl:if test="$id = $id">
+                <limit class="DL.IntLimit" field="{$table/@*[local-name() = local-name(current())]}"
+                       eq="{format-number($id, '0')}" not-null-meets="1"/>
+              </xsl:if>
+            </xsl:for-each>
+          </limit>
         </xsl:for-each>
       </limit>
     </xsl:if>

@@ -1,6 +1,7 @@
 #include "USampleData.h"
 
 #include "UFornSample.h"
+#include "UIpotekaSample.h"
 #include "USampleCommre.h"
 #include "USampleLists.h"
 #include "USampleRent.h"
@@ -338,6 +339,8 @@ void GenerateSampleData(const TSampleOptions& options) {
   GenerateFornSampleData(data, options.FornRe, options.Seed + 3);
   GenerateMoscowCommre(data + kMoscowCommreFile, options.MoscowCommre, options.Seed + 2);
   GenerateSpbCommre(data + kSpbCommreFile, options.SpbCommre, options.Seed + 4);
+  GenerateIpotekaSample(data, options.IpotekaProgrammes, options.Seed + 31);
+  GenerateDemandSample(data, options.Demands, options.Seed + 32, kUsdRate, kEurRate);
 }
 
 bool SampleDataPresent(const QString& folder) {
@@ -345,5 +348,5 @@ bool SampleDataPresent(const QString& folder) {
   for (const QString& f : {kFlats, kRgn, kMetro, kStreet, kPrcUnit, kRoad, kMoscowRentalsFile,
                            kMoscowCommreFile, kSpbCommreFile})
     if (!QFile::exists(data + f)) return false;
-  return SpbSampleDataPresent(data) && FornSampleDataPresent(data);
+  return SpbSampleDataPresent(data) && FornSampleDataPresent(data) && IpotekaSamplePresent(data);
 }

@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 template <class T>
@@ -85,7 +87,8 @@ TIpotekaSearchFrame::TIpotekaSearchFrame(QWidget* owner) : TBaseSearchFrame(owne
   credit_currency = findChild<QComboBox*>(QStringLiteral("credit_currency"));
   auto* bldtpLabel = Named(new QLabel(QStringLiteral("&Тип дома"), this), QStringLiteral("LabelBldtp"));
   bldtp = Named(new TCheckListBox(this), QStringLiteral("bldtp"));
-  bldtp->setFixedHeight(bldtp->sizeHintForRow(0) * 4 + 8);
+  // Four house types, each in sight; the list has no items yet to measure.
+  bldtp->setFixedHeight(std::max(bldtp->fontMetrics().height() + 2, 16) * 4 + 10);
   bldtpLabel->setBuddy(bldtp);
   terms->addWidget(bldtpLabel, row, 0, Qt::AlignTop);
   terms->addWidget(bldtp, row, 1);
@@ -108,6 +111,8 @@ TIpotekaSearchFrame::TIpotekaSearchFrame(QWidget* owner) : TBaseSearchFrame(owne
   doc->hide();
   ButtonPlacement->hide();
   FormLayout->insertLayout(FormLayout->indexOf(terms) + 1, flags);
+  // The tabs that took the rest of the frame are hidden: the rows keep to the top.
+  FormLayout->addStretch(1);
   connect(ButtonPlacement, &QPushButton::clicked, this, Guarded([this] { ButtonPlacementClick(); }));
 }
 

@@ -2,6 +2,7 @@
 
 #include "UFornSample.h"
 #include "UKlgdNovaSample.h"
+#include "UIpotekaSample.h"
 #include "USampleCommre.h"
 #include "USampleLists.h"
 #include "USampleRegnOther.h"
@@ -355,6 +356,8 @@ void GenerateSampleData(const TSampleOptions& options) {
   GenerateKlgdNovaSampleData(data, options.KlgdFlats, options.KlgdFlatsNoPrc, options.Seed + 5);
   GenerateRegnCommre(data + kRegnCommreFile, options.Seed + 11);
   GenerateRegnCottage(data + kRegnCottageFile, options.Seed + 12);
+  GenerateIpotekaSample(data, options.IpotekaProgrammes, options.Seed + 31);
+  GenerateDemandSample(data, options.Demands, options.Seed + 32, kUsdRate, kEurRate);
 }
 
 bool SampleDataPresent(const QString& folder) {
@@ -362,5 +365,6 @@ bool SampleDataPresent(const QString& folder) {
   for (const QString& f : {kFlats, kRgn, kMetro, kStreet, kPrcUnit, kRoad, kMoscowRentalsFile,
                            kMoscowCommreFile, kSpbCommreFile, kRegnCommreFile, kRegnCottageFile})
     if (!QFile::exists(data + f)) return false;
-  return SpbSampleDataPresent(data) && FornSampleDataPresent(data) && KlgdNovaSampleDataPresent(data);
+  return SpbSampleDataPresent(data) && FornSampleDataPresent(data) && KlgdNovaSampleDataPresent(data) &&
+         IpotekaSamplePresent(data);
 }

@@ -19,6 +19,8 @@ struct TSampleOptions {
   int SpbCommre = 3000;
   int KlgdFlats = 3000;  // Kaliningrad flats with prices; the no-price page's table has its own count
   int KlgdFlatsNoPrc = 1000;
+  int IpotekaProgrammes = 300;  // mortgage programmes of banks
+  int Demands = 3000;           // wanted adverts
   quint32 Seed = 20240601;
   // The photo server the adverts' photo addresses point at.
   QString PhotoServer = QStringLiteral("http://127.0.0.1/foto");

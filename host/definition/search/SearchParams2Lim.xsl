@@ -48,8 +48,19 @@
     <xsl:param name="field"/>
     <xsl:param name="scale" select="1"/>
     <xsl:param name="whole" select="false()"/>
-    <xsl:variable name="lo" select="number(translate($order/*[local-name() = concat(current()/@name, '_min')], ',', '.'))"/>
-    <xsl:variable name="hi" select="number(translate($order/*[local-name() = concat(current()/@name, '_max')], ',', '.'))"/>
+    <xsl:variable name="loText">
+      <xsl:call-template name="bound-text">
+        <xsl:with-param name="order" select="$order"/><xsl:with-param name="name" select="@name"/><xsl:with-param name="end">min</xsl:with-param>
+      </xsl:call-template>
+    </xsl:variable>
+    <xsl:variable name="hiText">
+      <xsl:call-template name="bound-text">
+        <xsl:with-param name="order" select="$order"/><xsl:with-param name="name" select="@name"/><xsl:with-param name="end">max</xsl:with-param>
+      </xsl:call-template>
+    </xsl:variable>
+    <xsl:variable name="lo" select="number(translate($loText, ',', '.'))"/>
+    <xsl:variable name="hi" select="number(translate($hiText, ',', '.'))"/>
+    <xsl:variable name="nullSwitch" select="$order/*[local-name() = concat(current()/@name, '_null')]"/>
     <xsl:if test="$lo = $lo or $hi = $hi">
       <limit class="{$class}" field="{$field}">
         <xsl:if test="$lo = $lo">
@@ -68,11 +79,30 @@
             </xsl:choose>
           </xsl:attribute>
         </xsl:if>
+        <!-- "<name>_null" lets a record without a value pass this range whatever the order's switch. -->
         <xsl:attribute name="not-null-meets">
-          <xsl:call-template name="not-null-meets"><xsl:with-param name="order" select="$order"/></xsl:call-template>
+          <xsl:choose>
+            <xsl:when test="$nullSwitch = '1' or $nullSwitch = 'true'">0</xsl:when>
+            <xsl:otherwise>
+              <xsl:call-template name="not-null-meets"><xsl:with-param name="order" select="$order"/></xsl:call-template>
+            </xsl:otherwise>
+          </xsl:choose>
         </xsl:attribute>
       </limit>
     </xsl:if>
+  </xsl:template>
+
+  <!-- A bound of a range: its own element "<name>_min" or "_max", else "<name>-min" or "-max" as a
+       page that opens another for one of its adverts writes it. -->
+  <xsl:template name="bound-text">
+    <xsl:param name="order"/>
+    <xsl:param name="name"/>
+    <xsl:param name="end"/>
+    <xsl:variable name="own" select="normalize-space($order/*[local-name() = concat($name, '_', $end)])"/>
+    <xsl:choose>
+      <xsl:when test="$own != ''"><xsl:value-of select="$own"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="normalize-space($order/*[local-name() = concat($name, '-', $end)])"/></xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <xsl:template match="field[@kind = 'int-range']" mode="lim">
@@ -91,6 +121,8 @@
       <xsl:with-param name="order" select="$order"/>
       <xsl:with-param name="class">DL.FloatLimit</xsl:with-param>
       <xsl:with-param name="field" select="@data"/>
+      <!-- A field kept in hundredths has scale="100". -->
+      <xsl:with-param name="scale" select="number(concat(@scale, substring('1', 1 div not(@scale))))"/>
     </xsl:call-template>
   </xsl:template>
 
@@ -120,7 +152,8 @@
   <xsl:template match="field[@kind = 'item']" mode="lim">
     <xsl:param name="order"/>
     <xsl:variable name="index" select="number($order/*[local-name() = current()/@name])"/>
-    <xsl:copy-of select="item[position() = $index + 1]/*"/>
+    <!-- Items with an "index" of their own (below 0) stand apart from those counted by position. -->
+    <xsl:copy-of select="item[not(@index)][position() = $index + 1]/* | item[@index = $index]/*"/>
   </xsl:template>
 
   <xsl:template match="field[@kind = 'check-list']" mode="lim">

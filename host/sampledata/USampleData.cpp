@@ -2,6 +2,7 @@
 
 #include "UFornSample.h"
 #include "USampleCommre.h"
+#include "USampleCottage.h"
 #include "USampleLists.h"
 #include "USampleRent.h"
 #include "USpbSample.h"
@@ -338,6 +339,7 @@ void GenerateSampleData(const TSampleOptions& options) {
   GenerateFornSampleData(data, options.FornRe, options.Seed + 3);
   GenerateMoscowCommre(data + kMoscowCommreFile, options.MoscowCommre, options.Seed + 2);
   GenerateSpbCommre(data + kSpbCommreFile, options.SpbCommre, options.Seed + 4);
+  GenerateCottageSampleData(data, options.MoscowCottages, options.SpbCottages, options.Seed + 51);
 }
 
 bool SampleDataPresent(const QString& folder) {
@@ -345,5 +347,5 @@ bool SampleDataPresent(const QString& folder) {
   for (const QString& f : {kFlats, kRgn, kMetro, kStreet, kPrcUnit, kRoad, kMoscowRentalsFile,
                            kMoscowCommreFile, kSpbCommreFile})
     if (!QFile::exists(data + f)) return false;
-  return SpbSampleDataPresent(data) && FornSampleDataPresent(data);
+  return SpbSampleDataPresent(data) && FornSampleDataPresent(data) && CottageSampleDataPresent(data);
 }

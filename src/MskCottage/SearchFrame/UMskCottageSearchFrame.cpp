@@ -47,13 +47,13 @@ TMskCottageSearchFrame::TMskCottageSearchFrame(QWidget* owner) : TSaleOrRentSear
   FormLayout->insertLayout(2, object);
 
   pl_min = AddRange(QStringLiteral("&Участок, сот."), QStringLiteral("pl"), {6, 10, 12, 15, 20, 30, 50, 100},
-                    100000, 1);
+                    100000, 1, true);
   pl_max = findChild<QComboBox*>(QStringLiteral("pl_max"));
   pl_s_min = AddRange(QStringLiteral("Пл&ощадь дома, кв.м"), QStringLiteral("pl_s"),
-                      {50, 100, 150, 200, 300, 400, 500}, 100000, 10);
+                      {50, 100, 150, 200, 300, 400, 500}, 100000, 10, true);
   pl_s_max = findChild<QComboBox*>(QStringLiteral("pl_s_max"));
   to_mkad_min = AddRange(QStringLiteral("От &МКАД, км"), QStringLiteral("to_mkad"),
-                         {5, 10, 20, 30, 50, 70, 100}, 1000, 5);
+                         {5, 10, 20, 30, 50, 70, 100}, 1000, 5, false);
   to_mkad_max = findChild<QComboBox*>(QStringLiteral("to_mkad_max"));
 
   auto* flags = new QGridLayout;
@@ -76,7 +76,8 @@ TMskCottageSearchFrame::TMskCottageSearchFrame(QWidget* owner) : TSaleOrRentSear
 }
 
 QComboBox* TMskCottageSearchFrame::AddRange(const QString& caption, const QString& name,
-                                            std::initializer_list<int> items, int upDownMax, int increment) {
+                                            std::initializer_list<int> items, int upDownMax, int increment,
+                                            bool decimal) {
   const int row = RangesLayout->rowCount();
   auto* label = Named(new QLabel(caption, this), QStringLiteral("Label_") + name);
   RangesLayout->addWidget(label, row, 0);
@@ -95,7 +96,10 @@ QComboBox* TMskCottageSearchFrame::AddRange(const QString& caption, const QStrin
     upDown->SetRange(0, upDownMax);
     upDown->SetIncrement(increment);
     // The arrows exist before binding, so the base steps them.
-    BindDecimalEditor(combo);
+    if (decimal)
+      BindDecimalEditor(combo);
+    else
+      BindIntEditor(combo);
     RangesLayout->addWidget(combo, row, 1 + 2 * k);
     RangesLayout->addWidget(upDown, row, 2 + 2 * k);
     if (k == 0) first = combo;

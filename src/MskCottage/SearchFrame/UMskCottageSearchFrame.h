@@ -48,6 +48,6 @@ class TMskCottageSearchFrame : public TSaleOrRentSearchFrame {
 
  private:
   QComboBox* AddRange(const QString& caption, const QString& name, std::initializer_list<int> items,
-                      int upDownMax, int increment);
+                      int upDownMax, int increment, bool decimal);
   void QueryPlacement();
 };

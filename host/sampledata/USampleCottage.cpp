@@ -45,6 +45,19 @@ void Fill(TTableFile& table, const std::vector<QVariantList>& rows) {
   });
 }
 
+// Each suburb's streets in the country-house street dictionary, after the city's own.
+constexpr int kSuburbStreets = 3;
+
+QStringList SuburbStreets(std::size_t town) {
+  static const QStringList names = {QStringLiteral("ул. Ленина"),      QStringLiteral("ул. Садовая"),
+                                    QStringLiteral("ул. Лесная"),      QStringLiteral("ул. Советская"),
+                                    QStringLiteral("ул. Центральная"), QStringLiteral("ул. Парковая"),
+                                    QStringLiteral("ул. Озёрная")};
+  QStringList streets;
+  for (int k = 0; k < kSuburbStreets; ++k) streets << names[qsizetype((town * 2 + std::size_t(k) * 3) % 7)];
+  return streets;
+}
+
 // Where an advert stands: its town or district, the highway to it, the streets and stations near it.
 struct TSpot {
   int Rgn;
@@ -199,9 +212,11 @@ std::vector<TSpot> SpbSpots() {
   for (std::size_t r = 0; r < directions.size(); ++r)
     for (const QString& town : directions[r].Towns) {
       const int id = townIds.at(town);
-      const int price = suburbs[std::size_t(id) - districts.size() - 1].PricePerMetre;
+      const std::size_t t = std::size_t(id) - districts.size() - 1;
+      const int firstStreet = street + int(t) * kSuburbStreets + 1;
       // Towns outnumber the city's districts among country houses.
-      for (int k = 0; k < 3; ++k) spots.push_back({id, int(r + 1), 0, 0, 0, 0, 2, price, 0});
+      for (int k = 0; k < 3; ++k)
+        spots.push_back({id, int(r + 1), firstStreet, kSuburbStreets, 0, 0, 2, suburbs[t].PricePerMetre, 0});
     }
   return spots;
 }
@@ -291,6 +306,17 @@ void GenerateCottageDictionaries(const QString& data) {
   Fill(*FreshTable(data + kSpbCottageRgnFile,
                    {F("name", T::Text), F("short_name", T::Text), F("area_id", T::Int)}),
        rgn);
+  // The city's streets with their ids, then those of the towns.
+  std::vector<QVariantList> streets;
+  int district = 0;
+  for (const TSpbDistrict& d : SpbDistricts()) {
+    ++district;
+    for (const QString& street : d.Streets) streets.push_back({street, district});
+  }
+  for (std::size_t t = 0; t < SpbSuburbs().size(); ++t)
+    for (const QString& street : SuburbStreets(t))
+      streets.push_back({street, townIds.at(SpbSuburbs()[t].Name)});
+  Fill(*FreshTable(data + kSpbCottageStreetFile, {F("name", T::Text), F("rgn_id", T::Int)}), streets);
   std::vector<QVariantList> roads;
   for (const TSampleSpbDirection& r : SpbDirections()) {
     QStringList ids;
@@ -315,8 +341,8 @@ void GenerateCottageSampleData(const QString& data, int moscowCount, int spbCoun
 }
 
 bool CottageSampleDataPresent(const QString& data) {
-  for (const QString& f :
-       {kMoscowCottageFile, kSpbCottageFile, kCottageObtpFile, kSpbCottageRgnFile, kSpbRoadFile})
+  for (const QString& f : {kMoscowCottageFile, kSpbCottageFile, kCottageObtpFile, kSpbCottageRgnFile,
+                           kSpbCottageStreetFile, kSpbRoadFile})
     if (!QFile::exists(data + f)) return false;
   return true;
 }

@@ -15,6 +15,7 @@ inline const QString kMoscowCottageFile = QStringLiteral("msk_cottage.zeb");
 inline const QString kSpbCottageFile = QStringLiteral("spb_cottage.zeb");
 inline const QString kCottageObtpFile = QStringLiteral("dic_cottage_obtp.zeb");
 inline const QString kSpbCottageRgnFile = QStringLiteral("dic_spb_cottage_rgn.zeb");
+inline const QString kSpbCottageStreetFile = QStringLiteral("dic_spb_cottage_street.zeb");
 inline const QString kSpbRoadFile = QStringLiteral("dic_spb_road.zeb");
 
 struct TSampleSpbTown {

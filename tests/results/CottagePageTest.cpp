@@ -224,12 +224,11 @@ TEST_F(CottagePage, StPetersburgShowsItsHousesWithoutAMap) {
   auto* page = OpenTestPage<TSpbCottageProbe>(Owner, def.DocumentElement(), Desc);
   EXPECT_EQ(DefaultOrderAlias(page->GetPageKey(false)), QStringLiteral("spb_cottage.zk5.vendor"));
   ASSERT_NO_FATAL_FAILURE(Search(page));
-  // Every record names its district or town: the page's own dictionary knows them all.
+  // Every record names its district or town and its street: the page's own dictionaries know them all.
   TDataLayerWrap* layer = page->MainLayer();
   for (int i = 0; i < layer->RecordCount(); ++i)
-    ASSERT_FALSE(
-        layer->GetFieldValue(*layer->RecIdByIdx(i), QStringLiteral("rgn_name"))->toString().isEmpty())
-        << i;
+    for (const QString& name : {QStringLiteral("rgn_name"), QStringLiteral("street_name")})
+      ASSERT_FALSE(layer->GetFieldValue(*layer->RecIdByIdx(i), name)->toString().isEmpty()) << i;
   QCoreApplication::processEvents();
   EXPECT_TRUE(page->findChild<QPushButton*>(QStringLiteral("ShowMapButton"))->isHidden());
   EXPECT_FALSE(page->MapAction()->isVisible());

@@ -277,6 +277,7 @@ TEST_F(CottageSearch, StPetersburgConditionsFindTheAdvertsTheirRecordsMeet) {
   auto v = [](TAdvert& a, const char* f) { return a[QLatin1String(f)]; };
   auto in = [](std::optional<double> x, double lo, double hi) { return x && *x >= lo && *x <= hi; };
   const double station = SomeValue("metro_id", "rgn_id", 3);
+  const double street = SomeValue("street_id", "rgn_id", 20);
   std::vector<TCase> cases = CommonCases();
   cases.push_back(
       {"sale under 5 million roubles",
@@ -301,6 +302,15 @@ TEST_F(CottageSearch, StPetersburgConditionsFindTheAdvertsTheirRecordsMeet) {
                  .arg(station));
        },
        [=](TAdvert& a) { return v(a, "metro_id") == station; }});
+  cases.push_back(
+      {"a street of a town",
+       [&] {
+         SetPlacement(
+             QStringLiteral("<metro value=\"\" caption=\"\"><street value=\"%1\" caption=\"\"/></metro>"
+                            "<submoscow value=\"\" caption=\"\"/>")
+                 .arg(street));
+       },
+       [=](TAdvert& a) { return v(a, "street_id") == street; }});
   Check(cases);
   // The city has no ring-road distance.
   EXPECT_FALSE(Combo("to_mkad_min")->isVisibleTo(Frame));

@@ -353,6 +353,29 @@ TEST_F(CottageSearch, ThePlaceButtonWeighsWhatEachCityCounts) {
   EXPECT_EQ(Control<QPushButton>("PlcButton")->text(), QStringLiteral("Район/Город"));
 }
 
+TEST_F(CottageSearch, TheCaptionNamesTheHighwayAndItsTownsWhereTheMarketHasHighways) {
+  const TXmlDocument order = TXmlDocument::Parse(
+      QStringLiteral("<params prc-unit=\"1\"><optp>2</optp><placement><area/><metro value=\"\" "
+                     "caption=\"\"><street value=\"\" "
+                     "caption=\"\"/></metro><submoscow value=\"\" caption=\"\"/><road value=\"2\" "
+                     "caption=\"Дмитровское ш.\">"
+                     "<rgn value=\"31\" caption=\"Дмитров\"/></road></placement></params>"));
+  auto caption = [&](const char* key) {
+    const QString file =
+        ExePath() + QLatin1String(key) + u'/' + QLatin1String(key) + QStringLiteral("Params2Caption.xsl");
+    const TXmlDocument xsl = TXmlDocument::Load(file);
+    return TransformWithHelperToStreamImpl(
+        CreateXSLProcessorFromXMLStr(ExpandMountableNodes(xsl.DocumentElement()).Xml(), file),
+        order.DocumentElement());
+  };
+  UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
+  const QString moscow = caption("MskCottage");
+  EXPECT_TRUE(moscow.contains(QStringLiteral("Дмитровское ш."))) << moscow.toStdString();
+  EXPECT_TRUE(moscow.contains(QStringLiteral("Дмитров;")) || moscow.endsWith(QStringLiteral("Дмитров")))
+      << moscow.toStdString();
+  EXPECT_FALSE(caption("SpbCottage").contains(QStringLiteral("Дмитров")));
+}
+
 TEST_F(CottageSearch, TheCityFrameDropsTheAreaThePlaceFormGivesBack) {
   Open(kSpb);
   Host->SetParams(Order(1767000000, 1767600000));

@@ -1,6 +1,7 @@
 // The country-house search frames of Moscow and St Petersburg with the shipped definitions: every
 // condition they show filtering the generated adverts as their records say, the placement button's
 // weight, and an order that survives saving and opening again.
+#include "FakePlacementForm.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -21,6 +22,7 @@
 #include "vantrel/UMountable.h"
 #include "vantrel/USettingsFiles.h"
 #include "vantrel/UVantrelPtr.h"
+#include "vantrel/UVantrelXml.h"
 #include "vantrel/UVantrelXsl.h"
 
 #include <QCheckBox>
@@ -391,6 +393,36 @@ TEST_F(CottageSearch, TheCityFrameDropsTheAreaThePlaceFormGivesBack) {
   Host->SetParams(Order(1767000000, 1767600000));
   SetPlacement(QStringLiteral("<area>2</area>") + QLatin1String(kNoPlace).mid(7));
   EXPECT_EQ(Host->GetParams().SelectSingleNode(QStringLiteral("placement/area")).Text(), QStringLiteral("2"));
+}
+
+TEST_F(CottageSearch, APageAreaWithoutAFormOfItsOwnTakesTheCommonOne) {
+  RegisterInProcessClass(kFakeForm, QStringLiteral("Test.PlacementQueryForm"),
+                         [] { return static_cast<IVCLClass*>(new TFakePlacementFormClass); });
+  TFakePlacementForm::Accept = true;
+  TFakePlacementForm::Answer = QStringLiteral(
+      "<placement><area>2</area><metro value=\"\" caption=\"\"><street value=\"\" caption=\"\"/></metro>"
+      "<submoscow value=\"\" caption=\"\"/><road value=\"6\" caption=\"Каширское ш.\"><rgn value=\"\" "
+      "caption=\"\"/></road></placement>");
+  for (const TMarket* market : {&kMoscow, &kSpb}) {
+    Open(*market);
+    Def.DocumentElement()
+        .SelectSingleNode(QStringLiteral("search-frame/placement-query-form"))
+        .SetAttr(QStringLiteral("class"), QStringLiteral("Test.PlacementQueryForm"));
+    ASSERT_FALSE(XPathExists(Def.DocumentElement(), QStringLiteral("//placement-query-form-area1")));
+    Desc.AreaKind = 1;
+    Host->SetParams(Order(1767000000, 1767600000));
+    const int made = TFakePlacementForm::Made;
+    Frame->PlcButtonClick();
+    EXPECT_EQ(TFakePlacementForm::Made, made + 1) << market->Key;
+    EXPECT_EQ(TFakePlacementForm::Released, TFakePlacementForm::Made);
+    const TXmlNode order = Host->GetParams();
+    EXPECT_EQ(order.SelectSingleNode(QStringLiteral("placement/road/@value")).Text(), QStringLiteral("6"));
+    // The city keeps no area; Moscow keeps what the form gave and shows the highway in bold.
+    EXPECT_EQ(order.SelectSingleNode(QStringLiteral("placement/area")).IsNull(), market == &kSpb)
+        << market->Key;
+    EXPECT_EQ(Control<QPushButton>("PlcButton")->font().bold(), market == &kMoscow) << market->Key;
+  }
+  UnregisterInProcessClass(kFakeForm);
 }
 
 TEST_F(CottageSearch, AnOrderSavedThroughTheTabComesBackWhole) {

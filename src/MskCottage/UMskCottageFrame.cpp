@@ -1,6 +1,5 @@
 #include "UMskCottageFrame.h"
 
-#include "common/GoogleMap/UShowInMap.h"
 #include "main/UComServer.h"
 
 #include "datalayer/UDataLayerWrap.h"
@@ -68,5 +67,5 @@ void CottageIpotekaSearchParams(std::optional<double> price, QString& paramsXml,
 void TMskCottageFrame::ShowOnMap() {
   const TXmlNode node = GetCurrentRecordNode();
   if (node.IsNull()) return;
-  ShowInMap(NodeAsStr(node, QStringLiteral("rgn_name")), kRegionMapNumber);
+  ShowInMapProgram(NodeAsStr(node, QStringLiteral("rgn_name")), kRegionMapNumber);
 }

@@ -1,9 +1,10 @@
 #include "USampleData.h"
 
 #include "UFornSample.h"
-#include "UKlgdNovaSample.h"
 #include "UIpotekaSample.h"
+#include "UKlgdNovaSample.h"
 #include "USampleCommre.h"
+#include "USampleCottage.h"
 #include "USampleLists.h"
 #include "USampleRegnOther.h"
 #include "USampleRent.h"
@@ -358,6 +359,7 @@ void GenerateSampleData(const TSampleOptions& options) {
   GenerateRegnCottage(data + kRegnCottageFile, options.Seed + 12);
   GenerateIpotekaSample(data, options.IpotekaProgrammes, options.Seed + 31);
   GenerateDemandSample(data, options.Demands, options.Seed + 32, kUsdRate, kEurRate);
+  GenerateCottageSampleData(data, options.MoscowCottages, options.SpbCottages, options.Seed + 51);
 }
 
 bool SampleDataPresent(const QString& folder) {
@@ -366,5 +368,5 @@ bool SampleDataPresent(const QString& folder) {
                            kMoscowCommreFile, kSpbCommreFile, kRegnCommreFile, kRegnCottageFile})
     if (!QFile::exists(data + f)) return false;
   return SpbSampleDataPresent(data) && FornSampleDataPresent(data) && KlgdNovaSampleDataPresent(data) &&
-         IpotekaSamplePresent(data);
+         IpotekaSamplePresent(data) && CottageSampleDataPresent(data);
 }

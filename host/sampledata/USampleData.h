@@ -21,6 +21,8 @@ struct TSampleOptions {
   int KlgdFlatsNoPrc = 1000;
   int IpotekaProgrammes = 300;  // mortgage programmes of banks
   int Demands = 3000;           // wanted adverts
+  int MoscowCottages = 3000;    // country houses
+  int SpbCottages = 3000;
   quint32 Seed = 20240601;
   // The photo server the adverts' photo addresses point at.
   QString PhotoServer = QStringLiteral("http://127.0.0.1/foto");
@@ -38,6 +40,7 @@ enum TSampleFirstId : std::int32_t {
   kRegnNovaFirstId = 5000001,
   kRegnCommreFirstId = 6000001,
   kRegnCottageFirstId = 7000001,
+  kSpbCottageFirstId = 8000001,
 };
 
 // The fields of a Moscow flat advert, as the generator writes them.

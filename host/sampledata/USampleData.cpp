@@ -24,6 +24,7 @@ TFieldDef F(const char* name, TFieldType type, QVariant def = {}) {
 }
 
 const QString kFlats = QStringLiteral("msk_habit.zeb");
+const QString kMyBaseFile = QStringLiteral("my_msk_habit.zeb");
 const QString kRgn = QStringLiteral("dic_rgn.zeb");
 const QString kMetro = QStringLiteral("dic_metro.zeb");
 const QString kStreet = QStringLiteral("dic_street.zeb");
@@ -338,6 +339,9 @@ void GenerateSampleData(const TSampleOptions& options) {
   GenerateFornSampleData(data, options.FornRe, options.Seed + 3);
   GenerateMoscowCommre(data + kMoscowCommreFile, options.MoscowCommre, options.Seed + 2);
   GenerateSpbCommre(data + kSpbCommreFile, options.SpbCommre, options.Seed + 4);
+  // The user's base is his: sample adverts go only into a base that is not there yet.
+  if (!QFile::exists(data + kMyBaseFile))
+    GenerateMoscowFlats(data + kMyBaseFile, options.MyBaseFlats, options.Seed + 9, {}, options.PhotoServer);
 }
 
 bool SampleDataPresent(const QString& folder) {

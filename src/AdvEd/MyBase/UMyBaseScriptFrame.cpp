@@ -136,7 +136,9 @@ void TMyBaseScriptFrame::WndProc(TMessage& message) {
       GuardedCall([&] { DeferredLoad(); });
       return;
     case WM_NOLSESSIONFINISHED:
-      if (Loaded) GuardedCall([&] { NolSessionFinished(message.WParam == 1); });
+      // A page that has not shown its document yet has no script to tell.
+      if (Loaded && WB->ReadyState() == rsComplete)
+        GuardedCall([&] { NolSessionFinished(message.WParam == 1); });
       return;
     case WM_DOCUMENTLOADED:
       if (message.WParam && holderUrl().contains(QLatin1String("index1.php")))

@@ -62,6 +62,13 @@ QString TWebCabinetFrame::GetUrl() {
   return url;
 }
 
+bool TWebCabinetFrame::RefreshPage() {
+  if (!Loaded) return true;
+  Url = GetUrl();
+  Navigate();
+  return true;
+}
+
 QString TWebCabinetFrame::ErrorPageFile() const {
   return ErrorPageDir ? ErrorPageDir->filePath(QStringLiteral("ServerNotFound.html")) : QString();
 }

@@ -20,6 +20,8 @@ class TWebCabinetFrame : public TBaseHTMLFrame {
 
  protected:
   QString GetUrl() override;
+  // Every reload logs in again with the password the account has now.
+  bool RefreshPage() override;
 
  private:
   void WBDocumentComplete(const QUrl& url);

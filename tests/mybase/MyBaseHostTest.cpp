@@ -144,7 +144,7 @@ TEST_F(MyBaseHost, TheCabinetGetsTheBaseAndThePageShowsTrueCountsAndPublishes) {
   Script(page, QStringLiteral("document.getElementById('publish').click()"));
   const auto stamped = [&](int id) {
     const std::int32_t word = table->GetFieldValue(id, mark, vkInteger)->toInt();
-    return word != 0 && !TestPendingBit(word);
+    return word != 0 && !TestPendingBit(word) && !TestPublicationMark(word);
   };
   ASSERT_TRUE(WaitFor([&] { return stamped(flats[0]); }))
       << table->GetFieldValue(flats[0], mark, vkInteger)->toInt()

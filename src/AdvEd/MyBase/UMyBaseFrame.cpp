@@ -19,6 +19,16 @@
 
 VYM_COCLASS(TMyBaseFrameClass, "MyBaseFrameClass", TMyBaseFrame)
 
+namespace {
+// The words of Text between separators, without empty ones.
+QStringList FillWordsList(const QString& text, QChar separator) {
+  QStringList words;
+  for (const QString& word : text.split(separator, Qt::SkipEmptyParts))
+    if (!word.trimmed().isEmpty()) words << word.trimmed();
+  return words;
+}
+}  // namespace
+
 TMyBaseFrame::TMyBaseFrame(QWidget* owner) : TMyBaseScriptFrame(owner) {}
 
 void TMyBaseFrame::Recount() {
@@ -43,8 +53,8 @@ void TMyBaseFrame::SaveListForPublication(const QString& list) {
     // Ticks left by a publication that failed are not published with this list.
     for (TXmlNode ticked : root.SelectNodes(QStringLiteral("//*[@checked-for-publication]")))
       ticked.RemoveAttr(QStringLiteral("checked-for-publication"));
-    for (const QString& path : list.split(u';', Qt::SkipEmptyParts)) {
-      const TXmlNodeList found = root.SelectNodes(path.trimmed());
+    for (const QString& path : FillWordsList(list, u';')) {
+      const TXmlNodeList found = root.SelectNodes(path);
       // A category is an element three levels below the root.
       if (found.size() != 1 || !found[0].IsElement() || !(found[0].Parent().Parent().Parent() == root))
         throw EVymError(QStringLiteral("Путь \"%1\" не выбирает категорию").arg(path));

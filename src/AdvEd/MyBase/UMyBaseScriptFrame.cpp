@@ -28,8 +28,7 @@ TMyBaseScriptFrame::TMyBaseScriptFrame(QWidget* owner) : TBaseHTMLFrame(owner) {
   // After the base frame's own handler, which was connected first.
   connect(WB, &TWebBrowser::DocumentComplete, this,
           Guarded([this](const QUrl&, bool) { DocumentCompleted(); }));
-  // Pages the script opens in new windows are refused.
-  WB->OnNewWindow = [] { return nullptr; };
+  WB->OnNewWindow = [this] { return WBNewWindow2(); };
 }
 
 TMyBaseScriptFrame::~TMyBaseScriptFrame() {

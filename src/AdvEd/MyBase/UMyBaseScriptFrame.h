@@ -32,6 +32,8 @@ class TMyBaseScriptFrame : public TBaseHTMLFrame {
   void Navigate() override;  // the load goes on in WM_DEFERREDLOAD
   bool NeedsCalcFrame() override { return true; }
   bool BrowserWndProc(int key, Qt::KeyboardModifiers modifiers) override;
+  // Pages the script opens in new windows are refused.
+  TWebBrowser* WBNewWindow2() { return nullptr; }
 
   // The file alias whose URL the script gets as its second file.
   virtual QString FileSpecAlias() const = 0;

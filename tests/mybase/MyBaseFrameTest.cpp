@@ -150,6 +150,12 @@ TEST_F(MyBasePage, PublishesTheTickedListAndAsksTheHostToUpload) {
   Raise(QStringLiteral("tolvar://vym5/notify/?get-need-update-my-base=1"));
   ASSERT_TRUE(CallsContain(QStringLiteral("SetNeedUpdateMyBase(true)")));
 
+  // A web link that only carries an internal URL in its text commands nothing.
+  Raise(QStringLiteral("http://127.0.0.1:1/?u=tolvar://vym5/notify/?list-for-publication=sale/msk/flats"));
+  QTest::qWait(200);
+  EXPECT_EQ(Base.Value(QStringLiteral("flats"), marked, QStringLiteral("mark_for_publication")), 1);
+  EXPECT_TRUE(TRecordingAction::Calls.empty());
+
   Raise(QStringLiteral("tolvar://vym5/notify/?list-for-publication=sale/msk/flats;sale/msk/rooms"));
   ASSERT_TRUE(WaitFor([] { return !TRecordingAction::Calls.empty(); }));
   EXPECT_EQ(TRecordingAction::Calls[0].Url, QStringLiteral("tolvar://nol5/update/"));

@@ -65,7 +65,7 @@ void TMyBaseFrame::SaveListForPublication(const QString& list) {
 }
 
 bool TMyBaseFrame::NavigateTolvarURLImpl(const QString& url) {
-  if (!Active) return false;
+  if (!Active || !IsCommandUrl(url)) return false;
   if (url.contains(QLatin1String("refresh-mybase-count"))) {
     Recount();
     return true;

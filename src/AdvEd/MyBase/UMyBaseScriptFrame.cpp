@@ -152,6 +152,10 @@ void TMyBaseScriptFrame::WndProc(TMessage& message) {
   }
 }
 
+bool TMyBaseScriptFrame::IsCommandUrl(const QString& url) {
+  return ParseUrl(url).Scheme.compare(QLatin1String("tolvar"), Qt::CaseInsensitive) == 0;
+}
+
 bool TMyBaseScriptFrame::HidePages(const QString& url, bool& handled) {
   if (!url.contains(QLatin1String("vym5/hide-pages"))) return false;
   WB->setMinimumHeight(0);

@@ -46,6 +46,8 @@ class TMyBaseScriptFrame : public TBaseHTMLFrame {
   void Script(const QString& function, const QStringList& strings);
   static QString Bool(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
 
+  // Commands come only from internal URLs, not from any link that holds one in its text.
+  static bool IsCommandUrl(const QString& url);
   // The URL rows both pages have. Each answers whether it applied and sets Handled.
   bool HidePages(const QString& url, bool& handled);
   bool NeedUpdate(const QString& url, bool& handled);

@@ -11,7 +11,7 @@ VYM_COCLASS(TPersonalCabinetFrameClass, "PersonalCabinetFrameClass", TPersonalCa
 TPersonalCabinetFrame::TPersonalCabinetFrame(QWidget* owner) : TMyBaseScriptFrame(owner) {}
 
 bool TPersonalCabinetFrame::NavigateTolvarURLImpl(const QString& url) {
-  if (!Active) return false;
+  if (!Active || !IsCommandUrl(url)) return false;
   bool handled = false;
   HidePages(url, handled);
   NeedUpdate(url, handled);

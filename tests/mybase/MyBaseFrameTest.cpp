@@ -33,7 +33,7 @@ namespace {
 
 // Every script function of the page records its call; links raise what the test asks for.
 const QByteArray kPage = R"html(<html><head><title>Моя база</title><script>
-var calls = [];
+var calls = [], gActiveTab = 0;
 function rec(name, args) { calls.push(name + '(' + Array.prototype.slice.call(args).join(',') + ')'); }
 function InitFileSpec() { rec('InitFileSpec', arguments); }
 function Refresh() { rec('Refresh', arguments); }
@@ -42,6 +42,9 @@ function MyBaseActiveChanged() { rec('MyBaseActiveChanged', arguments); }
 function SetNeedUpdateMyBase() { rec('SetNeedUpdateMyBase', arguments); }
 function SetNolSessionFinished() { rec('SetNolSessionFinished', arguments); }
 function ActivateTablePublication() { rec('ActivateTablePublication', arguments); }
+function OnTreePagesSelect() { rec('OnTreePagesSelect', arguments); }
+function HideLoading() { rec('HideLoading', arguments); }
+function ShowLoading() { rec('ShowLoading', arguments); }
 function go(url) { var a = document.createElement('a'); a.href = url; document.body.appendChild(a); a.click(); }
 </script></head><body>x</body></html>)html";
 
@@ -208,6 +211,30 @@ TEST_F(MyBasePage, OwnLinksOpenInPlaceAndAnInactivePageIgnoresThem) {
   Raise(QStringLiteral("tolvar://vym5/pages/my/rooms/"));
   QTest::qWait(300);
   EXPECT_EQ(TRecordingAction::Calls.size(), 1u);
+}
+
+TEST_F(MyBasePage, MessagesOfTheHostAndOfOtherPagesReachTheScript) {
+  auto* frame = Open<TMyBaseFrame>(MyBaseXml());
+  ASSERT_TRUE(CallsContain(QStringLiteral("Refresh(true,)")));
+  ClearCalls();
+  TStringHolder pages{QStringLiteral("tolvar://vym5/pages/my/?pages-file=mybasepages.XML&x=1")};
+  EXPECT_EQ(SendMessage(frame, WM_SELECTPAGES, reinterpret_cast<std::intptr_t>(&pages)), 1);
+  TStringHolder otherPages{QStringLiteral("tolvar://vym5/pages/my/?pages-file=Other.xml")};
+  EXPECT_EQ(SendMessage(frame, WM_SELECTPAGES, reinterpret_cast<std::intptr_t>(&otherPages)), 0);
+  SendMessage(frame, WM_PUBLICATIONPAGE, 7);
+  SendMessage(frame, WM_NOLSESSIONFINISHED, 0);
+  TStringHolder site{QStringLiteral("http://site.test/index1.php?a=1")},
+      plain{QStringLiteral("http://site.test/")};
+  for (TStringHolder* holder : {&site, &plain}) {
+    SendMessage(frame, WM_BEFORENAVIGATE, reinterpret_cast<std::intptr_t>(holder));
+    SendMessage(frame, WM_DOCUMENTLOADED, reinterpret_cast<std::intptr_t>(holder));
+  }
+  EXPECT_EQ(Calls(), QStringLiteral("OnTreePagesSelect(tolvar://vym5/pages/my/)|ActivateTablePublication(7)|"
+                                    "SetNolSessionFinished(false)|ShowLoading(,,0)|HideLoading()"));
+  // Activated again without a level, the page only hears that it is active.
+  ClearCalls();
+  frame->Activate(&Desc);
+  EXPECT_EQ(Calls(), QStringLiteral("MyBaseActiveChanged(true)"));
 }
 
 TEST_F(MyBasePage, ACabinetLinkReachesTheScriptAsPlainText) {

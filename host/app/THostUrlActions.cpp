@@ -1,6 +1,7 @@
 #include "THostUrlActions.h"
 
 #include "THTTPTransport.h"
+#include "THostPageTab.h"
 #include "TVymMainWindow.h"
 
 #include "VymFrameLib/VymMessages.h"
@@ -67,6 +68,11 @@ HRESULT TOpenPageAction::Execute(IVymMainForm* host, const QString& url, const Q
           return;
         }
     form->OpenPage(target, -1, QString(), QString(), 0, nullptr);
+    // "refresh=1" loads an open page again (the web cabinet's retry from its local error page).
+    if (UrlParamValue(params, QStringLiteral("refresh")) == QLatin1String("1"))
+      if (auto* window = qobject_cast<TVymMainWindow*>(ApplicationMainForm()))
+        if (THostPageTab* tab = window->CurrentTab())
+          if (auto refresh = VCLSupports<IPageRefresh>(tab->PageWidget())) refresh->Refresh();
   });
 }
 

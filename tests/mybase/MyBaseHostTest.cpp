@@ -27,6 +27,7 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTest>
 
@@ -189,6 +190,24 @@ TEST_F(MyBaseHost, TheWebCabinetLogsInWithoutThePasswordInTheLog) {
   EXPECT_TRUE(cabinet->ErrorPageFile().isEmpty());
   ASSERT_FALSE(Log.filter(QStringLiteral("cabinet/index.php")).isEmpty());
   for (const QString& line : Log) EXPECT_FALSE(line.contains(QStringLiteral("s3cr"))) << line.toStdString();
+
+  // A site that does not answer gives the local page; its link tries again.
+  TAccountStore::Instance().SetAccount(QStringLiteral("agent"), QStringLiteral("s3cr&t word"));
+  QSettings ini(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat);
+  ini.setValue(QStringLiteral("loopback/cabinet-url"),
+               QStringLiteral("http://127.0.0.1:1/cabinet/index.php?from=vym5"));
+  ini.sync();
+  cabinet->Refresh();
+  ASSERT_TRUE(WaitFor([&] { return cabinet->Browser()->Title() == QStringLiteral("Нет связи с сайтом"); }))
+      << cabinet->Browser()->Title().toStdString();
+  ini.setValue(QStringLiteral("loopback/cabinet-url"), Service.CabinetUrl());
+  ini.sync();
+  cabinet->ExecScript(QStringLiteral("document.querySelector('a').click()"));
+  ASSERT_TRUE(WaitFor([&] { return cabinet->Browser()->Title() == QStringLiteral("WEB-кабинет"); }))
+      << cabinet->Browser()->Title().toStdString();
+  EXPECT_EQ(Service.CabinetLogins(), 2);
+  EXPECT_TRUE(Dialogs.Texts(TDialogKind::Exception).isEmpty())
+      << Dialogs.Texts(TDialogKind::Exception).join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -231,6 +232,13 @@ TEST_F(MyBasePage, MessagesOfTheHostAndOfOtherPagesReachTheScript) {
   }
   EXPECT_EQ(Calls(), QStringLiteral("OnTreePagesSelect(tolvar://vym5/pages/my/)|ActivateTablePublication(7)|"
                                     "SetNolSessionFinished(false)|ShowLoading(,,0)|HideLoading()"));
+  // F2 in the document starts the publication; the host still hears the key first.
+  ClearCalls();
+  QWidget* proxy = frame->Browser()->View()->focusProxy();
+  ASSERT_TRUE(proxy);
+  QTest::keyClick(proxy, Qt::Key_F2);
+  EXPECT_EQ(Calls(), QStringLiteral("ActivateTablePublication()"));
+  EXPECT_EQ(Form.Keys, QList<int>{Qt::Key_F2});
   // Activated again without a level, the page only hears that it is active.
   ClearCalls();
   frame->Activate(&Desc);

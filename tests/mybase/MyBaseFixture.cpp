@@ -43,19 +43,22 @@ TMyBaseFixture::TMyBaseFixture() {
           "<my-base-count><geo-dic><mount src='geo.xml'/></geo-dic><geo-dic-online><mount src='geo.xml'/>"
           "</geo-dic-online><data-module><item name='MyBaseDataModule'>"
           "<flats>%1</flats><streets is-dic='1'>%2</streets><kept zeb2-to-zeb3='0'>%3</kept>"
+          "<online is-remote='1'>%7</online>"
           "</item></data-module><uploaded-ini-file>uploaded.ini</uploaded-ini-file>"
           "<counts><sale><msk><flats prev-name='apartments'>%4</flats><rooms>%5</rooms></msk></sale>"
-          "<archive make-count-for-publication='0'><msk><kept>%6</kept></msk></archive></counts>"
+          "<archive make-count-for-publication='0'><msk><kept>%6</kept></msk></archive>"
+          "<web><msk><online>%8</online></msk></web></counts>"
           "</my-base-count>")
           .arg(TableDef(QStringLiteral("flats.zeb")), TableDef(QStringLiteral("streets.zeb")),
                TableDef(QStringLiteral("kept.zeb")), CategoryDef(QStringLiteral("flats"), AptpLim(1)),
                CategoryDef(QStringLiteral("flats"), AptpLim(2)),
-               CategoryDef(QStringLiteral("kept"), QString()));
+               CategoryDef(QStringLiteral("kept"), QString()))
+          .arg(TableDef(QStringLiteral("online.zeb")), CategoryDef(QStringLiteral("online"), QString()));
   DefDoc = TXmlDocument::Load(Folder.Write(QStringLiteral("mybase.xml"), def.toUtf8()));
 }
 
 TMyBaseFixture::~TMyBaseFixture() {
-  for (const char* table : {"flats", "streets", "kept"})
+  for (const char* table : {"flats", "streets", "kept", "online"})
     DataLayerFactory().Unregister(QStringLiteral("MyBaseDataModule.") + QLatin1String(table));
   for (const char* shared : {"MyBaseDataModule", "GeoDic", "GeoDicEd"})
     VantrelFactory()->RegisterObject(QString::fromLatin1(shared), TComPtr<IUnknown>());

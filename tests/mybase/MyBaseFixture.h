@@ -1,7 +1,9 @@
 #pragma once
 // A small user's base in a folder of its own: the table "flats" (flats and rooms of one table file),
-// "streets" (a dictionary) and "kept" (takes no part in conversion and upload), counted as
-//   sale/msk/flats (aptp_id 1, formerly "apartments"), sale/msk/rooms (aptp_id 2), archive/msk/kept
+// "streets" (a dictionary), "kept" (takes no part in conversion and upload) and "online" (registered
+// as remote), counted as
+//   sale/msk/flats (aptp_id 1, formerly "apartments"), sale/msk/rooms (aptp_id 2), archive/msk/kept,
+//   web/msk/online
 // where the group "archive" is not counted for publication.
 
 #include "TestSupport.h"

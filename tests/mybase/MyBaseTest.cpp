@@ -4,11 +4,13 @@
 #include "AdvEd/MyBase/UMyBase.h"
 
 #include "datalayer/UDataLayerFactory.h"
+#include "datalayer/UDataTypes.h"
 #include "datalayer/UTableFile.h"
 #include "utils/UFileUtils.h"
 #include "utils/UVymError.h"
 #include "vantrel/UVantrelXml.h"
 
+#include <QDateTime>
 #include <QSettings>
 
 #include <gtest/gtest.h>
@@ -112,6 +114,23 @@ TEST_F(MyBase, AnEmptyTickedCategoryReportsNoneAndChangesNothing) {
   EXPECT_EQ(Attr(nolParams, QStringLiteral("ce-session-type")), QStringLiteral("msk_sale_rooms=0;"));
 }
 
+TEST_F(MyBase, AnAdvertOfARemoteTableGoesStraightToItsTime) {
+  const int advert = Base.Add(QStringLiteral("online"), 1, 9, 2);
+  RecountToFile(Base.CountsFile());
+  TXmlDocument counts = TXmlDocument::Load(Base.CountsFile());
+  counts.DocumentElement()
+      .SelectSingleNode(QStringLiteral("web/msk/online"))
+      .SetAttr(QStringLiteral("checked-for-publication"), QStringLiteral("1"));
+  counts.Save(Base.CountsFile());
+  const std::uint32_t before = std::uint32_t(DateTimeToZEBTime(QDateTime::currentDateTimeUtc()));
+  MyBasePublish(Base.CountsFile());
+  const std::uint32_t word =
+      Base.Value(QStringLiteral("online"), advert, QStringLiteral("mark_for_publication")).toUInt();
+  EXPECT_EQ(word & 15u, 0u);
+  EXPECT_LT(((word >> 4) - (before & 0x0FFFFFFFu)) & 0x0FFFFFFFu, 60u);
+  EXPECT_EQ(Base.Value(QStringLiteral("online"), advert, QStringLiteral("for_publication")), 1);
+}
+
 TEST_F(MyBase, AppliesTheReportedUploadTime) {
   const int pending = Base.Add(QStringLiteral("flats"), 1, 11);
   const int notPending = Base.Add(QStringLiteral("flats"), 1, 1);
@@ -144,7 +163,7 @@ TEST_F(MyBase, AppliesTheReportedUploadTime) {
 TEST_F(MyBase, ASecondBaseFromTheSameDefinitionKnowsItsTables) {
   Base.Add(QStringLiteral("flats"), 2, 1);
   InitMyBase(Base.Def());
-  EXPECT_EQ(Base.Def().SelectNodes(QStringLiteral("data-module/item/*")).size(), 3u);
+  EXPECT_EQ(Base.Def().SelectNodes(QStringLiteral("data-module/item/*")).size(), 4u);
   RecountToFile(Base.CountsFile());
   const TXmlDocument counts = TXmlDocument::Load(Base.CountsFile());
   EXPECT_EQ(Attr(counts, QStringLiteral("sale/msk/rooms/@count-for-publication")), QStringLiteral("1"));

@@ -111,7 +111,7 @@ HRESULT TUpdateAction::Execute(IVymMainForm*, const QString&, const QString&) {
       throw EVymError(QStringLiteral("Не удалось записать файл %1").arg(uploaded.fileName()));
     sent = true;
   });
-  // After the page's request has returned: the pages count and stamp once the session is over.
+  // After the page's request has returned: the pages count and stamp once the upload is over.
   QMetaObject::invokeMethod(
       qApp,
       [sent] {

@@ -2,7 +2,7 @@
 // What the my-base page and the personal cabinet share: a local HTML package whose script shows the
 // categories of the user's base. The frame unpacks the package when it loads (or falls back to the
 // default page), initialises the script once, tells it which category to show on activation, and
-// calls it when the host reports an upload session or the loading of a web page.
+// calls it when the host reports the end of an upload or the loading of a web page.
 
 #include "common/UBaseHTMLFrame.h"
 

@@ -21,6 +21,7 @@ THostPage ReadPage(const TXmlNode& node, const QString& sectionCaption) {
   page.EndLevel = node.Attr(QStringLiteral("end-level"));
   page.ShowResultAtOnce = node.Attr(QStringLiteral("show-result-at-once")) == QLatin1String("1");
   page.RestoreMarks = node.Attr(QStringLiteral("restore-marks")) == QLatin1String("1");
+  page.Requires = node.Attr(QStringLiteral("requires"));
   return page;
 }
 

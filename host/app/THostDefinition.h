@@ -24,6 +24,7 @@ struct THostPage {
   QString EndLevel;
   bool ShowResultAtOnce = false;
   bool RestoreMarks = false;
+  QString Requires;  // the page that must be open first (the user's base for the pages that use it)
 };
 
 struct THostSection {

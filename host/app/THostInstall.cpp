@@ -66,6 +66,7 @@ void PublishServiceAddresses(const TLoopbackService& service) {
   ini.setValue(QStringLiteral("loopback/photo-viewer-url"), service.PhotoViewerUrl());
   ini.setValue(QStringLiteral("loopback/photo-server-url"), service.PhotoViewerUrl());
   ini.setValue(QStringLiteral("loopback/port"), service.Port());
+  ini.setValue(QStringLiteral("loopback/cabinet-url"), service.CabinetUrl());
   ini.setValue(QStringLiteral("programs/nconvert"), ProgramDir() + QStringLiteral("vymconvert"));
   ini.sync();
 }

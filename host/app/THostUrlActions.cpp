@@ -1,9 +1,17 @@
 #include "THostUrlActions.h"
 
 #include "THTTPTransport.h"
+#include "THostPageTab.h"
+#include "TVymMainWindow.h"
+
+#include "VymFrameLib/VymMessages.h"
 
 #include "com/UComRuntime.h"
+#include "datalayer/UDataTypes.h"
+#include "datalayer/UTableFile.h"
+#include "log/ULog.h"
 #include "ui/UApplication.h"
+#include "ui/UMessages.h"
 #include "ui/UUserDialogs.h"
 #include "utils/UFileUtils.h"
 #include "utils/UUrlUtils.h"
@@ -11,7 +19,38 @@
 #include "vantrel/UMountable.h"
 #include "vantrel/UVantrelXml.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+// A live widget by the number a page gave as its identity; null for any other number.
+QWidget* FindWidgetByIdentity(const QString& identity) {
+  bool ok = false;
+  const quintptr id = identity.toULongLong(&ok);
+  if (!ok || id == 0) return nullptr;
+  for (QWidget* widget : QApplication::allWidgets())
+    if (quintptr(widget) == id) return widget;
+  return nullptr;
+}
+
+// Marks one table of the base as sent and records when.
+void SendTable(const TXmlNode& table, QSettings& uploaded, std::int32_t now) {
+  if (!NodeAsBoolean(table, QStringLiteral("@zeb2-to-zeb3"), true) ||
+      NodeAsBoolean(table, QStringLiteral("@is-dic"), false))
+    return;
+  const TXmlNode def = MountableNode(table);
+  if (!XPathExists(def, QStringLiteral("//table/file"))) return;
+  const QString file = NormalDir(GetNodeAsFileName(def, QStringLiteral("//table/local-path"))) +
+                       NodeAsStr(def, QStringLiteral("//table/file"));
+  if (!QFileInfo::exists(file)) return;
+  LogMsgFmt(lmtInfo, QStringLiteral("Отправка таблицы \"%1\"..."), table.Name());
+  TTableFile::Open(file, {}, false)->SetSynchronized(true);
+  uploaded.setValue(table.Name(), now);
+}
+}  // namespace
 
 HRESULT TOpenPageAction::Execute(IVymMainForm* host, const QString& url, const QString& params) {
   return ComGuard([&] {
@@ -20,7 +59,20 @@ HRESULT TOpenPageAction::Execute(IVymMainForm* host, const QString& url, const Q
         host ? TComPtr<IVymMainForm>(host) : VCLSupports<IVymMainForm>(ApplicationMainForm());
     if (!form) throw EVymError(QStringLiteral("Нет главного окна программы"));
     const QString rewritten = UrlParamValue(params, QStringLiteral("url"));
-    form->OpenPage(rewritten.isEmpty() ? url : rewritten, -1, QString(), QString(), 0, nullptr);
+    const QString target = rewritten.isEmpty() ? url : rewritten;
+    // A page of the user's base opens its pages inside itself, below its browser.
+    if (UrlParamValue(params, QStringLiteral("inplace")) == QLatin1String("1"))
+      if (QWidget* parent = FindWidgetByIdentity(UrlParamValue(params, QStringLiteral("inplace-parent"))))
+        if (auto* window = qobject_cast<TVymMainWindow*>(ApplicationMainForm())) {
+          window->OpenInPlace(target, parent);
+          return;
+        }
+    form->OpenPage(target, -1, QString(), QString(), 0, nullptr);
+    // "refresh=1" loads an open page again (the web cabinet's retry from its local error page).
+    if (UrlParamValue(params, QStringLiteral("refresh")) == QLatin1String("1"))
+      if (auto* window = qobject_cast<TVymMainWindow*>(ApplicationMainForm()))
+        if (THostPageTab* tab = window->CurrentTab())
+          if (auto refresh = VCLSupports<IPageRefresh>(tab->PageWidget())) refresh->Refresh();
   });
 }
 
@@ -44,7 +96,35 @@ HRESULT TLogSendAction::Execute(IVymMainForm*, const QString&, const QString&) {
   });
 }
 
+HRESULT TUpdateAction::Execute(IVymMainForm*, const QString&, const QString&) {
+  bool sent = false;
+  const HRESULT result = ComGuard([&] {
+    const TXmlNode base = MountableNodeOrDie(XMLDefRootNode(), QStringLiteral("//my-base"));
+    QSettings uploaded(ResolveFileName(NodeAsStrOrDie(base, QStringLiteral("uploaded-ini-file")), ExePath()),
+                       QSettings::IniFormat);
+    const std::int32_t now = DateTimeToZEBTime(QDateTime::currentDateTimeUtc());
+    const TXmlNode item = NodeOrDie(MountableNodeOrDie(base, QStringLiteral("data-module")),
+                                    QStringLiteral("item[@name=\"MyBaseDataModule\"]"));
+    for (const TXmlNode& table : MountableNode(item).ChildElements()) SendTable(table, uploaded, now);
+    uploaded.sync();
+    if (uploaded.status() != QSettings::NoError)
+      throw EVymError(QStringLiteral("Не удалось записать файл %1").arg(uploaded.fileName()));
+    sent = true;
+  });
+  // After the page's request has returned: the pages count and stamp once the upload is over.
+  QMetaObject::invokeMethod(
+      qApp,
+      [sent] {
+        if (QWidget* form = ApplicationMainForm())
+          BroadcastMessageByControls(form, WM_NOLSESSIONFINISHED, sent ? 1 : 0);
+      },
+      Qt::QueuedConnection);
+  return result;
+}
+
 void RegisterHostUrlActions() {
+  RegisterInProcessClass(TUpdateAction::CLSID, QString::fromLatin1(TUpdateAction::ProgId),
+                         []() -> IUnknown* { return static_cast<IUrlAction*>(new TUpdateAction); });
   RegisterInProcessClass(TLogSendAction::CLSID, QString::fromLatin1(TLogSendAction::ProgId),
                          []() -> IUnknown* { return static_cast<IUrlAction*>(new TLogSendAction); });
   RegisterInProcessClass(TOpenPageAction::CLSID, QString::fromLatin1(TOpenPageAction::ProgId),

@@ -24,4 +24,15 @@ class TLogSendAction : public TComObject<IUrlAction> {
   HRESULT Execute(IVymMainForm* host, const QString& url, const QString& params) override;
 };
 
+// "VymHost.UpdateAction" (tolvar://nol5/update/, tolvar://nol5/update-my-base/): sends the user's base
+// ("//my-base" of the definition): every table that takes part is marked as sent and its upload time
+// written into the base's upload ini file; the pages then hear WM_NOLSESSIONFINISHED, WParam 1 when
+// all went well, 0 when not.
+class TUpdateAction : public TComObject<IUrlAction> {
+ public:
+  static constexpr TGUID CLSID = TGUID::FromString("{B4D61E27-93A0-4C5F-8E12-6F0A7C3D9B45}");
+  static constexpr const char* ProgId = "VymHost.UpdateAction";
+  HRESULT Execute(IVymMainForm* host, const QString& url, const QString& params) override;
+};
+
 void RegisterHostUrlActions();

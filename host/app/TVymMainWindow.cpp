@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QInputDialog>
+#include <QLayout>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -101,6 +102,14 @@ THostPageTab* TVymMainWindow::CurrentTab() const {
 THostPageTab* TVymMainWindow::OpenUrl(const QString& url) {
   const THostPage* page = Def->FindPage(url);
   if (!page) throw EVymError(QStringLiteral("Страница не найдена: %1").arg(url));
+  // A page that works on what another page makes (the user's base) gets that page first.
+  if (!page->Requires.isEmpty() && page->Requires.compare(page->Url, Qt::CaseInsensitive) != 0) {
+    bool open = false;
+    for (int i = 0; i < PageTabs->count(); ++i)
+      if (auto* tab = qobject_cast<THostPageTab*>(PageTabs->widget(i)))
+        open = open || tab->Page().Url.compare(page->Requires, Qt::CaseInsensitive) == 0;
+    if (!open) OpenUrl(page->Requires);
+  }
   for (int i = 0; i < PageTabs->count(); ++i)
     if (auto* tab = qobject_cast<THostPageTab*>(PageTabs->widget(i)); tab && tab->Page().Url == page->Url) {
       PageTabs->setCurrentIndex(i);
@@ -112,6 +121,25 @@ THostPageTab* TVymMainWindow::OpenUrl(const QString& url) {
   PageTabs->setCurrentIndex(index);
   RestorePageState(*tab);
   // A new page hears its path parameters first; a result page prepares its order then.
+  if (TComPtr<IPageFrameControl> control = tab->Control())
+    control->ApplySearchParams(QString(), QString(), tab->Desc().PathParams);
+  return tab;
+}
+
+THostPageTab* TVymMainWindow::OpenInPlace(const QString& url, QWidget* parent) {
+  const THostPage* page = Def->FindPage(url);
+  if (!page) throw EVymError(QStringLiteral("Страница не найдена: %1").arg(url));
+  THostPageTab* shown = nullptr;
+  for (THostPageTab* tab : parent->findChildren<THostPageTab*>(QString(), Qt::FindDirectChildrenOnly)) {
+    const bool same = tab->Page().Url == page->Url;
+    tab->setVisible(same);
+    if (same) shown = tab;
+  }
+  if (shown) return shown;
+  auto* tab = new THostPageTab(*page, PageDefinition(*page), parent);
+  if (parent->layout()) parent->layout()->addWidget(tab);
+  tab->show();
+  RestorePageState(*tab);
   if (TComPtr<IPageFrameControl> control = tab->Control())
     control->ApplySearchParams(QString(), QString(), tab->Desc().PathParams);
   return tab;

@@ -25,6 +25,9 @@ class TVymMainWindow : public QMainWindow, public IInterfaceProvider, public IVy
 
   // Opens the page of an internal URL, or brings its tab forward. Raises when the URL names no page.
   THostPageTab* OpenUrl(const QString& url);
+  // Opens the page of an internal URL inside Parent, below what Parent shows, or shows it again there;
+  // the other pages opened in Parent give way.
+  THostPageTab* OpenInPlace(const QString& url, QWidget* parent);
   QTabWidget* Tabs() const { return PageTabs; }
   QTreeWidget* SectionTree() const { return Tree; }
   const THostDefinition& Definition() const { return *Def; }

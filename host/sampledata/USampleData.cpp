@@ -28,6 +28,7 @@ TFieldDef F(const char* name, TFieldType type, QVariant def = {}) {
 }
 
 const QString kFlats = QStringLiteral("msk_habit.zeb");
+const QString kMyBaseFile = QStringLiteral("my_msk_habit.zeb");
 const QString kRgn = QStringLiteral("dic_rgn.zeb");
 const QString kMetro = QStringLiteral("dic_metro.zeb");
 const QString kStreet = QStringLiteral("dic_street.zeb");
@@ -360,6 +361,9 @@ void GenerateSampleData(const TSampleOptions& options) {
   GenerateIpotekaSample(data, options.IpotekaProgrammes, options.Seed + 31);
   GenerateDemandSample(data, options.Demands, options.Seed + 32, kUsdRate, kEurRate);
   GenerateCottageSampleData(data, options.MoscowCottages, options.SpbCottages, options.Seed + 51);
+  // The user's base is his: sample adverts go only into a base that is not there yet.
+  if (!QFile::exists(data + kMyBaseFile))
+    GenerateMoscowFlats(data + kMyBaseFile, options.MyBaseFlats, options.Seed + 9, {}, options.PhotoServer);
 }
 
 bool SampleDataPresent(const QString& folder) {

@@ -151,11 +151,45 @@ calc();
 </script></body></html>)html";
 }  // namespace
 
+QString TLoopbackService::CabinetUrl() const {
+  return BaseUrl() + QStringLiteral("/cabinet/index.php?from=vym5");
+}
+
+void TLoopbackService::RouteCabinet() {
+  Server->route(
+      QStringLiteral("/cabinet/index.php"), QHttpServerRequest::Method::Get,
+      [this](const QHttpServerRequest& request) {
+        if (request.query().queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded).isEmpty()) {
+          QHttpServerResponse moved(Status::Found);
+          moved.setHeader("Location", "/cabinet/BadWebPassword.html");
+          return moved;
+        }
+        ++CabinetLoginCount;
+        return QHttpServerResponse(
+            QByteArrayLiteral("text/html; charset=utf-8"),
+            QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>WEB-кабинет</title>"
+                           "</head><body><h3>WEB-кабинет</h3><p>Ваши объявления на сайте.</p>"
+                           "<p><a id=\"base\" href=\"/cabinet/adverts?cat=sale&amp;from=webcabinet\">"
+                           "Объявления в моей базе</a></p></body></html>")
+                .toUtf8());
+      });
+  Server->route(QStringLiteral("/cabinet/BadWebPassword.html"), QHttpServerRequest::Method::Get, [] {
+    return QHttpServerResponse(
+        QByteArrayLiteral("text/html; charset=utf-8"),
+        QStringLiteral(
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Неверный пароль</title></head>"
+            "<body><h3>Неверный пароль</h3><p>Проверьте пароль учётной записи в меню «Сервис».</p>"
+            "</body></html>")
+            .toUtf8());
+  });
+}
+
 QString TLoopbackService::LogSendUrl() const {
   return BaseUrl() + QStringLiteral("/log/send");
 }
 
 void TLoopbackService::Route() {
+  RouteCabinet();
   Server->route(QStringLiteral("/log/send"), QHttpServerRequest::Method::Post,
                 [this](const QHttpServerRequest& request) {
                   // Only a well-formed message is taken: the program's own, nothing else.

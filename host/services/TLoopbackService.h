@@ -60,10 +60,16 @@ class TLoopbackService : public QObject {
   // Complaints and other messages of the program: "/log/send" takes a "log-send" document.
   QString LogSendUrl() const;
   const QList<QByteArray>& ReceivedLogs() const { return Logs; }
+  // The web cabinet: "/cabinet/index.php?...&password=..." is the cabinet for any password the site
+  // is given, an empty one leads to its wrong-password page.
+  QString CabinetUrl() const;  // with "?from=vym5", so that the program adds "&password="
+  int CabinetLogins() const { return CabinetLoginCount; }
 
  private:
   void Route();
   void RouteViewer();
+  void RouteCabinet();
+  int CabinetLoginCount = 0;
   std::unique_ptr<QHttpServer> Server;
   QList<QByteArray> Logs;
   quint16 ListenPort = 0;

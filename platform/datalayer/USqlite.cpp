@@ -56,7 +56,27 @@ TSqlConnection::TSqlConnection(const QString& file, TMode mode) : FileName(file)
 }
 
 TSqlConnection::~TSqlConnection() {
+  for (const auto& [sql, statement] : Idle) sqlite3_finalize(statement);
   if (Db) sqlite3_close_v2(Db);
+}
+
+sqlite3_stmt* TSqlConnection::TakeStatement(const QByteArray& sql) {
+  const auto it = Idle.find(sql);
+  if (it == Idle.end()) return nullptr;
+  sqlite3_stmt* statement = it->second;
+  Idle.erase(it);
+  return statement;
+}
+
+void TSqlConnection::GiveStatement(const QByteArray& sql, sqlite3_stmt* statement) {
+  constexpr std::size_t kKept = 64;
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  if (Idle.size() >= kKept) {
+    sqlite3_finalize(statement);
+    return;
+  }
+  Idle.emplace(sql, statement);
 }
 
 void TSqlConnection::Exec(const char* sql) {
@@ -71,14 +91,20 @@ void TSqlConnection::Fail(int rc, const QString& doing) const {
   throw EVymError(QStringLiteral("Таблица \"%1\": %2").arg(FileName, Reason(rc, Db)), rc & 0xFF);
 }
 
-TSqlStatement::TSqlStatement(TSqlConnection& db, const QString& sql) : Db(db) {
-  const QByteArray text = sql.toUtf8();
-  const int rc = sqlite3_prepare_v2(db.Raw(), text.constData(), int(text.size()), &Stmt, nullptr);
-  if (rc != SQLITE_OK) db.Fail(rc, sql);
+TSqlStatement::TSqlStatement(TSqlConnection& db, const QString& sql) : Db(db), Sql(sql.toUtf8()) {
+  Stmt = db.TakeStatement(Sql);
+  if (Stmt) return;
+  const int rc = sqlite3_prepare_v3(db.Raw(), Sql.constData(), int(Sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                    &Stmt, nullptr);
+  if (rc != SQLITE_OK) {
+    sqlite3_finalize(Stmt);
+    Stmt = nullptr;
+    db.Fail(rc, sql);
+  }
 }
 
 TSqlStatement::~TSqlStatement() {
-  sqlite3_finalize(Stmt);
+  if (Stmt) Db.GiveStatement(Sql, Stmt);
 }
 
 void TSqlStatement::Bind(int index, const QVariant& value) {

@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include <memory>
+#include <unordered_map>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -26,6 +27,12 @@ class TSqlConnection {
   [[noreturn]] void Fail(int rc, const QString& doing) const;
 
  private:
+  friend class TSqlStatement;
+  // Statements are kept prepared for their next use: a post or a read of one record runs the same
+  // text again and again. A statement in use is out of the cache, so the same text may run nested.
+  sqlite3_stmt* TakeStatement(const QByteArray& sql);
+  void GiveStatement(const QByteArray& sql, sqlite3_stmt* statement);
+  std::unordered_multimap<QByteArray, sqlite3_stmt*> Idle;
   sqlite3* Db = nullptr;
   QString FileName;
   TMode Mode;
@@ -60,6 +67,7 @@ class TSqlStatement {
 
  private:
   TSqlConnection& Db;
+  QByteArray Sql;
   sqlite3_stmt* Stmt = nullptr;
   bool Done = false;
 };

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <zip.h>
@@ -172,4 +173,24 @@ std::optional<QStringList> ExtractHTMLPackageList(const QString& dic) {
     LogException(e);
     return std::nullopt;
   }
+}
+
+bool UnpackLinkedDics(const QString& folder, const QString& htmlFile) {
+  QFile page(htmlFile);
+  if (!page.open(QIODevice::ReadOnly)) {
+    LogMsg(lmtError, QStringLiteral("Не удалось прочитать %1").arg(Native(htmlFile)));
+    return false;
+  }
+  static const QRegularExpression meta(
+      QStringLiteral("<meta\\s+name\\s*=\\s*[\"']linked-dic[\"']\\s+content\\s*=\\s*[\"']([^\"']+)[\"']"),
+      QRegularExpression::CaseInsensitiveOption);
+  const QString text = QString::fromUtf8(page.readAll());
+  for (auto it = meta.globalMatch(text); it.hasNext();) {
+    const QString dic = ResolveFileName(it.next().captured(1), folder);
+    if (!QFileInfo::exists(dic) || !ExtractHTMLPackageList(dic)) {
+      LogMsg(lmtError, QStringLiteral("Не удалось распаковать %1").arg(Native(dic)));
+      return false;
+    }
+  }
+  return true;
 }

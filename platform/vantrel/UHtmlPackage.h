@@ -16,3 +16,8 @@ QString DicPath(const QString& dic);
 QStringList ExtractHTMLPackage(const QString& dic);
 // The same; a failure is logged and gives nothing.
 std::optional<QStringList> ExtractHTMLPackageList(const QString& dic);
+// Unpacks the packages that an unpacked page names in its head as
+//   <meta name="linked-dic" content="other.dic">
+// (relative to Folder). False when the page cannot be read or a package is missing or cannot be
+// unpacked; the failure is logged.
+bool UnpackLinkedDics(const QString& folder, const QString& htmlFile);

@@ -77,7 +77,7 @@ TBaseHTMLFrame::TBaseHTMLFrame(QWidget* owner) : TVantrelFrame(owner), WB(new TW
   layout->addWidget(WB);
   WB->OnBeforeNavigate = [this](const QUrl& url, bool mainFrame) { return BeforeNavigate(url, mainFrame); };
   WB->OnNewWindow = [this] { return NewWindowBrowser(); };
-  WB->OnKey = [this](int key, Qt::KeyboardModifiers modifiers) { return BrowserKey(key, modifiers); };
+  WB->OnKey = [this](int key, Qt::KeyboardModifiers modifiers) { return BrowserWndProc(key, modifiers); };
   connect(WB, &TWebBrowser::TitleChanged, this,
           Guarded([this](const QString& text) { WBTitleChange(text); }));
   connect(WB, &TWebBrowser::DocumentComplete, this,
@@ -212,7 +212,7 @@ void TBaseHTMLFrame::WndProc(TMessage& message) {
   TVantrelFrame::WndProc(message);
 }
 
-bool TBaseHTMLFrame::BrowserKey(int key, Qt::KeyboardModifiers modifiers) {
+bool TBaseHTMLFrame::BrowserWndProc(int key, Qt::KeyboardModifiers modifiers) {
   if (key == Qt::Key_F5) {
     // The page's F5 is the frame's, and through it the host's: the browser does not reload by itself.
     QKeyEvent copy(QEvent::KeyPress, key, modifiers);

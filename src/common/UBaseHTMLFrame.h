@@ -71,6 +71,8 @@ class TBaseHTMLFrame : public TVantrelFrame, public IPageRefresh, public IPageFr
   virtual void WaitReady();
   virtual bool RefreshPage();
   virtual bool NeedsCalcFrame() { return false; }
+  // A key pressed in the document; true when it was handled here or by the host.
+  virtual bool BrowserWndProc(int key, Qt::KeyboardModifiers modifiers);
 
   void LoadPage();
   void CallInitCalcFrame() { InitCalcFrame(WB); }
@@ -103,7 +105,6 @@ class TBaseHTMLFrame : public TVantrelFrame, public IPageRefresh, public IPageFr
   void Broadcast(std::uint32_t message, const QString& url);
   void OwnNavigate(const QUrl& url);
   TWebBrowser* NewWindowBrowser();
-  bool BrowserKey(int key, Qt::KeyboardModifiers modifiers);
 
   void WBTitleChange(const QString& text);
   void WBDocumentComplete(const QUrl& url, bool ok);

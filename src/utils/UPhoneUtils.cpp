@@ -99,6 +99,13 @@ bool AfterSubscriberWord(const QString& text, qsizetype pos) {
   return word.left(n) == subscriber.left(n);
 }
 
+// One part per delimited piece, blanks around it trimmed.
+QStringList DelimitedStrToStrings(const QString& text, QChar delimiter) {
+  QStringList parts;
+  for (const QString& piece : text.split(delimiter)) parts << piece.trimmed();
+  return parts;
+}
+
 bool IsDigit(QChar c) {
   return c >= u'0' && c <= u'9';
 }
@@ -128,8 +135,7 @@ TPhoneLists SplitPhoneList(const QString& text, QChar delimiter) {
   TPhoneLists out;
   const QString separator = QString(delimiter) + u' ';
   std::array<std::set<QString>, 2> lists;
-  for (const QString& piece : text.split(delimiter)) {
-    const QString part = piece.trimmed();
+  for (const QString& part : DelimitedStrToStrings(text, delimiter)) {
     if (part.isEmpty()) continue;
     if (const std::optional<TPhoneNumber> number = RecognizePhone(part))
       lists[int(number->Kind)].insert(FormatPhoneValue(number->Value));

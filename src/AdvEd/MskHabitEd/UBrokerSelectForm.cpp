@@ -21,7 +21,7 @@ TBrokerSelectForm::TBrokerSelectForm(QWidget* owner) : TBaseModalForm(owner) {
   setObjectName(QStringLiteral("BrokerSelectForm"));
   setWindowTitle(QStringLiteral("Выбор агента"));
   SetPosition(TPosition::MainFormCenter);
-  resize(440, 300);
+  resize(500, 300);
   auto* root = new QVBoxLayout(this);
   BrokersFrame = new TBrokersFrame(this);
   root->addWidget(BrokersFrame, 1);

@@ -52,6 +52,11 @@ TPictureUploadForm::TPictureUploadForm(QWidget* owner) : TBaseModalForm(owner) {
   CloseAction->SetShortCut(QStringLiteral("Esc"));
   CloseAction->OnExecute = [this] { reject(); };
   addAction(CloseAction);
+  OpenPictureDialog.Caption = QStringLiteral("Выберите изображение");
+  OpenPictureDialog.Filter = QStringLiteral(
+      "All (*.png *.gif *.jpg *.jpeg *.bmp *.emf *.wmf);;Portable Network Graphics (*.png);;"
+      "CompuServe GIF Image (*.gif);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;"
+      "Enhanced Metafiles (*.emf);;Metafiles (*.wmf)");
 }
 
 TPictureUploadForm::~TPictureUploadForm() {
@@ -75,13 +80,7 @@ bool TPictureUploadForm::BeforeNavigate(const QUrl& url) {
 }
 
 void TPictureUploadForm::FileOpen() {
-  TFileDialogOptions options;
-  options.Caption = QStringLiteral("Выберите изображение");
-  options.Filter = QStringLiteral(
-      "All (*.png *.gif *.jpg *.jpeg *.bmp *.emf *.wmf);;Portable Network Graphics (*.png);;"
-      "CompuServe GIF Image (*.gif);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;Bitmaps (*.bmp);;"
-      "Enhanced Metafiles (*.emf);;Metafiles (*.wmf)");
-  const std::optional<QString> file = GetOpenFileName(options, this);
+  const std::optional<QString> file = GetOpenFileName(OpenPictureDialog, this);
   if (!file || WB->LocationURL().isEmpty()) return;
   const TConversion conversion = ConvertImageForUpload(*file, MaxWidth, MaxHeight);
   if (conversion.Ok) {

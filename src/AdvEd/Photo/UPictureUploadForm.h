@@ -4,6 +4,7 @@
 // page names the new photo's id.
 
 #include "ui/UBaseModalForm.h"
+#include "ui/UUserDialogs.h"
 
 #include <QStringList>
 
@@ -22,6 +23,7 @@ class TPictureUploadForm : public TBaseModalForm {
   TWebBrowser* WB;
   TActionList* Actions;
   TAction* CloseAction;
+  TFileDialogOptions OpenPictureDialog;
 
   int MaxWidth = 320;
   int MaxHeight = 240;

@@ -287,6 +287,14 @@ TEST_F(Selection, APictureIsConvertedPostedAndShownInItsSlot) {
   EXPECT_EQ(Frame->SlotId(3), id);
   EXPECT_EQ(Frame->GetPhotoIds(), QString::number(id));
   EXPECT_EQ(Shown(), QStringLiteral("-,-,%1.png,-,-,-,-,-").arg(id));
+
+  // The stated slot is taken now: the first free one gets the next photo.
+  Dialogs.AnswerFile(picture);
+  TUploadDriver again(true);
+  Frame->AddPhoto(3);
+  const int next = Service->LastUpload()->PictureId;
+  EXPECT_EQ(next, id + 1);
+  EXPECT_EQ(Frame->GetPhotoIds(), QStringLiteral("%1,%2").arg(next).arg(id));
 }
 
 TEST_F(Selection, AFileThatIsNoPictureLeavesThePhotosAsTheyWere) {

@@ -314,3 +314,18 @@ TEST_F(Selection, AFileThatIsNoPictureLeavesThePhotosAsTheyWere) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(Photos, AnAddAskedForBeforeThePageLoadedRunsOnceItHas) {
+  TPhotoSelectionFrame frame(nullptr);
+  frame.show();
+  frame.AddNextPhoto();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  Dialogs.AnswerFile(Folder->Write(QStringLiteral("plan.txt"), "no picture"));
+  TUploadDriver driver(false);
+  frame.ResetPhotoSelection();
+  EXPECT_TRUE(WaitFor([&] { return driver.Step == 2 && !QApplication::activeModalWidget(); }));
+  EXPECT_TRUE(driver.Error.contains(QStringLiteral("не опознан как изображение")));
+  EXPECT_TRUE(frame.GetPhotoIds().isEmpty());
+}
+}  // namespace

@@ -329,3 +329,20 @@ TEST_F(Photos, AnAddAskedForBeforeThePageLoadedRunsOnceItHas) {
   EXPECT_TRUE(frame.GetPhotoIds().isEmpty());
 }
 }  // namespace
+
+namespace {
+TEST_F(Photos, AnUploadTheServerRefusesKeepsTheDialogOpenWithoutAnId) {
+  const QString text = Folder->Write(QStringLiteral("temp.jpeg"), "no picture");
+  const int before = Service->LastUpload() ? Service->LastUpload()->PictureId : 0;
+  TPictureUploadForm form;
+  form.show();
+  form.ConvertedFile = text;
+  form.SendPicture(text);
+  ASSERT_TRUE(WaitFor(
+      [&] { return !form.WB->Busy() && form.WB->LocationURL().toString() == PhotoSetup().GetUploadUrl(); }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.PictureId, 0);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(Service->LastUpload() ? Service->LastUpload()->PictureId : 0, before);
+}
+}  // namespace

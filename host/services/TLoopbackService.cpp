@@ -6,6 +6,7 @@
 #include <QHttpServer>
 #include <QHttpServerRequest>
 #include <QHttpServerResponse>
+#include <QImage>
 #include <QRegularExpression>
 #include <QUrlQuery>
 
@@ -60,6 +61,27 @@ std::optional<TReceivedUpload> ParseMultipart(const QByteArray& contentType, con
 }
 
 TLoopbackService::TLoopbackService(QObject* parent) : QObject(parent) {}
+
+QHttpServerResponse TLoopbackService::PictureUploadAnswer(TReceivedUpload upload) {
+  const auto page = [](const QString& body) {
+    return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"),
+                               (QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                                               "<title>Загрузка изображения</title></head><body>") +
+                                body + QStringLiteral("</body></html>"))
+                                   .toUtf8());
+  };
+  // What is no picture is not stored: the answer names no id.
+  if (QImage::fromData(upload.FileBytes).isNull())
+    return page(
+        QStringLiteral("<p id=\"error_msg\">Файл не является изображением.</p>"
+                       "<p><a href=\"tolvar://vym5/upload/close\">Закрыть</a></p>"));
+  upload.PictureId = NextPictureId++;
+  Photos.insert(upload.PictureId, upload.FileBytes);
+  Last = upload;
+  return page(
+      QStringLiteral("<p>Изображение загружено.</p><input type=\"hidden\" id=\"picture_id\" value=\"%1\">")
+          .arg(upload.PictureId));
+}
 TLoopbackService::~TLoopbackService() = default;
 
 void TLoopbackService::Start(quint16 preferredPort) {
@@ -229,6 +251,10 @@ void TLoopbackService::Route() {
       QStringLiteral("/photo/upload"), QHttpServerRequest::Method::Post,
       [this](const QHttpServerRequest& request) {
         std::optional<TReceivedUpload> upload = ParseMultipart(request.value("Content-Type"), request.body());
+        // The photo upload page posts its picture as "userfile" and reads the answer as a page.
+        if (upload && upload->FileField == QLatin1String("userfile") &&
+            !upload->Fields.contains(QStringLiteral("op")))
+          return PictureUploadAnswer(*upload);
         if (!upload || upload->FileBytes.isEmpty() || upload->Fields.value(QStringLiteral("op")) != "upload")
           return QHttpServerResponse(QByteArrayLiteral("text/plain"), QByteArrayLiteral("malformed upload"),
                                      Status::BadRequest);

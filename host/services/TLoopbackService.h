@@ -13,6 +13,7 @@
 #include <optional>
 
 class QHttpServer;
+class QHttpServerResponse;
 
 struct TReceivedUpload {
   QByteArray Body;  // the request body as it arrived
@@ -70,6 +71,8 @@ class TLoopbackService : public QObject {
   void RouteViewer();
   void RouteCabinet();
   int CabinetLoginCount = 0;
+  // The photo upload page's post: an answer page with "picture_id" for a picture, without for anything else.
+  QHttpServerResponse PictureUploadAnswer(TReceivedUpload upload);
   std::unique_ptr<QHttpServer> Server;
   QList<QByteArray> Logs;
   quint16 ListenPort = 0;

@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWebEngineHttpRequest>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -105,6 +106,16 @@ void TWebBrowser::Navigate(const QUrl& url) {
   // A new document is on its way: waiting for "complete" now waits for that one.
   State = rsLoading;
   Page->load(url);
+}
+
+void TWebBrowser::NavigatePost(const QUrl& url, const QByteArray& body,
+                               const QList<std::pair<QByteArray, QByteArray>>& headers) {
+  EnsureView();
+  QWebEngineHttpRequest request(url, QWebEngineHttpRequest::Post);
+  request.setPostData(body);
+  for (const auto& [name, value] : headers) request.setHeader(name, value);
+  State = rsLoading;
+  Page->load(request);
 }
 
 void TWebBrowser::NavigateFile(const QString& file) {

@@ -7,12 +7,14 @@
 // its handler through a queued call; Navigated reports each internal link the page's own script
 // stopped before the browser saw it.
 
+#include <QList>
 #include <QPointer>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 
 #include <QWebEngineView>
 class QWebEnginePage;
@@ -32,6 +34,9 @@ class TWebBrowser : public QWidget {
 
   void Navigate(const QUrl& url);
   void NavigateFile(const QString& file);
+  // Posts Body to Url with the headers given (name, value) and shows the answer.
+  void NavigatePost(const QUrl& url, const QByteArray& body,
+                    const QList<std::pair<QByteArray, QByteArray>>& headers);
   void Stop();
   QUrl LocationURL() const;  // empty before the first document
   TReadyState ReadyState() const { return State; }

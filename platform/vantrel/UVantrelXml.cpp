@@ -188,3 +188,9 @@ int AppendNodes(const TXmlNode& dest, const TXmlNode& source, const QString& pat
 TXmlNode CreateNode(const QString& text, const QString& source) {
   return TXmlDocument::Parse(text, source).DocumentElement();
 }
+
+bool IsValidAttributeValue(const QString& text) {
+  for (const QChar c : text)
+    if (c == u'<' || c == u'&' || c == u'"' || c.unicode() < 0x20 || c.isNonCharacter()) return false;
+  return true;
+}

@@ -40,3 +40,7 @@ int AppendNodes(const TXmlNode& dest, const TXmlNode& source, const QString& pat
 
 // "/vym/page[2]/setup" and the file, for error texts.
 QString DescribeNode(const TXmlNode& node);
+
+// Text that an attribute can carry as it is written in a definition: no markup characters ("<",
+// "&", a double quote) and no control characters.
+bool IsValidAttributeValue(const QString& text);

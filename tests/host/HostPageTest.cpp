@@ -128,6 +128,7 @@ TEST_F(HostPage, BuildsActivatesMergesAndClosesAPage) {
   auto hostTab = ComQuery<IHostPageTab>(page->Desc->Parent->Context);
   ASSERT_TRUE(hostTab);
   hostTab->SetPaidCount(true, QStringLiteral("Платных: 3"));
+  hostTab.Reset();  // the tab goes with its page below
   EXPECT_EQ(tab->PaidText(), QStringLiteral("Платных: 3"));
   // The paid count's label asks the page for its notes: hovering, leaving, clicking.
   QLabel* paid = tab->findChild<QLabel*>(QStringLiteral("PaidLabel"));

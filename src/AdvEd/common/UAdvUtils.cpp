@@ -1,5 +1,6 @@
 #include "UAdvUtils.h"
 
+#include "datalayer/IDataLayer.h"
 #include "utils/UNumUtils.h"
 #include "utils/UVymError.h"
 #include "vantrel/UMountable.h"
@@ -80,4 +81,87 @@ QString NormalizeFloatText(const QString& text) {
   if (!text.contains(u'.') && !text.contains(u',')) return NormalizeIntText(text);
   const std::optional<double> value = GetFloatValue(text);
   return value ? QString::number(*value, 'f', 1) : text;
+}
+
+namespace {
+bool IsLive(IDataLayer* agents, int recId, int deadId) {
+  const std::optional<QVariant> dead = agents->GetFieldValue(recId, deadId, vkInteger);
+  return !dead || dead->toInt() == 0;
+}
+
+std::optional<QString> TextOf(IDataLayer* layer, int recId, int fieldId) {
+  const std::optional<QVariant> value = layer->GetFieldValue(recId, fieldId);
+  if (!value) return std::nullopt;
+  return value->toString();
+}
+}  // namespace
+
+bool IsDefaultBroker(IDataLayer* agents, int recId) {
+  VYM_ASSERT(agents);
+  try {
+    const std::optional<int> nameId = agents->GetFieldIdByName(QStringLiteral("name"));
+    if (!nameId || TextOf(agents, recId, *nameId) != kDefaultBrokerName) return false;
+    // A deleted agent of that name protects nothing.
+    const std::optional<int> deadId = agents->GetFieldIdByName(QStringLiteral("dead"));
+    return !deadId || IsLive(agents, recId, *deadId);
+  } catch (const EVymError&) {
+    return false;
+  }
+}
+
+int CountLiveBrokersNamed(IDataLayer* agents, const QString& name) {
+  VYM_ASSERT(agents);
+  const std::optional<int> nameId = agents->GetFieldIdByName(QStringLiteral("name"));
+  const std::optional<int> deadId = agents->GetFieldIdByName(QStringLiteral("dead"));
+  VYM_ASSERT(nameId && deadId);
+  int count = 0;
+  for (int i = 0, n = agents->RecordCount(); i < n; ++i) {
+    const std::optional<int> recId = agents->RecIdByIdx(i);
+    if (recId && TextOf(agents, *recId, *nameId) == name && IsLive(agents, *recId, *deadId)) ++count;
+  }
+  return count;
+}
+
+std::optional<int> FindLiveBrokerNamed(IDataLayer* agents, const QString& name) {
+  VYM_ASSERT(agents);
+  const int nameId = agents->FieldIdByName(QStringLiteral("name"));
+  const std::optional<int> deadId = agents->GetFieldIdByName(QStringLiteral("dead"));
+  for (int i = 0, n = agents->RecordCount(); i < n; ++i) {
+    const std::optional<int> recId = agents->RecIdByIdx(i);
+    if (recId && TextOf(agents, *recId, nameId) == name && (!deadId || IsLive(agents, *recId, *deadId)))
+      return recId;
+  }
+  return std::nullopt;
+}
+
+std::optional<QString> EnsureBroker(IDataLayer* adverts, IDataLayer* agents, int recId, const QString& name,
+                                    const TXmlNode& params) {
+  VYM_ASSERT(adverts && agents);
+  const int brokerId = adverts->FieldIdByName(QStringLiteral("broker_ruid"));
+  // A new advert (-2) has no record to read yet: its loaded parameters speak for it.
+  const bool stored = recId >= 0 && adverts->GetFieldValue(recId, brokerId).has_value();
+  const TXmlNode given =
+      params.IsNull() ? TXmlNode() : params.FirstChildElement(QStringLiteral("broker_ruid"));
+  if (stored || (given && !given.Text().isEmpty())) return std::nullopt;
+
+  std::optional<int> agent = FindLiveBrokerNamed(agents, name);
+  if (!agent) {
+    try {
+      agents->EditRec(-2);
+      agents->SetFieldValue(agents->FieldIdByName(QStringLiteral("name")), name);
+      agent = agents->PostChanges();
+      agents->Refresh();
+    } catch (...) {
+      agents->CancelChanges();
+      throw;
+    }
+  }
+  const std::optional<QString> ruid = TextOf(agents, *agent, agents->FieldIdByName(QStringLiteral("ruid")));
+  VYM_ASSERT(ruid && !ruid->isEmpty());
+  if (adverts->Editing()) adverts->SetFieldValue(brokerId, *ruid);
+  if (!params.IsNull()) {
+    TXmlNode target = given ? given : TXmlNode(params).AppendElement(QStringLiteral("broker_ruid"));
+    target.SetText(*ruid);
+  }
+  return ruid;
 }

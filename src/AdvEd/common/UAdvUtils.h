@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 // Kept as a byte in the page description's object kind, so the values are fixed.
 enum class TAdvKind : std::uint8_t {
@@ -58,3 +59,22 @@ QString NormalizeIntText(const QString& text);
 // Text with "." or "," that reads as a number, with one decimal and "."; other such text as it was.
 // Text without either goes to NormalizeIntText.
 QString NormalizeFloatText(const QString& text);
+
+// Agents. Every advert names its agent by the agent record's ruid in "broker_ruid"; an agent is live
+// while its "dead" is empty or 0. The agent named "<по умолчанию>" is made when an advert needs one.
+class IDataLayer;
+
+inline const QString kDefaultBrokerName = QStringLiteral("<по умолчанию>");
+
+// The record is a live agent named "<по умолчанию>"; false when its name cannot be read.
+bool IsDefaultBroker(IDataLayer* agents, int recId);
+// Live agents of the layer named exactly Name. The layer must have "name" and "dead".
+int CountLiveBrokersNamed(IDataLayer* agents, const QString& name);
+// A live agent named Name (exactly) among the layer's records.
+std::optional<int> FindLiveBrokerNamed(IDataLayer* agents, const QString& name);
+// When the advert RecId names no agent, the live agent called Name (made when there is none) becomes
+// its agent: its ruid goes into "broker_ruid" of the advert layer's record in edit, and of Params
+// (the advert's loaded parameters) when given. Answers the ruid written, nothing when the advert
+// already named its agent.
+std::optional<QString> EnsureBroker(IDataLayer* adverts, IDataLayer* agents, int recId, const QString& name,
+                                    const TXmlNode& params = TXmlNode());

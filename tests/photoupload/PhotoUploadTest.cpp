@@ -1,0 +1,348 @@
+#include "TestDialogs.h"
+#include "TestSupport.h"
+
+#include "AdvEd/Photo/UPhotoSelectionFrame.h"
+#include "AdvEd/Photo/UPictureUploadForm.h"
+
+#include "THostComponents.h"
+#include "TLoopbackService.h"
+
+#include "browser/UWebBrowser.h"
+#include "common/photo/UPhotoUtils.h"
+#include "log/ULog.h"
+#include "utils/UFileUtils.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QByteArray PngBytes(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::darkCyan);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes;
+}
+
+// Waits, handling events, until Ready holds; false after the time-out.
+bool WaitFor(const std::function<bool()>& ready, int timeoutMs = 15000) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!ready()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+// The photo settings of the process: the shipped pages, the built converter, the loopback server.
+// One for every suite, as the program has one.
+struct TPhotoWorld {
+  TPhotoWorld() {
+    RegisterHostComponents();
+    Service.Start();
+    Folder.Write(QStringLiteral("photo.xml"),
+                 QStringLiteral("<photo><store-path>Store</store-path>"
+                                "<selection-html>%1photo/PhotoSelection.html</selection-html>"
+                                "<upload-html>%1photo/PhotoUpload.html</upload-html>"
+                                "<nconvert>%2</nconvert><upload-url>%3</upload-url>"
+                                "<download-adv-url>%4</download-adv-url>"
+                                "<http-transport class='VymHost.HTTPTransport' timeout-ms='5000'/></photo>")
+                     .arg(BuiltDefinitionDir(), QStringLiteral(VYM_CONVERTER), Service.UploadUrl(),
+                          Service.PhotoPrefixUrl())
+                     .toUtf8());
+    Def = TXmlDocument::Load(
+        Folder.Write(QStringLiteral("vym.xml"), "<vym><photo><mount src='photo.xml'/></photo></vym>"));
+    PhotoSetup(Def.DocumentElement());
+    ForceDirectories(PhotoSetup().GetStorePath());
+  }
+  TLoopbackService Service;
+  TTempFolder Folder;
+  TXmlDocument Def;
+};
+
+class TPhotoEnvironment : public testing::Environment {
+ public:
+  void SetUp() override { World = std::make_unique<TPhotoWorld>(); }
+  void TearDown() override { World.reset(); }
+  static inline std::unique_ptr<TPhotoWorld> World;
+};
+const auto* const kPhotoEnvironment = testing::AddGlobalTestEnvironment(new TPhotoEnvironment);
+
+class Photos : public testing::Test {
+ protected:
+  void SetUp() override {
+    Service = &TPhotoEnvironment::World->Service;
+    Folder = &TPhotoEnvironment::World->Folder;
+  }
+  void TearDown() override { SetConverter(QStringLiteral(VYM_CONVERTER)); }
+
+  static QString Store() { return PhotoSetup().GetStorePath(); }
+  static void SetConverter(const QString& file) {
+    PhotoSetup().PhotoNode().FirstChildElement(QStringLiteral("nconvert")).SetText(file);
+  }
+  // A shell script as the converter.
+  QString Script(const QString& name, const QByteArray& body) {
+    const QString file = Folder->Write(name, "#!/bin/sh\n" + body + "\n");
+    QFile::setPermissions(file, QFile::permissions(file) | QFileDevice::ExeOwner);
+    return file;
+  }
+
+  TLoopbackService* Service = nullptr;
+  TTempFolder* Folder = nullptr;
+  TTestDialogs Dialogs;
+};
+
+TEST_F(Photos, ConversionPicksTheFormatAndReportsFailures) {
+  const QString bmp = Folder->File(QStringLiteral("Plan.BMP"));
+  QImage(800, 600, QImage::Format_RGB32).save(bmp, "BMP");
+  const QString jpg = Folder->Write(QStringLiteral("room.jpg"), PngBytes(640, 480));
+  const QString text = Folder->Write(QStringLiteral("note.jpg"), "no picture");
+
+  TConversion png = ConvertImageForUpload(bmp, 320, 240);
+  ASSERT_TRUE(png.Ok) << png.ErrorText.toStdString();
+  EXPECT_EQ(png.OutFile, Store() + QStringLiteral("temp.png"));
+  EXPECT_EQ(QImage(png.OutFile).size(), QSize(320, 240));
+  const TConversion jpeg = ConvertImageForUpload(jpg, 320, 240);
+  ASSERT_TRUE(jpeg.Ok) << jpeg.ErrorText.toStdString();
+  EXPECT_EQ(jpeg.OutFile, Store() + QStringLiteral("temp.jpeg"));
+
+  // Job 1 ends on every path, failures included.
+  QList<int> ended;
+  const QMetaObject::Connection watch =
+      QObject::connect(&TLogger::Instance(), &TLogger::JobEnded, [&](int job, int type, const QString&) {
+        if (job == 1) ended << type;
+      });
+  const TConversion none = ConvertImageForUpload(text, 320, 240);
+  EXPECT_FALSE(none.Ok);
+  EXPECT_EQ(none.ErrorText, QStringLiteral("Файл \"%1\" не опознан как изображение.\r\n").arg(text));
+  const TConversion missing = ConvertImageForUpload(Folder->File(QStringLiteral("gone.png")), 320, 240);
+  EXPECT_EQ(missing.ErrorText,
+            QStringLiteral("Файл \"%1\" не существует.").arg(Folder->File(QStringLiteral("gone.png"))));
+
+  struct Case {
+    QString converter;
+    QString expected;  // in the error text
+  };
+  for (const Case& c : {
+           Case{Script(QStringLiteral("exit3.sh"), "exit 3"), QStringLiteral("Код ошибки:3 ")},
+           {Script(QStringLiteral("crash.sh"), "kill -SEGV $$"),
+            QStringLiteral("Не удалось запустить конвертер: ")},
+           {Folder->Write(QStringLiteral("noexec"), "not a program"),
+            QStringLiteral("Не удалось запустить конвертер: ")},
+           {Folder->File(QStringLiteral("absent")), QStringLiteral("absent")},
+       }) {
+    SetConverter(c.converter);
+    const TConversion failed = ConvertImageForUpload(jpg, 320, 240);
+    EXPECT_FALSE(failed.Ok) << c.converter.toStdString();
+    EXPECT_TRUE(
+        failed.ErrorText.startsWith(QStringLiteral("Файл \"%1\" не опознан как изображение.\r\n").arg(jpg)));
+    EXPECT_TRUE(failed.ErrorText.contains(c.expected)) << failed.ErrorText.toStdString();
+  }
+  QObject::disconnect(watch);
+  EXPECT_EQ(ended, (QList<int>{lmtError, lmtError, lmtError, lmtError, lmtError}));
+}
+
+TEST_F(Photos, TheUploadBodyIsLaidOutByteForByte) {
+  const QByteArray body =
+      PictureUploadBody(QStringLiteral("/tmp/a \"b\"\r\nc.jpeg"), QByteArrayLiteral("\x01\x02"));
+  EXPECT_EQ(body, QByteArrayLiteral("--7d015813802c47d015813802c4\r\n"
+                                    "Content-Disposition: form-data; name=\"userfile\"; "
+                                    "filename=\"/tmp/a %22b%22%0D%0Ac.jpeg\"\r\n"
+                                    "Content-Type: image/pjpeg\r\n"
+                                    "Content-Transfer-Encoding: binary\r\n\r\n"
+                                    "\x01\x02\r\n--7d015813802c47d015813802c4--\r\n"));
+  const std::optional<TReceivedUpload> parsed =
+      ParseMultipart(QByteArrayLiteral("multipart/form-data; boundary=7d015813802c47d015813802c4"), body);
+  ASSERT_TRUE(parsed);
+  EXPECT_EQ(parsed->FileField, QStringLiteral("userfile"));
+  EXPECT_EQ(parsed->FileBytes, QByteArrayLiteral("\x01\x02"));
+}
+
+// A selection page in a shown frame, loaded.
+class Selection : public Photos {
+ protected:
+  void SetUp() override {
+    Photos::SetUp();
+    Frame = std::make_unique<TPhotoSelectionFrame>(nullptr);
+    Frame->resize(700, 400);
+    Frame->show();
+    Frame->ResetPhotoSelection();
+    ASSERT_TRUE(WaitFor([&] { return Frame->PageLoaded() && !Frame->WB->Busy(); }));
+  }
+  QString Js(const QString& script) { return Frame->WB->ExecScript(script).toString(); }
+  // What the page shows in each slot: the photo's file name, "missing", or "-".
+  QString Shown() {
+    return Js(QStringLiteral(
+        "Array.from(document.querySelectorAll('.slot')).map(function(s){var i=s.querySelector('img');"
+        "return "
+        "i?decodeURIComponent(i.src.split('/"
+        "').pop()):(s.querySelector('.missing')?'missing':'-');}).join(',')"));
+  }
+  std::unique_ptr<TPhotoSelectionFrame> Frame;
+};
+
+TEST_F(Selection, SlotsShowPhotosInPlaceAndKeepThoseThatCannotBeHad) {
+  BytesToFile(PngBytes(20, 20), Store() + QStringLiteral("3.jpg"));
+  BytesToFile(PngBytes(20, 20), Store() + QStringLiteral("17.png"));
+  Frame->SetPhotoIds(QStringLiteral("3,0,17,99"));
+  EXPECT_EQ(Frame->LoadedCount(), 4);
+  // 99 is on no server: it stays the advert's photo, and says it cannot be shown.
+  EXPECT_EQ(Frame->GetPhotoIds(), QStringLiteral("3,17,99"));
+  EXPECT_EQ(Shown(), QStringLiteral("3.jpg,-,17.png,missing,-,-,-,-"));
+
+  // A page loaded again shows each slot where it was, once.
+  Frame->WB->NavigateFile(PhotoSetup().GetSelectionHtml());
+  ASSERT_TRUE(WaitFor([&] { return !Frame->WB->Busy(); }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(Shown(), QStringLiteral("3.jpg,-,17.png,missing,-,-,-,-"));
+
+  // Removing: the file waits for the advert's saving; a photo without a file goes too.
+  Frame->QueuePhotoDeletion(3);
+  Frame->QueuePhotoDeletion(4);
+  EXPECT_EQ(Frame->GetPhotoIds(), QStringLiteral("3"));
+  EXPECT_EQ(Frame->DeletionQueue(), QStringList{Store() + QStringLiteral("17.png")});
+  EXPECT_TRUE(QFileInfo::exists(Store() + QStringLiteral("17.png")));
+  Frame->DeleteQueuedPhotoFiles();
+  EXPECT_FALSE(QFileInfo::exists(Store() + QStringLiteral("17.png")));
+  EXPECT_EQ(Shown(), QStringLiteral("3.jpg,-,-,-,-,-,-,-"));
+
+  Frame->SetPhotoIds(QStringLiteral("3,3,3,3,3,3,3,3,3,3"));
+  EXPECT_EQ(Frame->GetPhotoIds(), QStringLiteral("3,3,3,3,3,3,3,3"));
+  // All eight taken: no upload starts (an unexpected dialog would fail the test).
+  Frame->AddPhoto(2);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// Drives the upload dialog once it shows: choose, then, when the page is ready, send or close.
+struct TUploadDriver {
+  QTimer Timer;
+  int Step = 0;
+  int Ticks = 0;
+  bool Send = true;
+  QString Preview, Error;
+  explicit TUploadDriver(bool send) : Send(send) {
+    Timer.setInterval(50);
+    QObject::connect(&Timer, &QTimer::timeout, [this] { Tick(); });
+    Timer.start();
+  }
+  void Tick() {
+    auto* form = qobject_cast<TPictureUploadForm*>(QApplication::activeModalWidget());
+    if (!form) return;
+    // A dialog that does not get on fails the test instead of hanging it.
+    if (++Ticks > 300) {
+      ADD_FAILURE()
+          << "the upload dialog did not get on at step " << Step << ", showing "
+          << form->WB->LocationURL().toString().toStdString() << ": "
+          << form->WB->ExecScript(QStringLiteral("document.body.innerText")).toString().toStdString();
+      form->reject();
+      return;
+    }
+    if (form->WB->Busy() || !form->WB->LocationURL().toString().endsWith(QLatin1String("PhotoUpload.html")))
+      return;
+    const auto js = [form](const char* script) {
+      return form->WB->ExecScript(QString::fromLatin1(script)).toString();
+    };
+    if (Step == 0) {
+      Step = 1;
+      js("document.getElementById('fileopen').click()");
+    } else if (Step == 1 && js("document.getElementById('StateButton').value") == QLatin1String("2")) {
+      Step = 2;
+      Preview = js("document.getElementById('previewframe').innerHTML");
+      Error = js("document.getElementById('error_msg').textContent");
+      js(Send ? "document.getElementById('send').click()" : "document.getElementById('close').click()");
+    }
+  }
+};
+
+TEST_F(Selection, APictureIsConvertedPostedAndShownInItsSlot) {
+  Frame->SetPhotoIds(QString());
+  const QString picture = Folder->Write(QStringLiteral("my \"room\".png"), PngBytes(1000, 500));
+  Dialogs.AnswerFile(picture);
+  TUploadDriver driver(true);
+  Frame->AddPhoto(3);
+  EXPECT_EQ(driver.Step, 2);
+  EXPECT_TRUE(driver.Error.isEmpty()) << driver.Error.toStdString();
+  // The converted file's path reaches the preview escaped.
+  EXPECT_TRUE(driver.Preview.contains(QStringLiteral("id=\"converted\""))) << driver.Preview.toStdString();
+  EXPECT_TRUE(driver.Preview.contains(QUrl::fromLocalFile(Store() + QStringLiteral("temp.png")).toString()));
+  ASSERT_TRUE(Service->LastUpload());
+  const int id = Service->LastUpload()->PictureId;
+  EXPECT_GT(id, 0);
+  EXPECT_EQ(Service->LastUpload()->FileName, Store() + QStringLiteral("temp.png"));
+  EXPECT_EQ(QImage::fromData(Service->LastUpload()->FileBytes).size(), QSize(320, 160));
+  EXPECT_EQ(Frame->SlotId(3), id);
+  EXPECT_EQ(Frame->GetPhotoIds(), QString::number(id));
+  EXPECT_EQ(Shown(), QStringLiteral("-,-,%1.png,-,-,-,-,-").arg(id));
+
+  // The stated slot is taken now: the first free one gets the next photo.
+  Dialogs.AnswerFile(picture);
+  TUploadDriver again(true);
+  Frame->AddPhoto(3);
+  const int next = Service->LastUpload()->PictureId;
+  EXPECT_EQ(next, id + 1);
+  EXPECT_EQ(Frame->GetPhotoIds(), QStringLiteral("%1,%2").arg(next).arg(id));
+}
+
+TEST_F(Selection, AFileThatIsNoPictureLeavesThePhotosAsTheyWere) {
+  BytesToFile(PngBytes(20, 20), Store() + QStringLiteral("5.jpg"));
+  Frame->SetPhotoIds(QStringLiteral("5"));
+  const QString text = Folder->Write(QStringLiteral("list.jpg"), "no picture <script>alert(1)</script>");
+  Dialogs.AnswerFile(text);
+  TUploadDriver driver(false);
+  const std::optional<int> before =
+      Service->LastUpload() ? std::optional(Service->LastUpload()->PictureId) : std::nullopt;
+  Frame->AddPhoto(1);  // slot 1 is taken: the first free one would get it
+  EXPECT_EQ(driver.Step, 2);
+  EXPECT_TRUE(driver.Error.startsWith(QStringLiteral("Файл \"%1\" не опознан как изображение.").arg(text)))
+      << driver.Error.toStdString();
+  EXPECT_EQ(Frame->GetPhotoIds(), QStringLiteral("5"));
+  EXPECT_EQ(Service->LastUpload() ? std::optional(Service->LastUpload()->PictureId) : std::nullopt, before);
+}
+
+}  // namespace
+
+namespace {
+TEST_F(Photos, AnAddAskedForBeforeThePageLoadedRunsOnceItHas) {
+  TPhotoSelectionFrame frame(nullptr);
+  frame.show();
+  frame.AddNextPhoto();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  Dialogs.AnswerFile(Folder->Write(QStringLiteral("plan.txt"), "no picture"));
+  TUploadDriver driver(false);
+  frame.ResetPhotoSelection();
+  EXPECT_TRUE(WaitFor([&] { return driver.Step == 2 && !QApplication::activeModalWidget(); }));
+  EXPECT_TRUE(driver.Error.contains(QStringLiteral("не опознан как изображение")));
+  EXPECT_TRUE(frame.GetPhotoIds().isEmpty());
+}
+}  // namespace
+
+namespace {
+TEST_F(Photos, AnUploadTheServerRefusesKeepsTheDialogOpenWithoutAnId) {
+  const QString text = Folder->Write(QStringLiteral("temp.jpeg"), "no picture");
+  const int before = Service->LastUpload() ? Service->LastUpload()->PictureId : 0;
+  TPictureUploadForm form;
+  form.show();
+  form.ConvertedFile = text;
+  form.SendPicture(text);
+  ASSERT_TRUE(WaitFor(
+      [&] { return !form.WB->Busy() && form.WB->LocationURL().toString() == PhotoSetup().GetUploadUrl(); }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.PictureId, 0);
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(Service->LastUpload() ? Service->LastUpload()->PictureId : 0, before);
+}
+}  // namespace

@@ -1,10 +1,10 @@
 #include "USampleData.h"
 
 #include "UFornSample.h"
+#include "URegnSample.h"
 #include "USampleCommre.h"
 #include "USampleLists.h"
 #include "USampleRent.h"
-#include "URegnSample.h"
 #include "USpbSample.h"
 #include "datalayer/UTableFile.h"
 #include "log/ULog.h"

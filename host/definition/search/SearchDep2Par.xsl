@@ -56,6 +56,7 @@
         </xsl:choose>
       </xsl:for-each>
       <xsl:copy-of select="placement"/>
+      <xsl:copy-of select="placement-list"/>
       <xsl:copy-of select="keep/*"/>
     </params>
   </xsl:template>

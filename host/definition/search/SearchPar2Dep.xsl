@@ -67,6 +67,12 @@
         </xsl:choose>
       </xsl:for-each>
       <xsl:choose>
+        <xsl:when test="$fields/placement-list">
+          <xsl:choose>
+            <xsl:when test="placement-list"><xsl:copy-of select="placement-list"/></xsl:when>
+            <xsl:otherwise><placement-list><caption/></placement-list></xsl:otherwise>
+          </xsl:choose>
+        </xsl:when>
         <xsl:when test="placement"><xsl:copy-of select="placement"/></xsl:when>
         <xsl:otherwise>
           <placement><area/><metro value="" caption=""><street value="" caption=""/></metro><submoscow value="" caption=""/></placement>
@@ -74,7 +80,7 @@
       </xsl:choose>
       <keep>
         <xsl:copy-of select="@*"/>
-        <xsl:for-each select="*[local-name() != 'placement']">
+        <xsl:for-each select="*[local-name() != 'placement' and local-name() != 'placement-list']">
           <xsl:variable name="name" select="local-name()"/>
           <xsl:if test="not($fields/field[@name = $name or concat(@name, '_min') = $name or concat(@name, '_max') = $name])">
             <xsl:copy-of select="."/>

@@ -9,6 +9,7 @@
   <xsl:template match="/params">
     <xsl:variable name="parts">
       <xsl:call-template name="placement"/>
+      <xsl:call-template name="placement-list"/>
       <xsl:apply-templates select="$fields/field" mode="caption">
         <xsl:with-param name="order" select="."/>
       </xsl:apply-templates>
@@ -91,6 +92,13 @@
   <xsl:template name="placement">
     <xsl:if test="$fields/placement">
       <xsl:for-each select="placement/metro/@caption | placement/metro/street/@caption | placement/submoscow/@caption">
+        <xsl:if test="normalize-space() != ''"><part><xsl:value-of select="."/></part></xsl:if>
+      </xsl:for-each>
+    </xsl:if>
+  </xsl:template>
+  <xsl:template name="placement-list">
+    <xsl:if test="$fields/placement-list">
+      <xsl:for-each select="placement-list/placement/@caption">
         <xsl:if test="normalize-space() != ''"><part><xsl:value-of select="."/></part></xsl:if>
       </xsl:for-each>
     </xsl:if>

@@ -14,6 +14,7 @@
       </xsl:apply-templates>
       <xsl:call-template name="aptp"/>
       <xsl:call-template name="placement"/>
+      <xsl:call-template name="placement-list"/>
     </xsl:variable>
     <lim>
       <xsl:choose>
@@ -218,6 +219,26 @@
     </xsl:if>
     <xsl:if test="$table and $area != ''">
       <limit class="DL.IntSetLimit" field="{$table/@area}" values="{$area}" not-null-meets="1"/>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- The regional place list: an advert at any chosen place, each place being every level it names. -->
+  <xsl:template name="placement-list">
+    <xsl:variable name="table" select="$fields/placement-list"/>
+    <xsl:variable name="places" select="placement-list/placement[*[normalize-space() != '']]"/>
+    <xsl:if test="$table and $places">
+      <limit class="DL.BooleanLimit" op="or">
+        <xsl:for-each select="$places">
+          <limit class="DL.BooleanLimit" op="and">
+            <xsl:for-each select="okrug | region | area | place | street">
+              <xsl:variable name="id" select="normalize-space()"/>
+              <xsl:if test="string(number($id)) != 'NaN' and number($id) > 0">
+                <limit class="DL.IntLimit" field="{$table/@*[local-name() = local-name(current())]}" eq="{$id}" not-null-meets="0"/>
+              </xsl:if>
+            </xsl:for-each>
+          </limit>
+        </xsl:for-each>
+      </limit>
     </xsl:if>
   </xsl:template>
 </xsl:stylesheet>

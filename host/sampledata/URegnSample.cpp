@@ -158,9 +158,9 @@ int GenerateRegnFlats(const QString& file, bool abroad, quint32 seed, int usdRat
     QVariant rur, usdPrice, eurPrice;
     (unit == 1 ? rur : unit == 2 ? usdPrice : eurPrice) = price;
     const std::int32_t crdt = now - uniform(0, 90) * kDay - uniform(0, kDay - 1);
-    // Every fifth advert is fresh, so that the page's first two days find plenty.
+    // Two adverts in five are fresh, so that the page's first two days find plenty.
     const std::int32_t updt =
-        std::max(crdt, now - (chance(0.2) ? 0 : uniform(0, 40)) * kDay - uniform(0, kDay - 1));
+        std::max(crdt, now - (chance(0.4) ? 0 : uniform(0, 40)) * kDay - uniform(0, kDay - 1));
     const bool owner = chance(0.35);
     const QString phones = abroad ? QStringLiteral("+%1 %2 %3 %4")
                                         .arg(uniform(30, 420))

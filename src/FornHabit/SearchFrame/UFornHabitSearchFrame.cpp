@@ -27,6 +27,9 @@ TFornHabitSearchFrame::TFornHabitSearchFrame(QWidget* owner) : TRegnHabitSearchF
       int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
       flags->getItemPosition(flags->indexOf(IpotekaCheckBox), &row, &column, &rowSpan, &columnSpan);
       flags->addWidget(NovaCheckBox, row + 1, column);
+      // Without the house types the boxes start at the left.
+      flags->setColumnStretch(0, 0);
+      flags->setColumnStretch(flags->columnCount(), 1);
       break;
     }
 }

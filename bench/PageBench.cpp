@@ -1,7 +1,9 @@
 // vym_page_bench [--data DIR] [NAME...]: figures of the Moscow flats result page on a million adverts,
 // the page built as the host builds it over the shipped definition; one line per figure, "name value
 // target ok|short", then plain SQLite's time on the same table file and ours, both measured here.
+// "page_open" runs alone, in a program folder of its own with the host's sample data.
 #include "THostComponents.h"
+#include "THostDefinition.h"
 #include "USampleData.h"
 
 #include "MskHabit/UMskHabitFrame.h"
@@ -15,6 +17,7 @@
 #include "datalayer/UDataLayer.h"
 #include "datalayer/UDataLayerWrap.h"
 #include "datalayer/UNumberFormat.h"
+#include "grid/UDataLayerGrid.h"
 #include "ui/UApplication.h"
 #include "ui/UScriptedDialogs.h"
 #include "utils/UFileUtils.h"
@@ -33,6 +36,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include <sqlite3.h>
 
@@ -419,6 +423,125 @@ void Statistics(TPageBench& bench, const TPeer& peer, const TPeer& rates) {
            .arg(ours.size()));
 }
 
+// Every page of the host's tree after the first, on the sample data: from the page's creation, as the
+// host creates it from its definition, through the person's "Найти" on the search tab it opens on,
+// to the first paint of the result grid with rows. The first page, open all along, has loaded the
+// dictionaries; each further page loads its own table.
+class TFirstRowsPaint : public QObject {
+ public:
+  explicit TFirstRowsPaint(TDataLayerGrid* grid) : Grid(grid) { grid->viewport()->installEventFilter(this); }
+  bool Painted = false;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && Grid->GetContent() && Grid->GetContent()->GetActive() &&
+        Grid->GetContent()->RecordCount() > 0)
+      Painted = true;
+    return false;
+  }
+
+ private:
+  TDataLayerGrid* Grid;
+};
+
+struct TOpenedPage {
+  std::unique_ptr<QWidget> Owner;
+  TPageDesc Desc;
+  TComPtr<IVCLClass> Coclass;
+  QWidget* Frame = nullptr;
+};
+
+// What the host's page tab does: the coclass from the page's class name, given the page's node, hands
+// out the frame class; the frame gets its definition and is activated.
+std::unique_ptr<TOpenedPage> OpenHostPage(const THostPage& page) {
+  auto opened = std::make_unique<TOpenedPage>();
+  opened->Owner = std::make_unique<QWidget>();
+  opened->Owner->resize(1280, 800);
+  TPageDesc& d = opened->Desc;
+  d.Url = page.Url;
+  d.Title = page.Title;
+  d.Section = page.Section;
+  d.UrlParams = page.UrlParams;
+  d.EndLevel = page.EndLevel;
+  d.Kind = page.Kind;
+  d.Operation = page.Operation;
+  d.AreaKind = page.AreaKind;
+  d.DefaultAreaList = page.DefaultAreaList;
+  d.CountField = page.CountField;
+  d.ShowResultAtOnce = page.ShowResultAtOnce;
+  d.RestoreMarks = page.RestoreMarks;
+  TGUID clsid;
+  OleCheck(CLSIDFromProgID(page.ProgId, &clsid));
+  opened->Coclass = CreateComObject<IVCLClass>(clsid);
+  if (auto definable = opened->Coclass.As<IXMLDefinable>())
+    OleCheck(definable->Init(MakeDomObject(page.Node).Get()));
+  const QMetaObject* pageClass = nullptr;
+  OleCheck(opened->Coclass->GetClass(&pageClass));
+  if (!pageClass) throw EVymError(QStringLiteral("page_open: no class for ") + page.ProgId);
+  opened->Frame = qobject_cast<QWidget*>(pageClass->newInstance(Q_ARG(QWidget*, opened->Owner.get())));
+  if (!opened->Frame) throw EVymError(QStringLiteral("page_open: no page for ") + page.ProgId);
+  auto* layout = new QVBoxLayout(opened->Owner.get());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(opened->Frame);
+  OleCheck(VCLSupports<IXMLDefinable>(opened->Frame)
+               ->Init(MakeDomObject(MountableNodeOrDie(page.Node, QStringLiteral("."))).Get()));
+  VCLSupports<IPageFrame>(opened->Frame)->Activate(&opened->Desc);
+  opened->Owner->show();
+  return opened;
+}
+
+// From creation to the first painted rows; the page stays open.
+double OpenToFirstRows(const THostPage& page, std::unique_ptr<TOpenedPage>& opened) {
+  QElapsedTimer clock;
+  clock.start();
+  opened = OpenHostPage(page);
+  auto* habit = qobject_cast<TBaseHabitFrame*>(opened->Frame);
+  if (!habit) throw EVymError(QStringLiteral("page_open: not a result page: ") + page.Url);
+  auto* grid = opened->Frame->findChild<TDataLayerGrid*>(QStringLiteral("Grid"));
+  if (!grid) throw EVymError(QStringLiteral("page_open: no grid on ") + page.Url);
+  TFirstRowsPaint paint(grid);
+  habit->ApplySearchParams(QString(), QString(), QString());
+  habit->SearchTabFind();
+  if (!WaitFor([&] { return paint.Painted; }, 30000))
+    throw EVymError(QStringLiteral("page_open: no rows painted on ") + page.Url);
+  return double(clock.nsecsElapsed()) / 1e6;
+}
+
+void PageOpen(const QString& home) {
+  UpdateVendorFiles(QStringLiteral(VYM_BUILT_DEFINITION_DIR), home);
+  const TXmlDocument root = TXmlDocument::Load(home + QStringLiteral("vym.xml"));
+  SetXMLDefRootNode(root.DocumentElement());
+  const THostDefinition definition(root);
+  TBenchMainForm mainForm;
+  TScriptedDialogs person;
+  person.OnUnexpected = [](const QString& what) {
+    std::cerr << "dialog: " << what.toStdString() << std::endl;
+  };
+  std::vector<const THostPage*> pages;
+  for (const THostPage* page : definition.Pages())
+    if (page->ProgId.endsWith(QStringLiteral("FrameClass"))) pages.push_back(page);
+  if (pages.size() < 2) throw EVymError(QStringLiteral("page_open: fewer than two result pages"));
+  std::unique_ptr<TOpenedPage> first;
+  const double firstMs = OpenToFirstRows(*pages.front(), first);
+  std::vector<double> times;
+  QStringList each;
+  for (std::size_t i = 1; i < pages.size(); ++i) {
+    std::unique_ptr<TOpenedPage> further;
+    times.push_back(OpenToFirstRows(*pages[i], further));
+    each << QStringLiteral("%1=%2ms")
+                .arg(pages[i]->Url.mid(QStringLiteral("tolvar://vym5/iwant/").size()))
+                .arg(times.back(), 0, 'f', 0);
+    delete further->Frame;
+  }
+  Line("page_open", *std::max_element(times.begin(), times.end()), "ms", 150, false,
+       QStringLiteral("first=%1ms median=%2ms pages=%3 %4")
+           .arg(firstMs, 0, 'f', 0)
+           .arg(Median(times), 0, 'f', 0)
+           .arg(times.size())
+           .arg(each.join(u' ')));
+  delete first->Frame;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -438,6 +561,21 @@ int main(int argc, char** argv) {
                            QStringLiteral("statistics")};
   const QStringList wanted = args.isEmpty() ? all : args;
   try {
+    // Its own program folder with the host's sample data; the process's registry is that folder's.
+    if (wanted.contains(u"page_open")) {
+      if (wanted.size() > 1) throw EVymError(QStringLiteral("page_open runs alone"));
+      const QString home = folder + QStringLiteral("/sample/");
+      SetExePathForProcess(home);
+      SetCmdLineForProcess({app.arguments().front()});
+      if (!SampleDataPresent(home)) {
+        TSampleOptions options;
+        options.Folder = home;
+        GenerateSampleData(options);
+      }
+      RegisterLibraryClasses();
+      PageOpen(home);
+      return 0;
+    }
     // The page's program folder: the definition and the sample tables, generated once.
     const QString home = folder + QStringLiteral("/page-1m/");
     SetExePathForProcess(home);

@@ -127,9 +127,18 @@ std::vector<TFieldDef> MoscowFlatFields() {
           F("free_sale", T::Int, 0)};
 }
 
+namespace {
+// The Moscow flats alone say whether a mortgage programme goes with the flat.
+std::vector<TFieldDef> MoscowFlatTableFields() {
+  std::vector<TFieldDef> fields = MoscowFlatFields();
+  fields.push_back(F("ipoteka_id", TFieldType::Int));
+  return fields;
+}
+}  // namespace
+
 int GenerateMoscowFlats(const QString& file, int count, quint32 seed,
                         const std::function<void(int, int)>& progress, const QString& photoServer) {
-  auto table = FreshTable(file, MoscowFlatFields());
+  auto table = FreshTable(file, MoscowFlatTableFields());
   std::mt19937 rng(seed);
   // Fields added later draw from a stream of their own, so the older ones stay as they were.
   std::mt19937 later(seed ^ 0x9E3779B9u);
@@ -159,7 +168,7 @@ int GenerateMoscowFlats(const QString& file, int count, quint32 seed,
   constexpr int kDay = 86400;
 
   std::vector<int> fields;
-  for (const TFieldDef& f : MoscowFlatFields()) fields.push_back(*table->FieldIndex(f.Name));
+  for (const TFieldDef& f : MoscowFlatTableFields()) fields.push_back(*table->FieldIndex(f.Name));
   int done = 0;
   const int step = std::max(1, count / 100);
   TLogJob job(252, QStringLiteral("Создание примеров объявлений..."), 100);
@@ -248,46 +257,49 @@ int GenerateMoscowFlats(const QString& file, int count, quint32 seed,
     QString addr = QString::number(uniform(1, 120));
     if (chance(0.25)) addr += QStringLiteral("к%1").arg(uniform(1, 5));
 
-    const QVariantList row = {room ? 2 : 1,
-                              area,
-                              rgnId,
-                              metro,
-                              walkValue,
-                              walkType,
-                              street,
-                              addr,
-                              int(price),
-                              unit,
-                              rooms,
-                              tlrmqt,
-                              room ? uniform(1, tlrmqt - 1) : QVariant(),
-                              sqtl,
-                              sqlf,
-                              room ? QVariant() : QVariant(sqkt),
-                              bldflr,
-                              bldht,
-                              bldtp,
-                              chance(0.7) ? 1 : 0,
-                              chance(0.8) ? 1 : 0,
-                              uniform(1, 2),
-                              phones,
-                              crdt,
-                              updt,
-                              act,
-                              chance(0.06) ? 1 : 0,
-                              photos.isEmpty() ? QVariant() : QVariant(photos.join(QStringLiteral("\r\n"))),
-                              photoCount,
-                              note.join(QStringLiteral(". ")).toUtf8(),
-                              0,
-                              0,
-                              0,
-                              QVariant(),
-                              owner ? QVariant() : QVariant(kAgencies[uniform(0, int(kAgencies.size()) - 1)]),
-                              owner ? 1 : 0,
-                              chance(0.9) ? 0 : uniform(1, 5),
-                              chance(0.4) ? 1 : 0,
-                              laterChance(0.15) ? 1 : 0,
-                              laterChance(0.6) ? 1 : 0};
+    QVariantList row = {room ? 2 : 1,
+                        area,
+                        rgnId,
+                        metro,
+                        walkValue,
+                        walkType,
+                        street,
+                        addr,
+                        int(price),
+                        unit,
+                        rooms,
+                        tlrmqt,
+                        room ? uniform(1, tlrmqt - 1) : QVariant(),
+                        sqtl,
+                        sqlf,
+                        room ? QVariant() : QVariant(sqkt),
+                        bldflr,
+                        bldht,
+                        bldtp,
+                        chance(0.7) ? 1 : 0,
+                        chance(0.8) ? 1 : 0,
+                        uniform(1, 2),
+                        phones,
+                        crdt,
+                        updt,
+                        act,
+                        chance(0.06) ? 1 : 0,
+                        photos.isEmpty() ? QVariant() : QVariant(photos.join(QStringLiteral("\r\n"))),
+                        photoCount,
+                        note.join(QStringLiteral(". ")).toUtf8(),
+                        0,
+                        0,
+                        0,
+                        QVariant(),
+                        owner ? QVariant() : QVariant(kAgencies[uniform(0, int(kAgencies.size()) - 1)]),
+                        owner ? 1 : 0,
+                        chance(0.9) ? 0 : uniform(1, 5),
+                        chance(0.4) ? 1 : 0,
+                        laterChance(0.15) ? 1 : 0,
+                        laterChance(0.6) ? 1 : 0};
+    // A mortgage advert has a programme (2); of the others some say there is none (1), some nothing.
+    const bool mortgage = row[row.size() - 3].toInt() == 1;
+    row.append(mortgage ? QVariant(2) : laterChance(0.5) ? QVariant(1) : QVariant());
     for (std::size_t k = 0; k < v.size(); ++k)
       v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
     if (++done % step == 0) {

@@ -22,12 +22,21 @@ int TDataLayer::EditingRecId() {
 
 void TDataLayer::SetFieldValue(int fieldId, const QVariant& value) {
   CheckField(fieldId);
-  if (Fields->IsReadOnly(fieldId))
+  // The id is written only into a new record; an existing one keeps its own, so setting that
+  // same id again is no change.
+  const bool isId = !Fields->IsDerived(fieldId) && Fields->FieldName(fieldId) == u"id";
+  if (Fields->IsReadOnly(fieldId) && !isId)
     throw EVymError(QStringLiteral("Поле \"%1\" нельзя изменить").arg(Fields->FieldName(fieldId)));
   // Checked now, so that a wrong value is reported where it was given.
   const auto checked = CoerceValue(value, Fields->FieldType(fieldId), Fields->FieldName(fieldId));
   std::unique_lock lock(StateLock);
   if (!Edit) throw EVymError(QStringLiteral("Таблица \"%1\": запись не редактируется").arg(Tab->Name()));
+  if (isId) {
+    const int given = checked ? checked->toInt() : 0;
+    if (Edit->RecId >= 0 && given == Edit->RecId) return;
+    if (Edit->RecId >= 0 || given <= 0)
+      throw EVymError(QStringLiteral("Поле \"%1\" нельзя изменить").arg(Fields->FieldName(fieldId)));
+  }
   Edit->Values[fieldId] = checked;
 }
 

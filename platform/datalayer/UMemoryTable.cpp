@@ -2,6 +2,8 @@
 
 #include "utils/UVymError.h"
 
+#include <algorithm>
+
 TMemoryTable::TMemoryTable(QString name, std::vector<TFieldDef> fields) : TTable(std::move(name)) {
   fields.insert(fields.begin(), TFieldDef{QStringLiteral("id"), TFieldType::Int, {}, true});
   SetFields(std::move(fields));
@@ -75,7 +77,16 @@ std::int32_t TMemoryTable::WriteRecord(std::int32_t recId, TFieldChanges& change
   std::lock_guard lock(DataLock);
   std::int32_t id = recId;
   if (recId < 0) {
-    id = NextId++;
+    const auto given =
+        std::find_if(changes.begin(), changes.end(), [](const auto& c) { return c.first == 0; });
+    if (given != changes.end()) {
+      id = given->second->toInt();
+      if (id <= 0 || Records.count(id))
+        throw EVymError(QStringLiteral("Таблица \"%1\": запись %2 уже есть").arg(Name()).arg(id));
+      NextId = std::max(NextId, id + 1);
+    } else {
+      id = NextId++;
+    }
     Records[id] = TRecordValues(Fields().size());
     Records[id][0] = QVariant(id);
     changes.emplace_back(0, QVariant(id));

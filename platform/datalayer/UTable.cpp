@@ -161,7 +161,9 @@ std::int32_t TTable::Post(std::int32_t recId, const TFieldChanges& changes) {
   for (const auto& [field, value] : changes) {
     VYM_ASSERT(field >= 0 && std::size_t(field) < FieldDefs.size());
     const TFieldDef& def = FieldDefs[std::size_t(field)];
-    if (def.System) continue;
+    // A new record may be given its id (a local table keyed by the ids of another); the other
+    // system fields are the table's own.
+    if (def.System && !(isNew && value && def.Name == u"id")) continue;
     checked.emplace_back(field, value ? CoerceValue(*value, def.Type, def.Name) : std::nullopt);
   }
   if (isNew) {

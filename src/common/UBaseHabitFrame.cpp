@@ -590,10 +590,8 @@ void TBaseHabitFrame::SaveUserMemo() {
   VYM_ASSERT(DLW->GetFieldIdByName(QStringLiteral("id")).has_value());
   VYM_ASSERT(dlwLocalEdit->GetActive());
   const QVariant key = id ? *id : QVariant();
-  const std::optional<int> local = dlwLocalEdit->GetRecIdByKey(QStringLiteral("id"), key);
   VYM_ASSERT(dlwLocalEdit->GetFieldIdByName(QStringLiteral("user_memo")).has_value());
-  dlwLocalEdit->EditRec(local.value_or(-2));
-  dlwLocalEdit->SetFieldValue(QStringLiteral("id"), key);
+  EditLocalRecord(key);
   dlwLocalEdit->SetFieldValue(QStringLiteral("user_memo"), MemoText);
   dlwLocalEdit->PostChanges();
 }

@@ -137,13 +137,19 @@ void TBasePageFrame::CopyIdToClipboardClick() {
            this);
 }
 
-void TBasePageFrame::SetSaleMark(int recId, int) {
-  const std::optional<QVariant> idValue = DLW->GetFieldValue(recId, QStringLiteral("id"), vkInteger);
-  if (!idValue || !dlwLocalEdit->GetActive()) return;
-  const int id = idValue->toInt();
+void TBasePageFrame::EditLocalRecord(const QVariant& id) {
+  // The layer's records are those of its last refresh; another page, or this one, may have added
+  // the advert's record since, and a second record under one id would be refused.
+  dlwLocalEdit->Refresh();
   const std::optional<int> local = dlwLocalEdit->GetRecIdByKey(QStringLiteral("id"), id);
   dlwLocalEdit->EditRec(local.value_or(-2));
   dlwLocalEdit->SetFieldValue(QStringLiteral("id"), id);
+}
+
+void TBasePageFrame::SetSaleMark(int recId, int) {
+  const std::optional<QVariant> idValue = DLW->GetFieldValue(recId, QStringLiteral("id"), vkInteger);
+  if (!idValue || !dlwLocalEdit->GetActive()) return;
+  EditLocalRecord(idValue->toInt());
   dlwLocalEdit->SetFieldValue(QStringLiteral("sale_mark"), cbSaleMark->currentIndex());
   dlwLocalEdit->PostChanges();
   Grid->viewport()->update();

@@ -187,6 +187,9 @@ class TBasePageFrame : public TVantrelFrame,
   virtual void SaveUserMemo() {}
   virtual bool IpotekaLinkAllowed() { return false; }
   virtual void SetSaleMark(int recId, int index);
+  // Opens the local-edit record of an advert for editing: its own when it has one, else a new
+  // one under the advert's id.
+  void EditLocalRecord(const QVariant& id);
   void GridRecordChanged();
   virtual void GridRecordChangedImmediate();
   // The grid's cell painting; a market may bind its own that calls this first.

@@ -43,6 +43,32 @@ TEST(TableFile, NewRecordsGetDefaultsIdsRuidsAndPostTime) {
   EXPECT_EQ(ZEBTimeToDateTime(86400).toUTC().date(), QDate(1970, 1, 2));
 }
 
+// A local table keyed by the ids of another layer: a new record takes the id it is given, an
+// existing one keeps its own, and a taken id is refused with nothing written.
+TEST(TableFile, ANewRecordMayBeGivenItsId) {
+  auto layer = LayerFromXml(TableFileDef(QStringLiteral("local.zeb"), kFields));
+  const int id = layer->FieldIdByName(QStringLiteral("id"));
+  const int prc = layer->FieldIdByName(QStringLiteral("prc"));
+  layer->EditRec(-2);
+  layer->SetFieldValue(id, 4711);
+  layer->SetFieldValue(prc, 5);
+  EXPECT_EQ(layer->PostChanges(), 4711);
+  EXPECT_EQ(Text(layer.Get(), 4711, QStringLiteral("prc")), QStringLiteral("5"));
+  EXPECT_EQ(AddRecord(layer.Get(), {QStringLiteral("prc")}, {6}), 4712);
+
+  layer->EditRec(4711);
+  layer->SetFieldValue(id, 4711);  // the same id: no change
+  EXPECT_THROW(layer->SetFieldValue(id, 99), EVymError);
+  layer->CancelChanges();
+  layer->EditRec(-2);
+  layer->SetFieldValue(id, 4712);
+  layer->SetFieldValue(prc, 7);
+  EXPECT_THROW(layer->PostChanges(), EVymError);
+  layer->CancelChanges();
+  EXPECT_EQ(Text(layer.Get(), 4712, QStringLiteral("prc")), QStringLiteral("6"));
+  EXPECT_EQ(layer->RecordCount(), 2);
+}
+
 TEST(TableFile, ValuesAreCheckedBeforeAnythingIsWritten) {
   auto layer = LayerFromXml(TableFileDef(QStringLiteral("t.zeb"), kFields));
   layer->EditRec(-2);

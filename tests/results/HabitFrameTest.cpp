@@ -34,6 +34,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringDecoder>
 #include <QTabWidget>
@@ -70,8 +71,11 @@ class TTestHabitFrame : public TBaseHabitFrame {
   Q_INVOKABLE explicit TTestHabitFrame(QWidget* owner) : TBaseHabitFrame(owner) {}
   ~TTestHabitFrame() override { StopWorkers(); }
   using TBaseHabitFrame::AddMarkedToParams;
+  using TBaseHabitFrame::cbSaleMark;
   using TBaseHabitFrame::CurrencyRateEdit;
+  using TBaseHabitFrame::FlushUserMemo;
   using TBaseHabitFrame::IsGraySaleMark;
+  using TBaseHabitFrame::mmUserMemo;
   using TBaseHabitFrame::PrcLabel;
   TDataLayerGrid* TheGrid() const { return Grid; }
   QTabWidget* Tabs() const { return PageControl; }
@@ -149,6 +153,7 @@ class HabitFrame : public testing::Test {
   <data-module>
     <item name="Dicts"><mount src="..\dicts\Dicts.xml"/></item>
     <item name="PrcUnitDataModule"><mount src="..\dicts\PrcUnit.xml"/></item>
+    <item name="LocalEdit"><dlwLocalEdit><mount src="..\Data\localedit.xml"/></dlwLocalEdit></item>
     <item name="self" main-dm="false"><DLW><mount src="..\MskHabit\MskHabitData.xml"/></DLW></item>
   </data-module>
   <views-def><mount src="..\MskHabit\MskHabitViewDef.xml"/></views-def>
@@ -404,12 +409,38 @@ TEST_F(HabitFrame, OnlyMarkedRecordsAreSummedOnTheWorker) {
                 FormatNumber(std::floor(total / 3 / 100) * 100, QStringLiteral("### ### ##0")).trimmed());
 }
 
-TEST_F(HabitFrame, RowsAreDimmedBySaleMarkThenActuality) {
+// The memo typed for an advert and its sale mark are the user's: they stay with that advert in
+// the local-edit table, dim its row, and come back with the page.
+TEST_F(HabitFrame, MemoAndSaleMarkAreKeptPerAdvertAcrossReopening) {
   Page->ApplySearchParams(QString(), QString(), QString());
   ASSERT_TRUE(SearchDone());  // the first visit of the search tab counts on the worker
   Page->ActionFilterExecute();
-  // The sample flats carry no sale mark; their actuality field is "act_id", not "act": nothing dims.
-  EXPECT_FALSE(Page->IsGraySaleMark(0));
+  TDataLayerGrid* grid = Page->TheGrid();
+  ASSERT_GT(grid->GetContent()->RecordCount(), 3);
+  grid->SetRecordIndex(2);
+  const int recId = *grid->GetCurRecId();
+  const QString id = grid->GetContent()->GetFieldValue(recId, QStringLiteral("id"))->toString();
+  const QString memo = QStringLiteral("19:00 звонить, \"]]> <b>\"");
+  Page->mmUserMemo->setFocus();
+  Page->mmUserMemo->clear();
+  QTest::keyClicks(Page->mmUserMemo, QStringLiteral("19:00 "));  // typed keys are Latin only
+  Page->mmUserMemo->insertPlainText(memo.mid(6));
+  Page->FlushUserMemo();
+  Page->cbSaleMark->setCurrentIndex(3);
+  Q_EMIT Page->cbSaleMark->activated(3);
+  EXPECT_TRUE(Page->IsGraySaleMark(2));
+  EXPECT_FALSE(Page->IsGraySaleMark(1));
+
+  delete Page;
+  Page = OpenTestPage<TTestHabitFrame>(Owner, Def.DocumentElement(), Desc);
+  Page->ApplySearchParams(QString(), QString(), QString());
+  ASSERT_TRUE(SearchDone());
+  Page->ActionFilterExecute();
+  TDataLayerWrap* content = Page->TheGrid()->GetContent();
+  const std::optional<int> again = content->GetRecIdByKey(QStringLiteral("id"), id.toInt());
+  ASSERT_TRUE(again);
+  EXPECT_EQ(content->GetFieldValue(*again, QStringLiteral("user_memo"))->toString(), memo);
+  EXPECT_EQ(content->GetFieldValue(*again, QStringLiteral("sale_mark"))->toInt(), 3);
   EXPECT_FALSE(Page->IsGraySaleMark(kFlats + 5));
 }
 

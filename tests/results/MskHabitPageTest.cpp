@@ -21,6 +21,7 @@
 #include "vantrel/USettingsFiles.h"
 #include "vantrel/UVantrelXml.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -30,6 +31,7 @@
 #include <QTabWidget>
 
 #include <cmath>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -120,6 +122,21 @@ TEST(MskHabitPage, SearchesFromTheFrameAndShowsTheFigures) {
   EXPECT_TRUE(WaitFor([&] { return prc->text() == expected; }))
       << prc->text().toStdString() << " " << since.toStdString();
   EXPECT_TRUE(page->findChild<QLineEdit*>(QStringLiteral("CurrencyRateEdit"))->text().startsWith(u"USD="));
+
+  // "Ипотека" follows the current flat: a flat that says it has no programme (1) disables it, one
+  // with a programme or that says nothing enables it.
+  auto* ipoteka = page->findChild<QAbstractButton*>(QStringLiteral("ButtonIpotekaCalculator"));
+  ASSERT_TRUE(ipoteka);
+  auto* grid = page->findChild<TDataLayerGrid*>(QStringLiteral("Grid"));
+  std::set<int> seen;
+  for (int i = 0; i < layer->RecordCount() && seen.size() < 3; ++i) {
+    const auto value = layer->GetFieldValue(*layer->RecIdByIdx(i), QStringLiteral("ipoteka_id"), vkInteger);
+    const int kind = value ? value->toInt() : 0;
+    if (!seen.insert(kind).second) continue;
+    grid->SetRecordIndex(i);
+    EXPECT_EQ(ipoteka->isEnabled(), kind != 1) << "ipoteka_id " << kind;
+  }
+  EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
   delete page;
 }
 

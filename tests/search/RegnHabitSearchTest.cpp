@@ -28,6 +28,7 @@
 #include "vantrel/UVantrelPtr.h"
 #include "vantrel/UVantrelXsl.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -425,6 +426,22 @@ TEST_P(RegnHabitFilter, APlaceChosenInThePickerNarrowsTheResultToItsCount) {
   const std::set<int> found = Found(order);
   EXPECT_EQ(found, Expected(order, [&](const TAdvert& a) { return LiesAt(a, places[0]); }));
   EXPECT_EQ(int(found.size()), count.captured(1).toInt()) << chosenText.toStdString();
+
+  // Cancelled after clearing the chosen list, the picker changes nothing.
+  const QString before = Host->GetParams().Xml();
+  QTimer::singleShot(0, [&] {
+    (void)QTest::qWaitFor(
+        [] { return qobject_cast<TGeoPlacementQueryForm*>(QApplication::activeModalWidget()); }, 10000);
+    if (auto* form = qobject_cast<TGeoPlacementQueryForm*>(QApplication::activeModalWidget())) {
+      (void)QTest::qWaitFor([&] { return form->Loaded() && form->BusyDepth() == 0; }, 10000);
+      QTest::mouseClick(form->findChild<QAbstractButton*>(QStringLiteral("SelectedClearButton")),
+                        Qt::LeftButton);
+      form->reject();
+    }
+  });
+  Frame->ButtonAreaClick();
+  EXPECT_EQ(Host->GetParams().Xml(), before);
+  EXPECT_TRUE(Control<QPushButton>("ButtonArea")->font().bold());
 }
 
 TEST_P(RegnHabitSearch, AnOrderSavedThroughTheTabComesBackWhole) {

@@ -213,8 +213,13 @@ TEST_P(RegnHabitSearch, ThePlaceButtonIsBoldWithTheListsCaptionWhileAPlaceIsChos
     EXPECT_EQ(button->font().bold(), c.Bold) << c.List.toStdString();
     EXPECT_EQ(button->toolTip(), c.Hint) << c.List.toStdString();
   }
-  // The list comes back in the order as it went in.
+  // The list comes back in the order as it went in, and the order's caption names its places.
   EXPECT_EQ(ReadPlacementList(Host->GetParams()).size(), 2u);
+  const TXslProcessorPtr caption = CreateXSLProcessorFromXMLStr(
+      TXmlDocument::Load(File("Params2Caption.xsl")).DocumentElement().Xml(), File("Params2Caption.xsl"));
+  Combo("bldflr_min")->setEditText(QStringLiteral("2"));
+  EXPECT_EQ(TransformWithHelperToStreamImpl(caption, Host->GetParams()),
+            QStringLiteral("Тверь; Псков; этаж от 2"));
 }
 
 // Each condition against the generated adverts read through the page's own remote layer.

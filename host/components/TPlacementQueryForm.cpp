@@ -107,16 +107,19 @@ HRESULT TPlacementQueryForm::QueryInterface(const TGUID& iid, void** out) {
 void TPlacementQueryForm::BuildControls() {
   auto* main = new QVBoxLayout(this);
 
-  auto* areaRow = new QHBoxLayout;
-  areaRow->addWidget(new QLabel(QStringLiteral("Искать только:"), this));
-  cbMoscow = new QCheckBox(QStringLiteral("в &Москве"), this);
+  AreaPanel = new QWidget(this);
+  AreaPanel->setObjectName(QStringLiteral("AreaPanel"));
+  auto* areaRow = new QHBoxLayout(AreaPanel);
+  areaRow->setContentsMargins(0, 0, 0, 0);
+  areaRow->addWidget(new QLabel(QStringLiteral("Искать только:"), AreaPanel));
+  cbMoscow = new QCheckBox(QStringLiteral("в &Москве"), AreaPanel);
   cbMoscow->setObjectName(QStringLiteral("cbMoscow"));
-  cbRegion = new QCheckBox(QStringLiteral("в Московской &области"), this);
+  cbRegion = new QCheckBox(QStringLiteral("в Московской &области"), AreaPanel);
   cbRegion->setObjectName(QStringLiteral("cbRegion"));
   areaRow->addWidget(cbMoscow);
   areaRow->addWidget(cbRegion);
   areaRow->addStretch(1);
-  main->addLayout(areaRow);
+  main->addWidget(AreaPanel);
 
   pcPlaces = new QTabWidget(this);
   pcPlaces->setObjectName(QStringLiteral("pcPlaces"));
@@ -240,6 +243,8 @@ void TPlacementQueryForm::LoadDictionaries() {
   std::vector<TPlace> okrugs, towns;
   for (TPlace& r : rgns) (r.Area == 2 ? towns : okrugs).push_back(std::move(r));
   SortByName(towns);
+  // The city or the region is a choice only where the districts have both.
+  AreaPanel->setVisible(!towns.empty() && !okrugs.empty());
   std::vector<TPlace> allRgns = okrugs;
   allRgns.insert(allRgns.end(), towns.begin(), towns.end());
   Rgn->SetPlaces(allRgns);

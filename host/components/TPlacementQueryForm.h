@@ -64,6 +64,7 @@ class TPlacementQueryForm : public TBaseModalForm, public IXMLDefinable, public 
   bool AreaTouched = false;
   bool HasRoads = false;
 
+  QWidget* AreaPanel = nullptr;
   QCheckBox* cbMoscow = nullptr;
   QCheckBox* cbRegion = nullptr;
   QTabWidget* pcPlaces = nullptr;

@@ -1,6 +1,7 @@
 #include "URegnSample.h"
 
 #include "UGeoSample.h"
+#include "USampleData.h"
 #include "datalayer/UDataTypes.h"
 #include "datalayer/UTableFile.h"
 #include "utils/UFileUtils.h"
@@ -108,7 +109,8 @@ std::vector<TFieldDef> RegnFlatFields() {
           F("nova", T::Int, 0)};
 }
 
-int GenerateRegnFlats(const QString& file, bool abroad, quint32 seed, int usdRate, int eurRate) {
+int GenerateRegnFlats(const QString& file, bool abroad, quint32 seed, int usdRate, int eurRate,
+                      std::int32_t firstId) {
   for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
     if (QFile::exists(f)) CheckDeleteFile(f);
   const std::vector<TFieldDef> defs = RegnFlatFields();
@@ -127,7 +129,7 @@ int GenerateRegnFlats(const QString& file, bool abroad, quint32 seed, int usdRat
   int left = spots.empty() ? 0 : spots[0].Flats + spots[0].Rooms;
   std::vector<int> fields;
   for (const TFieldDef& f : defs) fields.push_back(*table->FieldIndex(f.Name));
-  return table->InsertMany(fields, [&](TRecordValues& v) {
+  const auto next = [&](TRecordValues& v) {
     while (spot < spots.size() && left == 0)
       if (++spot < spots.size()) left = spots[spot].Flats + spots[spot].Rooms;
     if (spot == spots.size()) return false;
@@ -177,59 +179,31 @@ int GenerateRegnFlats(const QString& file, bool abroad, quint32 seed, int usdRat
     note.removeDuplicates();
     const QStringList& agencies = abroad ? kFornAgencies : kAgencies;
     const auto id = [](int value) { return value > 0 ? QVariant(value) : QVariant(); };
-    const QVariantList row = {room ? 2 : 1,
-                              s.Country,
-                              id(s.Okrug),
-                              id(s.Region),
-                              id(s.Area),
-                              id(s.Place),
-                              id(s.Street),
-                              s.Street > 0 ? QVariant(QString::number(uniform(1, 90))) : QVariant(),
-                              price,
-                              unit,
-                              rur,
-                              usdPrice,
-                              eurPrice,
-                              rooms,
-                              tlrmqt,
-                              room ? QVariant(uniform(1, tlrmqt - 1)) : QVariant(),
-                              sqtl,
-                              abroad ? QVariant() : QVariant(sqlf),
-                              room || abroad ? QVariant() : QVariant(sqkt),
-                              bldflr,
-                              bldht,
-                              abroad ? QVariant() : QVariant(bldtp),
-                              abroad ? QVariant() : QVariant(chance(0.6) ? 1 : 0),
-                              abroad ? QVariant() : QVariant(chance(0.7) ? 1 : 0),
-                              abroad ? QVariant() : QVariant(uniform(1, 2)),
-                              phones,
-                              crdt,
-                              updt,
-                              chance(0.9)   ? 1
-                              : chance(0.5) ? 4
-                                            : 3,
-                              chance(0.05) ? 1 : 0,
-                              QVariant(),
-                              0,
-                              note.join(QStringLiteral(". ")).toUtf8(),
-                              0,
-                              0,
-                              0,
-                              QVariant(),
-                              owner ? QVariant() : QVariant(agencies[uniform(0, int(agencies.size()) - 1)]),
-                              owner ? 1 : 0,
-                              0,
-                              chance(0.3) ? 1 : 0,
-                              chance(0.2) ? 1 : 0};
+    const QVariantList row = {
+        room ? 2 : 1, s.Country, id(s.Okrug), id(s.Region), id(s.Area), id(s.Place), id(s.Street),
+        s.Street > 0 ? QVariant(QString::number(uniform(1, 90))) : QVariant(), price, unit, rur, usdPrice,
+        eurPrice, rooms, tlrmqt, room ? QVariant(uniform(1, tlrmqt - 1)) : QVariant(), sqtl,
+        abroad ? QVariant() : QVariant(sqlf), room || abroad ? QVariant() : QVariant(sqkt), bldflr, bldht,
+        abroad ? QVariant() : QVariant(bldtp), abroad ? QVariant() : QVariant(chance(0.6) ? 1 : 0),
+        abroad ? QVariant() : QVariant(chance(0.7) ? 1 : 0), abroad ? QVariant() : QVariant(uniform(1, 2)),
+        phones, crdt, updt,
+        chance(0.9)   ? 1
+        : chance(0.5) ? 4
+                      : 3,
+        chance(0.05) ? 1 : 0, QVariant(), 0, note.join(QStringLiteral(". ")).toUtf8(), 0, 0, 0, QVariant(),
+        owner ? QVariant() : QVariant(agencies[uniform(0, int(agencies.size()) - 1)]), owner ? 1 : 0, 0,
+        // Abroad, with few adverts, often enough to be found.
+        chance(abroad ? 0.4 : 0.3) ? 1 : 0, chance(abroad ? 0.4 : 0.2) ? 1 : 0};
     for (std::size_t k = 0; k < v.size(); ++k)
       v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
     return true;
-  });
+  };
+  return table->InsertMany(fields, next, firstId);
 }
 
 void GenerateRegnSampleData(const QString& data, quint32 seed, int usdRate, int eurRate) {
-  GenerateRegnFlats(data + kRegnFlatsFile, false, seed, usdRate, eurRate);
-  GenerateRegnFlats(data + kFornFlatsFile, true, seed + 1, usdRate, eurRate);
+  GenerateRegnFlats(data + kRegnFlatsFile, false, seed, usdRate, eurRate, kRegnFlatsFirstId);
+  GenerateRegnFlats(data + kFornFlatsFile, true, seed + 1, usdRate, eurRate, 0);
 }
 
 bool RegnSampleDataPresent(const QString& data) {

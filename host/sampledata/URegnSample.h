@@ -15,8 +15,10 @@ inline const QString kFornFlatsFile = QStringLiteral("forn_habit.zeb");
 // The fields of both tables. The price is kept in the one currency the advert asked in ("prc_rur",
 // "prc_usd", "prc_eur"), beside "prc" and "prcunit_id".
 std::vector<TFieldDef> RegnFlatFields();
-// Writes the home (Abroad false) or foreign flats into File (replaced); the number written.
-int GenerateRegnFlats(const QString& file, bool abroad, quint32 seed, int usdRate, int eurRate);
+// Writes the home (Abroad false) or foreign flats into File (replaced), numbered from FirstId (0: from
+// 1); the number written.
+int GenerateRegnFlats(const QString& file, bool abroad, quint32 seed, int usdRate, int eurRate,
+                      std::int32_t firstId);
 // Both tables into Data.
 void GenerateRegnSampleData(const QString& data, quint32 seed, int usdRate, int eurRate);
 bool RegnSampleDataPresent(const QString& data);

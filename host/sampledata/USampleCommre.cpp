@@ -1,5 +1,7 @@
 #include "USampleCommre.h"
 
+#include "USampleData.h"
+
 #include "USampleLists.h"
 #include "USpbSample.h"
 #include "datalayer/UDataTypes.h"
@@ -62,7 +64,7 @@ std::vector<TPlaces> PlacesOf(const std::vector<TDistrict>& districts) {
 }
 
 int GenerateCommre(const QString& file, int count, quint32 seed, const std::vector<TPlaces>& places,
-                   int phoneCode) {
+                   int phoneCode, std::int32_t firstId) {
   for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
     if (QFile::exists(f)) CheckDeleteFile(f);
   const std::vector<TFieldDef> defs = MoscowCommreFields();
@@ -81,64 +83,67 @@ int GenerateCommre(const QString& file, int count, quint32 seed, const std::vect
   std::vector<int> fields;
   for (const TFieldDef& d : defs) fields.push_back(*table->FieldIndex(d.Name));
   int done = 0;
-  return table->InsertMany(fields, [&](TRecordValues& v) {
-    if (done == count) return false;
-    const int okrug = uniform(0, int(places.size()) - 1);
-    const TPlaces& o = places[std::size_t(okrug)];
-    // 1 office, 2 shop, 3 warehouse; 1 rent, 2 sale.
-    const int obtp = uniform(1, 3);
-    const int optp = chance(0.6) ? 1 : 2;
-    const double sq = obtp == 3 ? uniform(200, 5000) : obtp == 2 ? uniform(30, 600) : uniform(15, 1500);
-    const double perMetre = o.PricePerMetre * (obtp == 3 ? 0.3 : obtp == 2 ? 1.4 : 1.0);
-    // Sales in roubles; a rent is a month's, near one percent of the price.
-    const double price = optp == 2 ? sq * perMetre : sq * perMetre * 0.009;
-    const int rounded = int(std::max(10000.0, std::round(price / 1000) * 1000));
-    const std::int32_t crdt = now - uniform(0, 60) * kDay - uniform(0, kDay - 1);
-    const std::int32_t updt = std::max(crdt, now - uniform(0, 20) * kDay - uniform(0, kDay - 1));
-    static const int statuses[] = {0, 0, 0, 1, 1, 1, 2, 3, 4, 5};
-    QStringList note;
-    for (int k = uniform(1, 2); k > 0; --k) note << notes[uniform(0, int(notes.size()) - 1)];
-    note.removeDuplicates();
-    const QVariantList row = {optp,
-                              obtp,
-                              1,
-                              okrug + 1,
-                              o.FirstMetro + uniform(0, o.MetroCount - 1),
-                              o.FirstStreet + uniform(0, o.StreetCount - 1),
-                              QString::number(uniform(1, 150)),
-                              sq,
-                              rounded,
-                              1,
-                              chance(obtp == 3 ? 0.8 : 0.4) ? 1 : 0,
-                              chance(0.5) ? 1 : 0,
-                              QStringLiteral("+7 (%1) %2-%3-%4")
-                                  .arg(phoneCode)
-                                  .arg(uniform(100, 999))
-                                  .arg(uniform(10, 99))
-                                  .arg(uniform(10, 99)),
-                              crdt,
-                              updt,
-                              chance(0.92) ? 1 : 3,
-                              chance(0.04) ? 1 : 0,
-                              0,
-                              0,
-                              chance(0.3) ? 1 : 0,
-                              statuses[uniform(0, 9)],
-                              note.join(QStringLiteral(". ")).toUtf8()};
-    for (std::size_t k = 0; k < v.size(); ++k)
-      v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
-    ++done;
-    return true;
-  });
+  return table->InsertMany(
+      fields,
+      [&](TRecordValues& v) {
+        if (done == count) return false;
+        const int okrug = uniform(0, int(places.size()) - 1);
+        const TPlaces& o = places[std::size_t(okrug)];
+        // 1 office, 2 shop, 3 warehouse; 1 rent, 2 sale.
+        const int obtp = uniform(1, 3);
+        const int optp = chance(0.6) ? 1 : 2;
+        const double sq = obtp == 3 ? uniform(200, 5000) : obtp == 2 ? uniform(30, 600) : uniform(15, 1500);
+        const double perMetre = o.PricePerMetre * (obtp == 3 ? 0.3 : obtp == 2 ? 1.4 : 1.0);
+        // Sales in roubles; a rent is a month's, near one percent of the price.
+        const double price = optp == 2 ? sq * perMetre : sq * perMetre * 0.009;
+        const int rounded = int(std::max(10000.0, std::round(price / 1000) * 1000));
+        const std::int32_t crdt = now - uniform(0, 60) * kDay - uniform(0, kDay - 1);
+        const std::int32_t updt = std::max(crdt, now - uniform(0, 20) * kDay - uniform(0, kDay - 1));
+        static const int statuses[] = {0, 0, 0, 1, 1, 1, 2, 3, 4, 5};
+        QStringList note;
+        for (int k = uniform(1, 2); k > 0; --k) note << notes[uniform(0, int(notes.size()) - 1)];
+        note.removeDuplicates();
+        const QVariantList row = {optp,
+                                  obtp,
+                                  1,
+                                  okrug + 1,
+                                  o.FirstMetro + uniform(0, o.MetroCount - 1),
+                                  o.FirstStreet + uniform(0, o.StreetCount - 1),
+                                  QString::number(uniform(1, 150)),
+                                  sq,
+                                  rounded,
+                                  1,
+                                  chance(obtp == 3 ? 0.8 : 0.4) ? 1 : 0,
+                                  chance(0.5) ? 1 : 0,
+                                  QStringLiteral("+7 (%1) %2-%3-%4")
+                                      .arg(phoneCode)
+                                      .arg(uniform(100, 999))
+                                      .arg(uniform(10, 99))
+                                      .arg(uniform(10, 99)),
+                                  crdt,
+                                  updt,
+                                  chance(0.92) ? 1 : 3,
+                                  chance(0.04) ? 1 : 0,
+                                  0,
+                                  0,
+                                  chance(0.3) ? 1 : 0,
+                                  statuses[uniform(0, 9)],
+                                  note.join(QStringLiteral(". ")).toUtf8()};
+        for (std::size_t k = 0; k < v.size(); ++k)
+          v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
+        ++done;
+        return true;
+      },
+      firstId);
 }
 
 }  // namespace
 
 int GenerateMoscowCommre(const QString& file, int count, quint32 seed) {
   // Okrugs only: the Moscow dictionaries number the okrugs' metro and streets first.
-  return GenerateCommre(file, count, seed, PlacesOf(MoscowOkrugs()), 495);
+  return GenerateCommre(file, count, seed, PlacesOf(MoscowOkrugs()), 495, 0);
 }
 
 int GenerateSpbCommre(const QString& file, int count, quint32 seed) {
-  return GenerateCommre(file, count, seed, PlacesOf(SpbDistricts()), 812);
+  return GenerateCommre(file, count, seed, PlacesOf(SpbDistricts()), 812, kSpbCommreFirstId);
 }

@@ -1,6 +1,7 @@
 #include "USampleData.h"
 
 #include "UFornSample.h"
+#include "UKlgdNovaSample.h"
 #include "URegnSample.h"
 #include "USampleCommre.h"
 #include "USampleLists.h"
@@ -351,7 +352,8 @@ void GenerateSampleData(const TSampleOptions& options) {
   GenerateFornSampleData(data, options.FornRe, options.Seed + 3);
   GenerateMoscowCommre(data + kMoscowCommreFile, options.MoscowCommre, options.Seed + 2);
   GenerateSpbCommre(data + kSpbCommreFile, options.SpbCommre, options.Seed + 4);
-  GenerateRegnSampleData(data, options.Seed + 5, kUsdRate, kEurRate);
+  GenerateKlgdNovaSampleData(data, options.KlgdFlats, options.KlgdFlatsNoPrc, options.Seed + 5);
+  GenerateRegnSampleData(data, options.Seed + 8, kUsdRate, kEurRate);
 }
 
 bool SampleDataPresent(const QString& folder) {
@@ -359,5 +361,6 @@ bool SampleDataPresent(const QString& folder) {
   for (const QString& f : {kFlats, kRgn, kMetro, kStreet, kPrcUnit, kRoad, kMoscowRentalsFile,
                            kMoscowCommreFile, kSpbCommreFile})
     if (!QFile::exists(data + f)) return false;
-  return SpbSampleDataPresent(data) && FornSampleDataPresent(data) && RegnSampleDataPresent(data);
+  return SpbSampleDataPresent(data) && FornSampleDataPresent(data) && KlgdNovaSampleDataPresent(data) &&
+         RegnSampleDataPresent(data);
 }

@@ -17,10 +17,24 @@ struct TSampleOptions {
   int FornRe = 3000;    // how many adverts of real estate abroad
   int MoscowCommre = 3000;
   int SpbCommre = 3000;
+  int KlgdFlats = 3000;  // Kaliningrad flats with prices; the no-price page's table has its own count
+  int KlgdFlatsNoPrc = 1000;
   quint32 Seed = 20240601;
   // The photo server the adverts' photo addresses point at.
   QString PhotoServer = QStringLiteral("http://127.0.0.1/foto");
   std::function<void(int done, int total)> Progress;  // now and then, and once at the end
+};
+
+// The first advert ids of the tables whose pages keep their memos and sale marks in a local-edit
+// table that another market's page uses too: the record of an advert there is keyed by its id, so
+// those tables keep their ids apart. The others number from 1.
+enum TSampleFirstId : std::int32_t {
+  kSpbFlatsFirstId = 2000001,   // beside Moscow flats
+  kSpbCommreFirstId = 3000001,  // beside Moscow commercial property
+  kKlgdFlatsFirstId = 4000001,  // these three beside the flats of both capitals
+  kKlgdNoPrcFirstId = 4500001,
+  kRegnNovaFirstId = 5000001,
+  kRegnFlatsFirstId = 6000001,  // beside the mortgage programmes
 };
 
 // The fields of a Moscow flat advert, as the generator writes them.

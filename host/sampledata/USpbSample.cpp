@@ -201,106 +201,112 @@ int GenerateSpbFlats(const QString& file, int count, quint32 seed,
   int done = 0;
   const int step = std::max(1, count / 100);
   TLogJob job(252, QStringLiteral("Создание примеров объявлений Санкт-Петербурга..."), 100);
-  const int written = table->InsertMany(fields, [&](TRecordValues& v) {
-    if (done == count) return false;
-    const int district = uniform(0, int(districts.size()) - 1);
-    const TSpbDistrict& d = districts[std::size_t(district)];
-    const int metro = firstIds[std::size_t(district)].first + uniform(0, int(d.Metro.size()) - 1);
-    const int street = firstIds[std::size_t(district)].second + uniform(0, int(d.Streets.size()) - 1);
-    const int walk = uniform(2, 25);
-    const int walkType = walk > 15 && chance(0.5) ? 2 : 1;
-    const bool room = chance(0.12);  // the city's communal flats offer many rooms
-    const int rooms =
-        room ? 1 : std::min(5, 1 + int(std::abs(std::normal_distribution<double>(0.9, 0.9)(rng))));
-    const int tlrmqt = room ? uniform(2, 6) : rooms;
-    static const int heights[] = {4, 5, 5, 6, 9, 9, 12, 16, 18, 25};
-    const int bldht = heights[uniform(0, 9)];
-    const int bldflr = uniform(1, bldht);
-    const int bldtp = bldht <= 6    ? 1
-                      : bldht >= 18 ? 3
-                      : chance(0.7) ? 2
-                                    : 4;  // brick, panel, monolith, block
-    double sqtl = room ? real(12, 26) : 18.0 + rooms * real(13, 20) + real(0, 8);
-    sqtl = std::round(sqtl * 10) / 10;
-    const double sqkt = std::round(real(6, rooms > 2 ? 15 : 11) * 10) / 10;
-    const double sqlf = room ? sqtl : std::round(sqtl * real(0.52, 0.66) * 10) / 10;
-    double price = sqtl * d.PricePerMetre * (1.12 - walk * 0.01) * (bldtp == 3 ? 1.12 : 1.0) *
-                   (bldflr == 1 || bldflr == bldht ? 0.93 : 1.0) * real(0.85, 1.15) * (room ? 0.8 : 1.0);
-    int unit = 1;
-    if (chance(0.1)) {
-      unit = 2;
-      price = std::round(price * 10000 / kUsdRate / 1000) * 1000;
-    } else {
-      price = std::round(price / 10000) * 10000;
-    }
-    // A few sellers name no price: the page greys such a price cell.
-    const bool priced = !chance(0.02);
-    const std::int32_t crdt = now - uniform(0, 180) * kDay - uniform(0, kDay - 1);
-    const std::int32_t updt = std::max(crdt, now - uniform(0, 50) * kDay - uniform(0, kDay - 1));
-    const int act = chance(0.9) ? 1 : chance(0.5) ? 4 : chance(0.6) ? 3 : 2;
-    const bool owner = chance(0.35);
-    QString phones =
-        QStringLiteral("+7 (812) %1-%2-%3").arg(uniform(100, 999)).arg(uniform(10, 99)).arg(uniform(10, 99));
-    if (chance(0.2))
-      phones += QStringLiteral(", +7 (9%1) %2-%3-%4")
-                    .arg(uniform(10, 99))
-                    .arg(uniform(100, 999))
-                    .arg(uniform(10, 99))
-                    .arg(uniform(10, 99));
-    QStringList note;
-    for (int k = uniform(1, 3); k > 0; --k) note << kNotes[uniform(0, int(kNotes.size()) - 1)];
-    note.removeDuplicates();
-    QString addr = QString::number(uniform(1, 150));
-    if (chance(0.2)) addr += QStringLiteral("к%1").arg(uniform(1, 4));
+  const int written = table->InsertMany(
+      fields,
+      [&](TRecordValues& v) {
+        if (done == count) return false;
+        const int district = uniform(0, int(districts.size()) - 1);
+        const TSpbDistrict& d = districts[std::size_t(district)];
+        const int metro = firstIds[std::size_t(district)].first + uniform(0, int(d.Metro.size()) - 1);
+        const int street = firstIds[std::size_t(district)].second + uniform(0, int(d.Streets.size()) - 1);
+        const int walk = uniform(2, 25);
+        const int walkType = walk > 15 && chance(0.5) ? 2 : 1;
+        const bool room = chance(0.12);  // the city's communal flats offer many rooms
+        const int rooms =
+            room ? 1 : std::min(5, 1 + int(std::abs(std::normal_distribution<double>(0.9, 0.9)(rng))));
+        const int tlrmqt = room ? uniform(2, 6) : rooms;
+        static const int heights[] = {4, 5, 5, 6, 9, 9, 12, 16, 18, 25};
+        const int bldht = heights[uniform(0, 9)];
+        const int bldflr = uniform(1, bldht);
+        const int bldtp = bldht <= 6    ? 1
+                          : bldht >= 18 ? 3
+                          : chance(0.7) ? 2
+                                        : 4;  // brick, panel, monolith, block
+        double sqtl = room ? real(12, 26) : 18.0 + rooms * real(13, 20) + real(0, 8);
+        sqtl = std::round(sqtl * 10) / 10;
+        const double sqkt = std::round(real(6, rooms > 2 ? 15 : 11) * 10) / 10;
+        const double sqlf = room ? sqtl : std::round(sqtl * real(0.52, 0.66) * 10) / 10;
+        double price = sqtl * d.PricePerMetre * (1.12 - walk * 0.01) * (bldtp == 3 ? 1.12 : 1.0) *
+                       (bldflr == 1 || bldflr == bldht ? 0.93 : 1.0) * real(0.85, 1.15) * (room ? 0.8 : 1.0);
+        int unit = 1;
+        if (chance(0.1)) {
+          unit = 2;
+          price = std::round(price * 10000 / kUsdRate / 1000) * 1000;
+        } else {
+          price = std::round(price / 10000) * 10000;
+        }
+        // A few sellers name no price: the page greys such a price cell.
+        const bool priced = !chance(0.02);
+        const std::int32_t crdt = now - uniform(0, 180) * kDay - uniform(0, kDay - 1);
+        const std::int32_t updt = std::max(crdt, now - uniform(0, 50) * kDay - uniform(0, kDay - 1));
+        const int act = chance(0.9) ? 1 : chance(0.5) ? 4 : chance(0.6) ? 3 : 2;
+        const bool owner = chance(0.35);
+        QString phones = QStringLiteral("+7 (812) %1-%2-%3")
+                             .arg(uniform(100, 999))
+                             .arg(uniform(10, 99))
+                             .arg(uniform(10, 99));
+        if (chance(0.2))
+          phones += QStringLiteral(", +7 (9%1) %2-%3-%4")
+                        .arg(uniform(10, 99))
+                        .arg(uniform(100, 999))
+                        .arg(uniform(10, 99))
+                        .arg(uniform(10, 99));
+        QStringList note;
+        for (int k = uniform(1, 3); k > 0; --k) note << kNotes[uniform(0, int(kNotes.size()) - 1)];
+        note.removeDuplicates();
+        QString addr = QString::number(uniform(1, 150));
+        if (chance(0.2)) addr += QStringLiteral("к%1").arg(uniform(1, 4));
 
-    const QVariantList row = {room ? 2 : 1,
-                              1,
-                              district + 1,
-                              metro,
-                              walk,
-                              walkType,
-                              street,
-                              addr,
-                              priced ? QVariant(int(price)) : QVariant(),
-                              unit,
-                              rooms,
-                              tlrmqt,
-                              room ? uniform(1, tlrmqt - 1) : QVariant(),
-                              sqtl,
-                              sqlf,
-                              room ? QVariant() : QVariant(sqkt),
-                              bldflr,
-                              bldht,
-                              bldtp,
-                              chance(0.6) ? 1 : 0,
-                              chance(0.8) ? 1 : 0,
-                              uniform(1, 2),
-                              phones,
-                              crdt,
-                              updt,
-                              act,
-                              chance(0.05) ? 1 : 0,
-                              QVariant(),
-                              0,
-                              note.join(QStringLiteral(". ")).toUtf8(),
-                              0,
-                              0,
-                              0,
-                              QVariant(),
-                              owner ? QVariant() : QVariant(kAgencies[uniform(0, int(kAgencies.size()) - 1)]),
-                              owner ? 1 : 0,
-                              chance(0.9) ? 0 : uniform(1, 5),
-                              chance(0.4) ? 1 : 0,
-                              chance(0.15) ? 1 : 0,
-                              chance(0.6) ? 1 : 0};
-    for (std::size_t k = 0; k < v.size(); ++k)
-      v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
-    if (++done % step == 0) {
-      job.Progress(done * 100 / count);
-      if (progress) progress(done, count);
-    }
-    return true;
-  });
+        const QVariantList row = {
+            room ? 2 : 1,
+            1,
+            district + 1,
+            metro,
+            walk,
+            walkType,
+            street,
+            addr,
+            priced ? QVariant(int(price)) : QVariant(),
+            unit,
+            rooms,
+            tlrmqt,
+            room ? uniform(1, tlrmqt - 1) : QVariant(),
+            sqtl,
+            sqlf,
+            room ? QVariant() : QVariant(sqkt),
+            bldflr,
+            bldht,
+            bldtp,
+            chance(0.6) ? 1 : 0,
+            chance(0.8) ? 1 : 0,
+            uniform(1, 2),
+            phones,
+            crdt,
+            updt,
+            act,
+            chance(0.05) ? 1 : 0,
+            QVariant(),
+            0,
+            note.join(QStringLiteral(". ")).toUtf8(),
+            0,
+            0,
+            0,
+            QVariant(),
+            owner ? QVariant() : QVariant(kAgencies[uniform(0, int(kAgencies.size()) - 1)]),
+            owner ? 1 : 0,
+            chance(0.9) ? 0 : uniform(1, 5),
+            chance(0.4) ? 1 : 0,
+            chance(0.15) ? 1 : 0,
+            chance(0.6) ? 1 : 0};
+        for (std::size_t k = 0; k < v.size(); ++k)
+          v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
+        if (++done % step == 0) {
+          job.Progress(done * 100 / count);
+          if (progress) progress(done, count);
+        }
+        return true;
+      },
+      kSpbFlatsFirstId);
   job.Finish(lmtSuccess, QStringLiteral("Создано объявлений: %1").arg(written));
   if (progress) progress(count, count);
   return written;

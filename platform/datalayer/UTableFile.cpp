@@ -387,7 +387,8 @@ std::int32_t TTableFile::WriteRecord(std::int32_t recId, TFieldChanges& changes)
   return id;
 }
 
-int TTableFile::InsertMany(const std::vector<int>& fields, const std::function<bool(TRecordValues&)>& next) {
+int TTableFile::InsertMany(const std::vector<int>& fields, const std::function<bool(TRecordValues&)>& next,
+                           std::int32_t firstId) {
   const auto ruid = FieldIndex(QStringLiteral("ruid"));
   QString names = SqlName(QStringLiteral("post_time")), marks = QStringLiteral("?");
   for (int f : fields) {
@@ -401,6 +402,14 @@ int TTableFile::InsertMany(const std::vector<int>& fields, const std::function<b
   try {
     TSqlStatement insert(*Main, QStringLiteral("INSERT INTO records(%1) VALUES (%2)").arg(names, marks));
     TSqlStatement setRuid(*Main, QStringLiteral("UPDATE records SET ruid = ? WHERE id = ?"));
+    const bool reserved = firstId > 1 && RecordCount() == 0;
+    if (reserved) {
+      // A placeholder just below the first id, gone again before the end: the table numbers new
+      // records after its largest id.
+      TSqlStatement reserve(*Main, QStringLiteral("INSERT INTO records(id) VALUES (?)"));
+      reserve.Bind(1, firstId - 1);
+      reserve.Run();
+    }
     TRecordValues values(fields.size());
     while (next(values)) {
       insert.Reset();
@@ -419,6 +428,11 @@ int TTableFile::InsertMany(const std::vector<int>& fields, const std::function<b
         setRuid.Run();
       }
       ++count;
+    }
+    if (reserved) {
+      TSqlStatement drop(*Main, QStringLiteral("DELETE FROM records WHERE id = ?"));
+      drop.Bind(1, firstId - 1);
+      drop.Run();
     }
     SetMeta(*Main, "synchronized", 0);
     IsSynchronized = false;

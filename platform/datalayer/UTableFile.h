@@ -37,8 +37,11 @@ class TTableFile : public TTable, public IZEBFile {
   static void CreateVersion2(const QString& file, const std::vector<TFieldDef>& fields);
   ~TTableFile() override;
   // Many new records in one transaction through one prepared statement; Next fills the values of
-  // Fields for one record and answers false when there are no more.
-  int InsertMany(const std::vector<int>& fields, const std::function<bool(TRecordValues&)>& next);
+  // Fields for one record and answers false when there are no more. FirstId, when given, is the id of
+  // the first record of an empty table and the others follow it: tables whose adverts share one
+  // local-edit table keep their ids apart.
+  int InsertMany(const std::vector<int>& fields, const std::function<bool(TRecordValues&)>& next,
+                 std::int32_t firstId = 0);
 
   bool ReadOnly() const override { return Main->ReadOnly(); }
   QString FileName() const override { return File; }

@@ -74,6 +74,7 @@ void TDataLayerGrid::ApplyColumnWidths() {
 void TDataLayerGrid::ContentChanged() {
   // The current record stays current when it is still there.
   const std::optional<int> current = LastRecId;
+  const int previousRow = currentIndex().row();
   const int column = std::max(1, currentIndex().column());
   FieldIds.clear();
   for (const TGridColumn& c : ViewColumns)
@@ -94,6 +95,8 @@ void TDataLayerGrid::ContentChanged() {
     LastRecId = now;
     Q_EMIT RecordChangedImmediate();
     DelayedChange.start(RecordChangeDelay);
+  } else if (row != previousRow) {
+    Q_EMIT RecordChangedImmediate();  // the same record at another row: its index is news
   }
   viewport()->update();
 }
@@ -102,7 +105,10 @@ void TDataLayerGrid::currentChanged(const QModelIndex& current, const QModelInde
   QTableView::currentChanged(current, previous);
   if (current.row() == previous.row() && previous.isValid()) return;
   const std::optional<int> now = GetCurRecId();
-  if (now == LastRecId) return;
+  if (now == LastRecId) {
+    if (current.row() != previous.row()) Q_EMIT RecordChangedImmediate();
+    return;
+  }
   LastRecId = now;
   Q_EMIT RecordChangedImmediate();
   DelayedChange.start(RecordChangeDelay);

@@ -68,11 +68,13 @@ TEST_F(Grid, HeaderClickSortsAndTheCurrentRecordStays) {
   View.SetRecordIndex(2);  // Лесная
   const int lesnaya = *View.GetCurRecId();
   QSignalSpy sorted(&View, &TDataLayerGrid::SortChanged);
+  QSignalSpy moved(&View, &TDataLayerGrid::RecordChangedImmediate);
   const int x = View.horizontalHeader()->sectionViewportPosition(1) + 5;
   QTest::mouseClick(View.horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
   EXPECT_EQ(View.LayoutCellData(1, 1), QStringLiteral("Арбат"));
   EXPECT_EQ(*View.GetCurRecId(), lesnaya);
   EXPECT_EQ(View.GetRecordIndex(), 1);
+  EXPECT_EQ(moved.count(), 1);  // the same record at another row: a page shows its new index
   QTest::mouseClick(View.horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
   EXPECT_EQ(View.LayoutCellData(1, 1), QStringLiteral("Тверская"));
   EXPECT_TRUE(View.GetSortXml().contains(QStringLiteral("desc")));

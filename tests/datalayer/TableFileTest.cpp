@@ -67,6 +67,25 @@ TEST(TableFile, ANewRecordMayBeGivenItsId) {
   layer->CancelChanges();
   EXPECT_EQ(Text(layer.Get(), 4712, QStringLiteral("prc")), QStringLiteral("6"));
   EXPECT_EQ(layer->RecordCount(), 2);
+
+  // Many records from a first id: they follow it, and nothing else is left in the table.
+  auto many = LayerFromXml(TableFileDef(QStringLiteral("many.zeb"), kFields));
+  auto* file = dynamic_cast<TTableFile*>(many.As<IDataLayerInside>()->Table().get());
+  ASSERT_TRUE(file);
+  int left = 3;
+  const std::vector<int> fields{*file->FieldIndex(QStringLiteral("prc"))};
+  EXPECT_EQ(file->InsertMany(
+                fields,
+                [&](TRecordValues& v) {
+                  v[0] = QVariant(left);
+                  return left-- > 0;
+                },
+                1000),
+            3);
+  many->Refresh();
+  EXPECT_EQ(many->RecordCount(), 3);
+  EXPECT_EQ(Text(many.Get(), 1000, QStringLiteral("prc")), QStringLiteral("3"));
+  EXPECT_EQ(Text(many.Get(), 1002, QStringLiteral("prc")), QStringLiteral("1"));
 }
 
 TEST(TableFile, ValuesAreCheckedBeforeAnythingIsWritten) {

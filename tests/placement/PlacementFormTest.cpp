@@ -284,6 +284,18 @@ TEST_F(PlacementForm, ReadsTheShippedDictionariesOfTheSampleData) {
   EXPECT_FALSE(Texts(Child<TCheckListBox>(form, "lbMetro")).isEmpty());
   Take(form, "Road", QStringLiteral("Ленинградское"));
   EXPECT_EQ(Shown(Child<TCheckListBox>(form, "lbRoadRgn")), (QStringList{"Солнечногорск", "Химки"}));
+  EXPECT_FALSE(Child<QWidget>(form, "AreaPanel")->isHidden());
+
+  // St Petersburg's districts are all in the city: there is no city or region to choose.
+  const TXmlDocument spb = TXmlDocument::Parse(QStringLiteral(
+      "<placement-query-form class=\"VymHost.PlacementQueryForm\"><metro-layer>Dicts.spb_metro</metro-layer>"
+      "<street-layer>Dicts.spb_street</street-layer><rgn-layer>Dicts.spb_rgn</rgn-layer>"
+      "</placement-query-form>"));
+  TPlacementQueryForm city;
+  OleCheck(city.Init(MakeDomObject(spb.DocumentElement()).Get()));
+  OleCheck(city.SetParams(QStringLiteral("<placement/>")));
+  EXPECT_FALSE(Texts(Child<TCheckListBox>(city, "lbRgn")).isEmpty());
+  EXPECT_TRUE(Child<QWidget>(city, "AreaPanel")->isHidden());
 }
 
 }  // namespace

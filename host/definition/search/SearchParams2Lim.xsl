@@ -15,6 +15,8 @@
       <xsl:call-template name="aptp"/>
       <xsl:call-template name="placement"/>
       <xsl:call-template name="placement-list"/>
+      <xsl:call-template name="place-lists"/>
+      <xsl:call-template name="area-paths"/>
     </xsl:variable>
     <lim>
       <xsl:choose>
@@ -219,6 +221,47 @@
     </xsl:if>
     <xsl:if test="$table and $area != ''">
       <limit class="DL.IntSetLimit" field="{$table/@area}" values="{$area}" not-null-meets="1"/>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- Chosen districts and streets, each a comma list of ids: a record in any of the districts or on
+       any of the streets. -->
+  <xsl:template name="place-lists">
+    <xsl:variable name="table" select="$fields/place-lists"/>
+    <xsl:variable name="rgn" select="translate(normalize-space(placement/rgn), ' ', '')"/>
+    <xsl:variable name="street" select="translate(normalize-space(placement/street), ' ', '')"/>
+    <xsl:if test="$table and ($rgn != '' or $street != '')">
+      <limit class="DL.BooleanLimit" op="or">
+        <xsl:if test="$rgn != ''">
+          <limit class="DL.IntSetLimit" field="{$table/@rgn}" values="{$rgn}" not-null-meets="1"/>
+        </xsl:if>
+        <xsl:if test="$street != ''">
+          <limit class="DL.IntSetLimit" field="{$table/@street}" values="{$street}" not-null-meets="1"/>
+        </xsl:if>
+      </limit>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- Chosen areas of a tree, a comma list of id paths ("1-23-456"): a record whose path (ending in
+       "-") begins with one of them, so that an area takes in every area below it. -->
+  <xsl:template name="area-paths">
+    <xsl:variable name="table" select="$fields/area-paths"/>
+    <xsl:variable name="paths" select="str:tokenize(string(placement/area), ', ')"/>
+    <xsl:if test="$table and $paths">
+      <limit class="DL.BooleanLimit" op="or">
+        <xsl:for-each select="$paths">
+          <xsl:variable name="path" select="normalize-space()"/>
+          <xsl:variable name="bare">
+            <xsl:choose>
+              <xsl:when test="substring($path, string-length($path)) = '-'">
+                <xsl:value-of select="substring($path, 1, string-length($path) - 1)"/>
+              </xsl:when>
+              <xsl:otherwise><xsl:value-of select="$path"/></xsl:otherwise>
+            </xsl:choose>
+          </xsl:variable>
+          <limit class="DL.StrLimit" field="{$table/@field}" eq="{$bare}-" eq-subst-pos="0" not-null-meets="1"/>
+        </xsl:for-each>
+      </limit>
     </xsl:if>
   </xsl:template>
 

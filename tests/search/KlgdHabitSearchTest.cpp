@@ -1,0 +1,372 @@
+// The Kaliningrad flat search frames with the shipped definitions: the coclass picks the frame by the
+// definition, every condition control (the districts and streets among them) filters the generated
+// sample adverts exactly as their records say it should, and an order comes back whole.
+#include "PickerTestSupport.h"
+#include "TestSupport.h"
+
+#include "KlgdHabit/SearchFrame/UKlgdHabitSearchFrame.h"
+#include "common/UParamDepotFrame.h"
+#include "common/USearchTabFrame.h"
+#include "main/UComServer.h"
+
+#include "UGeoSample.h"
+#include "UKlgdNovaSample.h"
+#include "USampleData.h"
+#include "com/UComObject.h"
+#include "com/UComRuntime.h"
+#include "com/UDomObject.h"
+#include "datalayer/IDataLayer.h"
+#include "datalayer/UDataLayerFactory.h"
+#include "ui/UCheckListBox.h"
+#include "ui/UVantrelFrame.h"
+#include "utils/UFileUtils.h"
+#include "vantrel/UMountable.h"
+#include "vantrel/USettingsFiles.h"
+#include "vantrel/UVantrelPtr.h"
+#include "vantrel/UVantrelXml.h"
+#include "vantrel/UVantrelXsl.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <set>
+
+namespace {
+
+const char* const kNumbers[] = {"rgn_id",   "street_id", "prc",     "prcunit_id", "tlrmqt",
+                                "sqtl",     "sqlf",      "sqkt",    "bldflr",     "bldht",
+                                "bldtp_id", "heat_id",   "balcony", "phone_line", "san_id",
+                                "mortgage", "is_owner",  "act_id",  "updt"};
+// Roubles for one unit of the shared rates: 1 rouble, 2 dollar, 3 euro.
+const std::map<int, double> kRoubles = {{1, 1.0}, {2, 92.3456}, {3, 101.2345}};
+
+struct TAdvert {
+  int Id = 0;
+  std::map<QString, std::optional<double>> N;
+  std::optional<double> operator[](const char* field) const { return N.at(QLatin1String(field)); }
+  bool Is(const char* field, double value) const { return (*this)[field] == value; }
+  // The price as the definition's price fields count it in the currency of that many roubles.
+  std::optional<double> Price(double roubles) const {
+    if (!(*this)["prc"]) return std::nullopt;
+    return std::round(*(*this)["prc"] * kRoubles.at(int(*(*this)["prcunit_id"])) / roubles);
+  }
+};
+
+TComPtr<IVCLClass> KlgdCoclass(const TXmlNode& searchFrame) {
+  const auto& factories = ComFactories();
+  const auto factory = std::find_if(factories.begin(), factories.end(), [](const TComObjectFactory* f) {
+    return f->CoclassName() == QLatin1String("KlgdHabitSearchFrameClass");
+  });
+  EXPECT_NE(factory, factories.end());
+  TComPtr<IVCLClass> cls;
+  OleCheck(const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, cls.PutVoid()));
+  // As the object factory makes it: from the page's "search-frame" node.
+  OleCheck(cls.As<IXMLDefinable>()->Init(MakeDomObject(searchFrame).Get()));
+  return cls;
+}
+
+class KlgdHabitSearch : public testing::Test {
+ protected:
+  QString File(const char* name) const {
+    return ExePath() + QStringLiteral("KlgdHabit/") + QLatin1String(name);
+  }
+
+  void Open(const char* definition, const QString& url) {
+    UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
+    Root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
+    SetXMLDefRootNode(Root.DocumentElement());
+    Def = TXmlDocument::Load(File(definition));
+    Desc.Url = url;
+    Desc.Kind = 1;
+    SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
+    Class = KlgdCoclass(NodeOrDie(Def.DocumentElement(), QStringLiteral("//search-frame")));
+    static const bool generated = [] {
+      TSampleOptions options;
+      options.Folder = ExePath();
+      options.MoscowFlats = 10;
+      GenerateSampleData(options);
+      WriteSampleGeography(ExePath() + QStringLiteral("data"));
+      return true;
+    }();
+    ASSERT_TRUE(generated);
+    Tab.resize(760, 980);
+    Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
+    (new QVBoxLayout(&Tab))->addWidget(Host);
+    Frame = qobject_cast<TKlgdHabitSearchFrame*>(Host->InnerFrame());
+    ASSERT_TRUE(Frame);
+    OleCheck(VCLSupports<IXMLDefinable>(Frame)->Init(MakeDomObject(Def.DocumentElement()).Get()));
+    Tab.show();
+  }
+
+  template <class T>
+  T* Control(const char* name) const {
+    auto* control = Frame->findChild<T*>(QLatin1String(name));
+    EXPECT_TRUE(control) << name;
+    return control;
+  }
+
+  QString Order() const {
+    TXmlDocument order = *LoadOrderDoc(File("KlgdHabit.zk5.vendor"));
+    order.DocumentElement().SelectSingleNode(QStringLiteral("min-updt")).SetText(QString::number(MinUpdt));
+    order.DocumentElement().SelectSingleNode(QStringLiteral("max-updt")).SetText(QString::number(MaxUpdt));
+    return order.Xml();
+  }
+
+  TXmlDocument Root, Def;
+  TPageDesc Desc;
+  QWidget Tab;
+  TComPtr<IVCLClass> Class;
+  TParamDepotFrame* Host = nullptr;
+  TKlgdHabitSearchFrame* Frame = nullptr;
+  int MinUpdt = 0, MaxUpdt = 0;
+};
+
+class KlgdHabitFilter : public KlgdHabitSearch {
+ protected:
+  void SetUp() override {
+    Open("KlgdHabit.xml", QStringLiteral("tolvar://vym5/iwant/klgd/habit/"));
+    for (const char* module : {"dicts/Dicts.xml", "KlgdHabit/KlgdHabitDicts.xml"}) {
+      const TXmlDocument dicts = TXmlDocument::Load(ExePath() + QLatin1String(module));
+      const QString prefix = dicts.DocumentElement().Attr(QStringLiteral("name")) + u'.';
+      for (const TXmlNode& dict : dicts.DocumentElement().ChildElements())
+        DataLayerFactory().RegisterDefinition(prefix + dict.Name(), MountableNode(dict), false);
+    }
+    DataDef = TXmlDocument::Load(File("KlgdHabitData.xml"));
+    Layer = CreateDataLayer(DataDef.DocumentElement());
+    for (int i = 0; i < Layer->RecordCount(); ++i) {
+      TAdvert a;
+      a.Id = *Layer->RecIdByIdx(i);
+      for (const char* field : kNumbers) {
+        const auto value = Layer->GetFieldValue(a.Id, Layer->FieldIdByName(QLatin1String(field)));
+        a.N[QLatin1String(field)] = value ? std::optional<double>(value->toDouble()) : std::nullopt;
+      }
+      Adverts.push_back(a);
+    }
+    ASSERT_EQ(Adverts.size(), 3000u);
+    MinUpdt = MaxUpdt = int(*Adverts.front()["updt"]);
+    for (const TAdvert& a : Adverts) {
+      MinUpdt = std::min(MinUpdt, int(*a["updt"]));
+      MaxUpdt = std::max(MaxUpdt, int(*a["updt"]));
+    }
+    const QString file = File("KlgdHabitParams2Lim.xsl");
+    const TXmlDocument xsl = TXmlDocument::Load(file);
+    Params2Lim = CreateXSLProcessorFromXMLStr(ExpandMountableNodes(xsl.DocumentElement()).Xml(), file);
+  }
+
+  std::set<int> Found(const TXmlNode& order) {
+    Layer->SetLimXmlEx(TransformWithHelperImpl(Params2Lim, order).Xml(), lfQuiet);
+    std::set<int> ids;
+    for (int i = 0; i < Layer->RecordCount(); ++i) ids.insert(*Layer->RecIdByIdx(i));
+    return ids;
+  }
+
+  TXmlDocument DataDef;
+  TComPtr<IDataLayer> Layer;
+  TXslProcessorPtr Params2Lim;
+  std::vector<TAdvert> Adverts;
+};
+
+TEST_F(KlgdHabitFilter, EveryConditionFindsTheFlatsItsRecordsMeet) {
+  using F = const TAdvert&;
+  auto in = [](std::optional<double> v, double lo, double hi) { return v && *v >= lo && *v <= hi; };
+  auto nullOr = [](std::optional<double> v, auto test) { return !v || test(*v); };
+  auto combo = [this](const char* name, const QString& text) { Control<QComboBox>(name)->setEditText(text); };
+  auto check = [this](const char* name) { Control<QCheckBox>(name)->setChecked(true); };
+  // District 2 is "Ленинградский"; streets 1 and 13 lie in districts 1 and 4.
+  const TGeoSample& geo = SampleGeography();
+  ASSERT_EQ(geo.KlgdStreets[0].RgnId, 1);
+  ASSERT_EQ(geo.KlgdStreets[12].RgnId, 4);
+  struct TCase {
+    const char* Name;
+    std::function<void()> Set;
+    std::function<bool(F)> Meets;
+  } cases[] = {
+      {"price in thousand roubles",
+       [&] {
+         combo("prc_min", QStringLiteral("4000"));
+         combo("prc_max", QStringLiteral("6500.5"));
+       },
+       [&](F a) { return nullOr(a.Price(1.0), [](double v) { return v >= 4e6 && v <= 6500500; }); }},
+      {"rooms in the flat", [&] { QTest::mouseClick(Control<QToolButton>("SpeedButton2"), Qt::LeftButton); },
+       [&](F a) { return in(a["tlrmqt"], 2, 2); }},
+      {"rooms from four", [&] { QTest::mouseClick(Control<QToolButton>("SpeedButton4"), Qt::LeftButton); },
+       [&](F a) { return in(a["tlrmqt"], 4, 1e9); }},
+      {"total area in tenths", [&] { combo("fltsqtl_min", QStringLiteral("60.5")); },
+       [&](F a) { return in(a["sqtl"], 60.5, 1e9); }},
+      {"living area, flats without one pass", [&] { combo("fltsqlf_max", QStringLiteral("30")); },
+       [&](F a) { return nullOr(a["sqlf"], [](double v) { return v <= 30; }); }},
+      {"kitchen, values required",
+       [&] {
+         combo("fltsqkt_min", QStringLiteral("8"));
+         combo("fltsqkt_max", QStringLiteral("10.5"));
+         check("NullMeetsCheckBox");
+       },
+       [&](F a) { return in(a["sqkt"], 8, 10.5); }},
+      {"price per square metre", [&] { combo("prcpersq_min", QStringLiteral("1200")); },
+       [](F a) {
+         return !a["prc"] || std::round(*a["prc"] * kRoubles.at(int(*a["prcunit_id"])) / kRoubles.at(2) /
+                                        *a["sqtl"]) >= 1200;
+       }},
+      {"house types",
+       [&] {
+         Control<TCheckListBox>("BldtpCheckListBox")->SetChecked(0, true);
+         Control<TCheckListBox>("BldtpCheckListBox")->SetChecked(2, true);
+       },
+       [](F a) { return a.Is("bldtp_id", 1) || a.Is("bldtp_id", 3); }},
+      {"heating",
+       [&] {
+         Control<TCheckListBox>("heat")->SetChecked(1, true);
+         Control<TCheckListBox>("heat")->SetChecked(3, true);
+       },
+       [](F a) { return a.Is("heat_id", 2) || a.Is("heat_id", 4); }},
+      {"source", [&] { Control<TCheckListBox>("mm")->SetChecked(0, true); },
+       [](F a) { return a.Is("is_owner", 1); }},
+      {"mortgage", [&] { check("IpotekaCheckBox"); }, [](F a) { return a.Is("mortgage", 1); }},
+      {"not the first floor", [&] { check("ExceptFirstFloorCheckBox"); },
+       [&](F a) { return in(a["bldflr"], 2, 1e9); }},
+      {"not the last floor", [&] { check("ExceptLastFloorCheckBox"); },
+       [](F a) { return *a["bldflr"] < *a["bldht"]; }},
+      {"balcony", [&] { check("BalconyCheckBox"); }, [](F a) { return a.Is("balcony", 1); }},
+      {"phone line", [&] { check("PhoneCheckBox"); }, [](F a) { return a.Is("phone_line", 1); }},
+      {"separate lavatory", [&] { check("LavatoryCheckBox"); }, [](F a) { return a.Is("san_id", 1); }},
+      {"not sold", [&] { check("ExceptSoldCheckBox"); }, [](F a) { return !a.Is("act_id", 4); }},
+      {"a district",
+       [&] {
+         Frame->SetArea({QStringLiteral("2"), QString()});
+       },
+       [](F a) { return a.Is("rgn_id", 2); }},
+      {"streets",
+       [&] {
+         Frame->SetArea({QString(), QStringLiteral("1,13")});
+       },
+       [](F a) { return a.Is("street_id", 1) || a.Is("street_id", 13); }},
+      {"a district or a street elsewhere",
+       [&] {
+         Frame->SetArea({QStringLiteral("2"), QStringLiteral("13")});
+       },
+       [](F a) { return a.Is("rgn_id", 2) || a.Is("street_id", 13); }},
+  };
+  for (const TCase& c : cases) {
+    Host->SetParams(Order());
+    c.Set();
+    const TXmlNode order = Host->GetParams();
+    const double deep = order.SelectSingleNode(QStringLiteral("deep")).Text().toDouble();
+    ASSERT_GT(deep, 0) << c.Name;
+    std::set<int> expected;
+    for (const TAdvert& a : Adverts)
+      if (*a["updt"] >= deep && c.Meets(a)) expected.insert(a.Id);
+    const std::set<int> found = Found(order);
+    EXPECT_EQ(found, expected) << c.Name << ": " << order.Xml().toStdString();
+    EXPECT_FALSE(found.empty()) << c.Name;
+    EXPECT_LT(found.size(), Adverts.size()) << c.Name;
+  }
+}
+
+TEST_F(KlgdHabitFilter, TheDistrictPickedInThePickerNarrowsTheOrderAndTurnsTheButtonBold) {
+  Host->SetParams(Order());
+  auto* button = Control<QPushButton>("PlcButton");
+  EXPECT_EQ(button->text(), QStringLiteral("Район/Улица"));
+  EXPECT_FALSE(button->font().bold());
+  WhileShown<TKlgdPlacementQueryForm>([](TKlgdPlacementQueryForm& form) {
+    auto* districts = Child<QListWidget>(form, "lbRgn");
+    ASSERT_EQ(districts->item(1)->text(), QStringLiteral("Ленинградский"));
+    DoubleClick(districts, districts->item(1));
+    form.accept();
+  });
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(Frame->Area().RgnIds, QStringLiteral("2"));
+  EXPECT_TRUE(button->font().bold());
+  const TXmlNode order = Host->GetParams();
+  EXPECT_EQ(order.SelectSingleNode(QStringLiteral("placement/rgn")).Text(), QStringLiteral("2"));
+  const std::set<int> found = Found(order);
+  ASSERT_FALSE(found.empty());
+  for (const int id : found)
+    EXPECT_EQ(Layer->GetFieldValue(id, Layer->FieldIdByName(QStringLiteral("rgn_id")))->toInt(), 2);
+
+  // Cancelling changes nothing.
+  WhileShown<TKlgdPlacementQueryForm>([](TKlgdPlacementQueryForm& form) {
+    DoubleClick(Child<QListWidget>(form, "lbRgn"), Child<QListWidget>(form, "lbRgn")->item(0));
+    form.reject();
+  });
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(Frame->Area().RgnIds, QStringLiteral("2"));
+}
+
+TEST_F(KlgdHabitFilter, AnOrderWithEveryControlSetComesBackWhole) {
+  Host->SetParams(Order());
+  const std::pair<const char*, const char*> texts[] = {
+      {"prc_min", "3000"},   {"prc_max", "9000.5"}, {"tlrmqt_min", "2"},
+      {"tlrmqt_max", "4"},   {"fltsqtl_min", "40"}, {"fltsqtl_max", "90.5"},
+      {"fltsqlf_min", "20"}, {"fltsqkt_max", "12"}, {"prcpersq_min", "900"}};
+  for (const auto& [name, text] : texts) Control<QComboBox>(name)->setEditText(QLatin1String(text));
+  Control<TCheckListBox>("heat")->SetChecked(0, true);
+  Control<TCheckListBox>("heat")->SetChecked(2, true);
+  Control<TCheckListBox>("BldtpCheckListBox")->SetChecked(1, true);
+  Control<QCheckBox>("BalconyCheckBox")->setChecked(true);
+  Control<QCheckBox>("IpotekaCheckBox")->setChecked(true);
+  Frame->SetArea({QStringLiteral("1,3"), QStringLiteral("7")});
+  const QString saved = Host->GetParams().Xml();
+  const TXmlDocument order = TXmlDocument::Parse(saved);
+  auto value = [&](const char* path) {
+    return order.DocumentElement().SelectSingleNode(QLatin1String(path)).Text();
+  };
+  EXPECT_EQ(value("heat"), QStringLiteral("1,3"));
+  EXPECT_EQ(value("bldtp"), QStringLiteral("2"));
+  EXPECT_EQ(value("placement/rgn"), QStringLiteral("1,3"));
+  EXPECT_EQ(value("placement/street"), QStringLiteral("7"));
+  EXPECT_EQ(value("fltsqtl_max"), QStringLiteral("90.5"));
+  EXPECT_EQ(value("aptp"), QStringLiteral("1"));
+
+  // Opened again over a cleared form, it gives the controls and the order back as they were.
+  Host->SetParams(Order());
+  EXPECT_FALSE(Control<QPushButton>("PlcButton")->font().bold());
+  EXPECT_EQ(Frame->Area(), TKlgdArea());
+  Host->SetParams(saved);
+  EXPECT_TRUE(Control<TCheckListBox>("heat")->Checked(2));
+  EXPECT_EQ(Control<QComboBox>("prcpersq_min")->currentText(), QStringLiteral("900"));
+  EXPECT_EQ(Frame->Area(), (TKlgdArea{QStringLiteral("1,3"), QStringLiteral("7")}));
+  EXPECT_TRUE(Control<QPushButton>("PlcButton")->font().bold());
+  EXPECT_EQ(Host->GetParams().Xml(), saved);
+}
+
+// The frame the coclass gives for each definition, and the controls each shows.
+TEST_F(KlgdHabitSearch, TheCoclassBuildsTheFrameWithoutPricesForTheNoPricePage) {
+  Open("KlgdHabitNoPrc.xml", QStringLiteral("tolvar://vym5/iwant/klgd/habit-noprc/"));
+  const QMetaObject* cls = nullptr;
+  OleCheck(Class->GetClass(&cls));
+  EXPECT_EQ(cls, &TKlgdHabitSearchFrameNoPrc::staticMetaObject);
+  ASSERT_TRUE(qobject_cast<TKlgdHabitSearchFrameNoPrc*>(Frame));
+  Host->SetParams(Order());
+  for (const char* name : {"prc_min", "prc_max", "prcpersq_min", "prcpersq_max"})
+    EXPECT_FALSE(Control<QComboBox>(name)->isVisible()) << name;
+  EXPECT_FALSE(Control<QLabel>("LabelPrc")->isVisible());
+  EXPECT_FALSE(Control<QLabel>("Label16")->isVisible());
+  // What both pages leave out, and what they add.
+  for (const char* name : {"bldflr_min", "bldht_max", "cbNova", "footfar"})
+    EXPECT_FALSE(Control<QComboBox>(name)->isVisible()) << name;
+  EXPECT_FALSE(Control<QCheckBox>("FreeOnlyCheckBox")->isVisible());
+  EXPECT_TRUE(Control<QComboBox>("fltsqtl_min")->isVisible());
+  EXPECT_TRUE(Control<TCheckListBox>("heat")->isVisible());
+  EXPECT_EQ(Control<TCheckListBox>("heat")->Count(), int(KlgdHeatKinds().size()));
+  EXPECT_EQ(Control<TCheckListBox>("heat")->Caption(1), KlgdHeatKinds()[1]);
+
+  // The page with prices gets the full frame from the same coclass.
+  const TXmlDocument priced = TXmlDocument::Load(File("KlgdHabit.xml"));
+  const TComPtr<IVCLClass> other =
+      KlgdCoclass(NodeOrDie(priced.DocumentElement(), QStringLiteral("//search-frame")));
+  OleCheck(other->GetClass(&cls));
+  EXPECT_EQ(cls, &TKlgdHabitSearchFrame::staticMetaObject);
+}
+
+}  // namespace

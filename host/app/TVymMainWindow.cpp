@@ -3,6 +3,7 @@
 #include "THostPageTab.h"
 #include "THostSettings.h"
 
+#include "ui/UApplication.h"
 #include "ui/UUserDialogs.h"
 #include "utils/UVymError.h"
 
@@ -172,7 +173,10 @@ void TVymMainWindow::OpenPage(const QString& url, int, const QString& paramsXml,
   if (!paramsXml.isEmpty())
     if (TComPtr<IPageFrameControl> control = tab->Control())
       control->ApplySearchParams(paramsXml, caption, tab->Desc().PathParams);
-  if (page) tab->QueryInterface(IUnknown::IID, reinterpret_cast<void**>(page));
+  // The page itself, so that the caller can tell it more (the advert a mortgage page is opened for);
+  // a page answers its other interfaces through its page interface.
+  if (page && !VCLSupports(tab->PageWidget(), IPageFrame::IID, reinterpret_cast<void**>(page)))
+    tab->QueryInterface(IUnknown::IID, reinterpret_cast<void**>(page));
 }
 
 void TVymMainWindow::SetPageTitle(const QString&, const QString& title) {

@@ -1,10 +1,12 @@
 #include "USampleData.h"
 
 #include "UFornSample.h"
+#include "UIpotekaSample.h"
 #include "UKlgdNovaSample.h"
 #include "URegnSample.h"
 #include "USampleCommre.h"
 #include "USampleLists.h"
+#include "USampleRegnOther.h"
 #include "USampleRent.h"
 #include "USpbSample.h"
 #include "datalayer/UTableFile.h"
@@ -353,14 +355,18 @@ void GenerateSampleData(const TSampleOptions& options) {
   GenerateMoscowCommre(data + kMoscowCommreFile, options.MoscowCommre, options.Seed + 2);
   GenerateSpbCommre(data + kSpbCommreFile, options.SpbCommre, options.Seed + 4);
   GenerateKlgdNovaSampleData(data, options.KlgdFlats, options.KlgdFlatsNoPrc, options.Seed + 5);
+  GenerateRegnCommre(data + kRegnCommreFile, options.Seed + 11);
+  GenerateRegnCottage(data + kRegnCottageFile, options.Seed + 12);
+  GenerateIpotekaSample(data, options.IpotekaProgrammes, options.Seed + 31);
+  GenerateDemandSample(data, options.Demands, options.Seed + 32, kUsdRate, kEurRate);
   GenerateRegnSampleData(data, options.Seed + 8, kUsdRate, kEurRate);
 }
 
 bool SampleDataPresent(const QString& folder) {
   const QString data = NormalDir(folder.isEmpty() ? ExePath() : folder) + QStringLiteral("data/");
   for (const QString& f : {kFlats, kRgn, kMetro, kStreet, kPrcUnit, kRoad, kMoscowRentalsFile,
-                           kMoscowCommreFile, kSpbCommreFile})
+                           kMoscowCommreFile, kSpbCommreFile, kRegnCommreFile, kRegnCottageFile})
     if (!QFile::exists(data + f)) return false;
   return SpbSampleDataPresent(data) && FornSampleDataPresent(data) && KlgdNovaSampleDataPresent(data) &&
-         RegnSampleDataPresent(data);
+         IpotekaSamplePresent(data) && RegnSampleDataPresent(data);
 }

@@ -19,6 +19,8 @@ struct TSampleOptions {
   int SpbCommre = 3000;
   int KlgdFlats = 3000;  // Kaliningrad flats with prices; the no-price page's table has its own count
   int KlgdFlatsNoPrc = 1000;
+  int IpotekaProgrammes = 300;  // mortgage programmes of banks
+  int Demands = 3000;           // wanted adverts
   quint32 Seed = 20240601;
   // The photo server the adverts' photo addresses point at.
   QString PhotoServer = QStringLiteral("http://127.0.0.1/foto");
@@ -34,7 +36,9 @@ enum TSampleFirstId : std::int32_t {
   kKlgdFlatsFirstId = 4000001,  // these three beside the flats of both capitals
   kKlgdNoPrcFirstId = 4500001,
   kRegnNovaFirstId = 5000001,
-  kRegnFlatsFirstId = 6000001,  // beside the mortgage programmes
+  kRegnCommreFirstId = 6000001,
+  kRegnCottageFirstId = 7000001,
+  kRegnFlatsFirstId = 8000001,  // beside the mortgage programmes
 };
 
 // The fields of a Moscow flat advert, as the generator writes them.

@@ -17,9 +17,12 @@ QString FormatNumber(double value, const QString& pattern) {
   const bool group = number.left(point < 0 ? number.size() : point).contains(u' ');
   const QString digits = QString::number(std::abs(value), 'f', decimals);
   QString whole = digits.section(u'.', 0, 0), fraction = digits.section(u'.', 1);
+  // A "#" after the point is a digit shown only when it is not a trailing zero; a "0" always shows.
+  const qsizetype required = point < 0 ? 0 : number.mid(point + 1).lastIndexOf(u'0') + 1;
+  while (fraction.size() > required && fraction.endsWith(u'0')) fraction.chop(1);
   if (group)
     for (qsizetype i = whole.size() - 3; i > 0; i -= 3) whole.insert(i, u' ');
   QString text = (value < 0 && std::abs(value) >= 0.5 ? QStringLiteral("-") : QString()) + whole;
-  if (decimals > 0) text += u'.' + fraction;
+  if (!fraction.isEmpty()) text += u'.' + fraction;
   return pattern.left(first) + text + pattern.mid(last + 1);
 }

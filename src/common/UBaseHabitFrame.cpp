@@ -323,6 +323,9 @@ void TBaseHabitFrame::ApplySearchParams(const QString& searchParamsXml, const QS
       ActionFilterExecute();
     else
       SetGridActive(true, true);
+    // Prepared once: an order handed over next (the host opens a page, then gives it the order of
+    // the page that links to it) must not switch the tabs again or bring the default order back.
+    ParamsPrepared = true;
   }
   StepLog(QStringLiteral("ApplySearchParams"), QStringLiteral("3"));
   if (!searchParamsXml.isEmpty()) {

@@ -231,7 +231,8 @@ void TBasePageFrame::BuildBottomPanel() {
   controls->addWidget(eAddr, 2);
   controls->addWidget(new QLabel(QStringLiteral("Телефоны"), DetailControlsPanel));
   controls->addWidget(cbPhones, 1);
-  controls->addWidget(new QLabel(QStringLiteral("История"), DetailControlsPanel));
+  HistLabel = Named(new QLabel(QStringLiteral("История"), DetailControlsPanel), "HistLabel");
+  controls->addWidget(HistLabel);
   controls->addWidget(eHistory, 1);
   detail->addWidget(DetailControlsPanel);
   mmComment = Named(new TLinkLabel(DetailPanel), "mmComment");

@@ -207,7 +207,8 @@ class TBasePageFrame : public TVantrelFrame,
   virtual void ShowPhoto(const QString& photoList, const QString& link);
   // The host asks for the photos of the record named by the page description's PhotoRecordId.
   void WMShowPhotos();
-  void mmCommentLinkClick(const QString& link);
+  // A market may credit its data's provider in the note and open the provider's site instead.
+  virtual void mmCommentLinkClick(const QString& link);
   void LabelIpotekaPageLinkLinkClick();
   void SetUseOutsideMap(bool value);
   void ActionToggleShowUserMemoExecute();
@@ -292,6 +293,7 @@ class TBasePageFrame : public TVantrelFrame,
   QLineEdit* eAddr;
   QComboBox* cbPhones;
   QComboBox* eHistory;
+  QLabel* HistLabel;
   TLinkLabel* mmComment;
   TLinkLabel* LabelIpotekaPageLink;
   QSplitter* SplitterUserMemoAndBannerPanel;

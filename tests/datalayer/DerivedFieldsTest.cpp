@@ -113,6 +113,12 @@ TEST(NumberFormat, Patterns) {
   EXPECT_EQ(FormatNumber(987, QStringLiteral("$###0")), QStringLiteral("$987"));
   EXPECT_EQ(FormatNumber(92.3456, QStringLiteral("0.00 руб.")), QStringLiteral("92.35 руб."));
   EXPECT_EQ(FormatNumber(0, QStringLiteral("### ##0")), QStringLiteral("0"));
+  // Optional decimals: trailing zeros drop, and the point with them.
+  EXPECT_EQ(FormatNumber(9.9, QStringLiteral("##0.##")), QStringLiteral("9.9"));
+  EXPECT_EQ(FormatNumber(15, QStringLiteral("##0.##")), QStringLiteral("15"));
+  EXPECT_EQ(FormatNumber(12.25, QStringLiteral("##0.##")), QStringLiteral("12.25"));
+  EXPECT_EQ(FormatNumber(7.5, QStringLiteral("0.0#")), QStringLiteral("7.5"));
+  EXPECT_EQ(FormatNumber(7, QStringLiteral("0.0#")), QStringLiteral("7.0"));
 }
 
 }  // namespace

@@ -6,14 +6,23 @@
     <adapters>
       <adapter control="eAddr">
         <xsl:attribute name="text">
-          <!-- The regions' and abroad's adverts name their region and place first. -->
-          <xsl:for-each select="(okrug_name[../country_id != 140] | region_name | place_name)[string(.)]">
-            <xsl:value-of select="."/>
-            <xsl:if test="position() != last() or string(../street_name)">, </xsl:if>
-          </xsl:for-each>
-          <xsl:value-of select="street_name"/>
-          <xsl:if test="string(bldaddr)">, д. <xsl:value-of select="bldaddr"/></xsl:if>
-          <xsl:if test="string(metro_name)"> (м. <xsl:value-of select="metro_name"/>)</xsl:if>
+          <xsl:choose>
+            <!-- An advert of the regions names its place from the region down; one abroad, its country first. -->
+            <xsl:when test="region_id">
+              <xsl:for-each select="okrug_name[../country_id != 140] | rgn_name | place_name | street_name">
+                <xsl:if test="string(.)">
+                  <xsl:if test="position() > 1">, </xsl:if>
+                  <xsl:value-of select="."/>
+                </xsl:if>
+              </xsl:for-each>
+              <xsl:if test="string(bldaddr)">, д. <xsl:value-of select="bldaddr"/></xsl:if>
+            </xsl:when>
+            <xsl:otherwise>
+              <xsl:value-of select="street_name"/>
+              <xsl:if test="string(bldaddr)">, д. <xsl:value-of select="bldaddr"/></xsl:if>
+              <xsl:if test="string(metro_name)"> (м. <xsl:value-of select="metro_name"/>)</xsl:if>
+            </xsl:otherwise>
+          </xsl:choose>
         </xsl:attribute>
       </adapter>
       <adapter control="cbPhones" id="0">

@@ -16,8 +16,20 @@
         <xsl:variable name="value" select="string($order/*[local-name() = current()/@name])"/>
         <xsl:choose>
           <xsl:when test="@kind = 'int-range' or @kind = 'decimal-range' or @kind = 'price'">
-            <adapter control="{$control}_min" text="{$order/*[local-name() = concat(current()/@name, '_min')]}"/>
-            <adapter control="{$control}_max" text="{$order/*[local-name() = concat(current()/@name, '_max')]}"/>
+            <adapter control="{$control}_min">
+              <xsl:attribute name="text">
+                <xsl:call-template name="bound-text">
+                  <xsl:with-param name="order" select="$order"/><xsl:with-param name="name" select="@name"/><xsl:with-param name="end">min</xsl:with-param>
+                </xsl:call-template>
+              </xsl:attribute>
+            </adapter>
+            <adapter control="{$control}_max">
+              <xsl:attribute name="text">
+                <xsl:call-template name="bound-text">
+                  <xsl:with-param name="order" select="$order"/><xsl:with-param name="name" select="@name"/><xsl:with-param name="end">max</xsl:with-param>
+                </xsl:call-template>
+              </xsl:attribute>
+            </adapter>
           </xsl:when>
           <xsl:when test="@kind = 'item'">
             <adapter control="{$control}">
@@ -29,7 +41,8 @@
               </xsl:attribute>
               <!-- The table's captions fill the box; an item's id is its index, as the order keeps it. -->
               <xsl:if test="@offer-items = '1'">
-                <xsl:for-each select="item"><item id="{position() - 1}" caption="{@caption}"/></xsl:for-each>
+                <xsl:for-each select="item[not(@index)]"><item id="{position() - 1}" caption="{@caption}"/></xsl:for-each>
+                <xsl:for-each select="item[@index]"><item id="{@index}" caption="{@caption}"/></xsl:for-each>
               </xsl:if>
             </adapter>
           </xsl:when>
@@ -67,12 +80,9 @@
         </xsl:choose>
       </xsl:for-each>
       <xsl:choose>
-        <xsl:when test="$fields/placement-list">
-          <xsl:choose>
-            <xsl:when test="placement-list"><xsl:copy-of select="placement-list"/></xsl:when>
-            <xsl:otherwise><placement-list><caption/></placement-list></xsl:otherwise>
-          </xsl:choose>
-        </xsl:when>
+        <!-- The regional markets keep the place picker's list instead of a place. -->
+        <xsl:when test="$fields/placement-list and placement-list"><xsl:copy-of select="placement-list"/></xsl:when>
+        <xsl:when test="$fields/placement-list"><placement-list><caption/></placement-list></xsl:when>
         <xsl:when test="placement"><xsl:copy-of select="placement"/></xsl:when>
         <xsl:otherwise>
           <placement><area/><metro value="" caption=""><street value="" caption=""/></metro><submoscow value="" caption=""/></placement>
@@ -82,11 +92,24 @@
         <xsl:copy-of select="@*"/>
         <xsl:for-each select="*[local-name() != 'placement' and local-name() != 'placement-list']">
           <xsl:variable name="name" select="local-name()"/>
-          <xsl:if test="not($fields/field[@name = $name or concat(@name, '_min') = $name or concat(@name, '_max') = $name])">
+          <xsl:if test="not($fields/field[@name = $name or concat(@name, '_min') = $name or concat(@name, '_max') = $name
+                                          or concat(@name, '-min') = $name or concat(@name, '-max') = $name])">
             <xsl:copy-of select="."/>
           </xsl:if>
         </xsl:for-each>
       </keep>
     </adapters>
+  </xsl:template>
+  <!-- A bound of a range: its own element "<name>_min" or "_max", else "<name>-min" or "-max" as a
+       page that opens another for one of its adverts writes it. -->
+  <xsl:template name="bound-text">
+    <xsl:param name="order"/>
+    <xsl:param name="name"/>
+    <xsl:param name="end"/>
+    <xsl:variable name="own" select="normalize-space($order/*[local-name() = concat($name, '_', $end)])"/>
+    <xsl:choose>
+      <xsl:when test="$own != ''"><xsl:value-of select="$own"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="normalize-space($order/*[local-name() = concat($name, '-', $end)])"/></xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 </xsl:stylesheet>

@@ -27,10 +27,31 @@
     <xsl:if test="$max != ''"> до <xsl:value-of select="$max"/></xsl:if>
   </xsl:template>
 
+  <!-- A bound of a range: its own element "<name>_min" or "_max", else "<name>-min" or "-max" as a
+       page that opens another for one of its adverts writes it. -->
+  <xsl:template name="bound-text">
+    <xsl:param name="order"/>
+    <xsl:param name="name"/>
+    <xsl:param name="end"/>
+    <xsl:variable name="own" select="normalize-space($order/*[local-name() = concat($name, '_', $end)])"/>
+    <xsl:choose>
+      <xsl:when test="$own != ''"><xsl:value-of select="$own"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="normalize-space($order/*[local-name() = concat($name, '-', $end)])"/></xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
   <xsl:template match="field[@kind = 'int-range' or @kind = 'decimal-range' or @kind = 'price']" mode="caption">
     <xsl:param name="order"/>
-    <xsl:variable name="min" select="normalize-space($order/*[local-name() = concat(current()/@name, '_min')])"/>
-    <xsl:variable name="max" select="normalize-space($order/*[local-name() = concat(current()/@name, '_max')])"/>
+    <xsl:variable name="min">
+      <xsl:call-template name="bound-text">
+        <xsl:with-param name="order" select="$order"/><xsl:with-param name="name" select="@name"/><xsl:with-param name="end">min</xsl:with-param>
+      </xsl:call-template>
+    </xsl:variable>
+    <xsl:variable name="max">
+      <xsl:call-template name="bound-text">
+        <xsl:with-param name="order" select="$order"/><xsl:with-param name="name" select="@name"/><xsl:with-param name="end">max</xsl:with-param>
+      </xsl:call-template>
+    </xsl:variable>
     <xsl:if test="$min != '' or $max != ''">
       <part>
         <xsl:value-of select="@caption"/>
@@ -52,8 +73,9 @@
   <xsl:template match="field[@kind = 'item']" mode="caption">
     <xsl:param name="order"/>
     <xsl:variable name="index" select="number($order/*[local-name() = current()/@name])"/>
-    <xsl:if test="$index > 0 and item[position() = $index + 1]">
-      <part><xsl:value-of select="concat(@caption, ': ', item[position() = $index + 1]/@caption)"/></part>
+    <xsl:variable name="item" select="item[not(@index)][position() = $index + 1][$index > 0] | item[@index = $index]"/>
+    <xsl:if test="$item">
+      <part><xsl:value-of select="concat(@caption, ': ', $item/@caption)"/></part>
     </xsl:if>
   </xsl:template>
 
@@ -96,6 +118,7 @@
       </xsl:for-each>
     </xsl:if>
   </xsl:template>
+
   <xsl:template name="placement-list">
     <xsl:if test="$fields/placement-list">
       <xsl:for-each select="placement-list/placement/@caption">

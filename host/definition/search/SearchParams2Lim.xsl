@@ -14,9 +14,9 @@
       </xsl:apply-templates>
       <xsl:call-template name="aptp"/>
       <xsl:call-template name="placement"/>
-      <xsl:call-template name="placement-list"/>
       <xsl:call-template name="place-lists"/>
       <xsl:call-template name="area-paths"/>
+      <xsl:call-template name="placement-list"/>
     </xsl:variable>
     <lim>
       <xsl:choose>
@@ -48,8 +48,19 @@
     <xsl:param name="field"/>
     <xsl:param name="scale" select="1"/>
     <xsl:param name="whole" select="false()"/>
-    <xsl:variable name="lo" select="number(translate($order/*[local-name() = concat(current()/@name, '_min')], ',', '.'))"/>
-    <xsl:variable name="hi" select="number(translate($order/*[local-name() = concat(current()/@name, '_max')], ',', '.'))"/>
+    <xsl:variable name="loText">
+      <xsl:call-template name="bound-text">
+        <xsl:with-param name="order" select="$order"/><xsl:with-param name="name" select="@name"/><xsl:with-param name="end">min</xsl:with-param>
+      </xsl:call-template>
+    </xsl:variable>
+    <xsl:variable name="hiText">
+      <xsl:call-template name="bound-text">
+        <xsl:with-param name="order" select="$order"/><xsl:with-param name="name" select="@name"/><xsl:with-param name="end">max</xsl:with-param>
+      </xsl:call-template>
+    </xsl:variable>
+    <xsl:variable name="lo" select="number(translate($loText, ',', '.'))"/>
+    <xsl:variable name="hi" select="number(translate($hiText, ',', '.'))"/>
+    <xsl:variable name="nullSwitch" select="$order/*[local-name() = concat(current()/@name, '_null')]"/>
     <xsl:if test="$lo = $lo or $hi = $hi">
       <limit class="{$class}" field="{$field}">
         <xsl:if test="$lo = $lo">
@@ -68,11 +79,30 @@
             </xsl:choose>
           </xsl:attribute>
         </xsl:if>
+        <!-- "<name>_null" lets a record without a value pass this range whatever the order's switch. -->
         <xsl:attribute name="not-null-meets">
-          <xsl:call-template name="not-null-meets"><xsl:with-param name="order" select="$order"/></xsl:call-template>
+          <xsl:choose>
+            <xsl:when test="$nullSwitch = '1' or $nullSwitch = 'true'">0</xsl:when>
+            <xsl:otherwise>
+              <xsl:call-template name="not-null-meets"><xsl:with-param name="order" select="$order"/></xsl:call-template>
+            </xsl:otherwise>
+          </xsl:choose>
         </xsl:attribute>
       </limit>
     </xsl:if>
+  </xsl:template>
+
+  <!-- A bound of a range: its own element "<name>_min" or "_max", else "<name>-min" or "-max" as a
+       page that opens another for one of its adverts writes it. -->
+  <xsl:template name="bound-text">
+    <xsl:param name="order"/>
+    <xsl:param name="name"/>
+    <xsl:param name="end"/>
+    <xsl:variable name="own" select="normalize-space($order/*[local-name() = concat($name, '_', $end)])"/>
+    <xsl:choose>
+      <xsl:when test="$own != ''"><xsl:value-of select="$own"/></xsl:when>
+      <xsl:otherwise><xsl:value-of select="normalize-space($order/*[local-name() = concat($name, '-', $end)])"/></xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <xsl:template match="field[@kind = 'int-range']" mode="lim">
@@ -91,6 +121,8 @@
       <xsl:with-param name="order" select="$order"/>
       <xsl:with-param name="class">DL.FloatLimit</xsl:with-param>
       <xsl:with-param name="field" select="@data"/>
+      <!-- A field kept in hundredths has scale="100". -->
+      <xsl:with-param name="scale" select="number(concat(@scale, substring('1', 1 div not(@scale))))"/>
     </xsl:call-template>
   </xsl:template>
 
@@ -120,7 +152,8 @@
   <xsl:template match="field[@kind = 'item']" mode="lim">
     <xsl:param name="order"/>
     <xsl:variable name="index" select="number($order/*[local-name() = current()/@name])"/>
-    <xsl:copy-of select="item[position() = $index + 1]/*"/>
+    <!-- Items with an "index" of their own (below 0) stand apart from those counted by position. -->
+    <xsl:copy-of select="item[not(@index)][position() = $index + 1]/* | item[@index = $index]/*"/>
   </xsl:template>
 
   <xsl:template match="field[@kind = 'check-list']" mode="lim">
@@ -265,7 +298,8 @@
     </xsl:if>
   </xsl:template>
 
-  <!-- The regional place list: an advert at any chosen place, each place being every level it names. -->
+  <!-- An advert in any of the places of the picker's list: each place is its levels' ids, those
+       left empty naming no level. -->
   <xsl:template name="placement-list">
     <xsl:variable name="table" select="$fields/placement-list"/>
     <xsl:variable name="places" select="placement-list/placement[*[normalize-space() != '']]"/>
@@ -274,9 +308,10 @@
         <xsl:for-each select="$places">
           <limit class="DL.BooleanLimit" op="and">
             <xsl:for-each select="okrug | region | area | place | street">
-              <xsl:variable name="id" select="normalize-space()"/>
-              <xsl:if test="string(number($id)) != 'NaN' and number($id) > 0">
-                <limit class="DL.IntLimit" field="{$table/@*[local-name() = local-name(current())]}" eq="{$id}" not-null-meets="0"/>
+              <xsl:variable name="id" select="number(normalize-space())"/>
+              <xsl:if test="$id = $id">
+                <limit class="DL.IntLimit" field="{$table/@*[local-name() = local-name(current())]}"
+                       eq="{format-number($id, '0')}" not-null-meets="1"/>
               </xsl:if>
             </xsl:for-each>
           </limit>

@@ -1,13 +1,11 @@
 #include "URegnHabitSearchFrame.h"
 
-#include "UGeoPlacementQueryForm.h"
+#include "RegnCommre/SearchFrame/URegnPlaceList.h"
 #include "main/UComServer.h"
 
 #include "ui/UGuard.h"
 #include "ui/UXMLDepot.h"
 #include "utils/UVymError.h"
-#include "vantrel/UVantrelPtr.h"
-#include "vantrel/UVantrelXml.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -31,38 +29,14 @@ TRegnHabitSearchFrame::TRegnHabitSearchFrame(QWidget* owner) : TMskHabitSearchFr
     control->hide();
 }
 
-void UpdateRegionalPlacementButton(QPushButton* button, const TXmlNode& root) {
-  const bool chosen =
-      !root.IsNull() && !root.SelectSingleNode(QStringLiteral("//placement-list/placement/*")).IsNull();
-  QFont font = button->font();
-  font.setBold(chosen);
-  button->setFont(font);
-  button->setToolTip(root.IsNull() ? QString() : NodeAsStr(root, QStringLiteral("//placement-list/caption")));
-}
-
 void TRegnHabitSearchFrame::UpdatePlacementButton() {
-  UpdateRegionalPlacementButton(ButtonArea, Depot->Node());
-}
-
-bool QueryRegionalPlacement(const TXmlNode& frameDef, TPageDesc* pageDesc, const TXmlNode& depotRoot,
-                            bool showStreets) {
-  if (depotRoot.IsNull())
-    throw EVymError(QStringLiteral("Нет документа условий: элемент \"adapters\" не найден"));
-  TXmlNode adapters =
-      depotRoot.Name() == u"adapters" ? depotRoot : NodeOrDie(depotRoot, QStringLiteral("adapters"));
-  const TXmlNode current = NodeOrDie(adapters, QStringLiteral("placement-list"));
-  const TXmlNode geoDics = NodeOrDie(frameDef, QStringLiteral("//geo-dics"));
-  SavePtrToAttr(geoDics, QStringLiteral("page-desc"), pageDesc);
-  TXmlNode list = current;
-  if (!TGeoPlacementQueryForm::Query(geoDics, list, showStreets)) return false;
-  adapters.ReplaceChild(list.Clone(), current);
-  return true;
+  ShowPlaceListOn(ButtonArea, Depot->Node());
 }
 
 void TRegnHabitSearchFrame::ButtonAreaClick() {
   WithErrorContext(QLatin1String(metaObject()->className()) + QStringLiteral(".ButtonAreaClick"), [this] {
     VYM_ASSERT(PageDesc);
-    if (!QueryRegionalPlacement(XmlDef, PageDesc, Depot->Node(), true)) return;
+    if (!QueryPlaceList(XmlDef, PageDesc, Depot->Node(), true)) return;
     UpdateStateGuarded();
     NotifyParamsChanged(true);
   });

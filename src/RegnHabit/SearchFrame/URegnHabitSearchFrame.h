@@ -18,11 +18,3 @@ class TRegnHabitSearchFrame : public TMskHabitSearchFrame {
  protected:
   QPushButton* ButtonArea = nullptr;
 };
-
-// The regional place picker over the frame's definition and Depot's place list, as the regional
-// search frames open it: the list on OK replaces the depot's "placement-list"; true then.
-bool QueryRegionalPlacement(const TXmlNode& frameDef, TPageDesc* pageDesc, const TXmlNode& depotRoot,
-                            bool showStreets);
-// The regional place button's look: bold while Root's place list holds a place, the list's caption
-// as its hint.
-void UpdateRegionalPlacementButton(QPushButton* button, const TXmlNode& root);

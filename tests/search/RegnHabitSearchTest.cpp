@@ -222,6 +222,23 @@ TEST_P(RegnHabitSearch, ThePlaceButtonIsBoldWithTheListsCaptionWhileAPlaceIsChos
             QStringLiteral("Тверь; Псков; этаж от 2"));
 }
 
+TEST_P(RegnHabitSearch, WithoutTheDictionaryDefinitionThePlaceButtonFailsAndKeepsTheList) {
+  Def.DocumentElement().SelectSingleNode(QStringLiteral("//geo-dics")).Remove();
+  Host->SetParams(
+      Order(1767000000, 1767600000,
+            QStringLiteral("<placement-list><caption>Тверь&#13;&#10;</caption><placement caption=\"Тверь\">"
+                           "<okrug>1</okrug><region>2</region><area/><place>7</place><street/>"
+                           "</placement></placement-list>")));
+  TTestDialogs person;
+  Control<QPushButton>("ButtonArea")->click();
+  const QStringList errors = person.Texts(TDialogKind::Exception);
+  ASSERT_EQ(errors.size(), 1);
+  EXPECT_TRUE(errors[0].contains(QStringLiteral(".ButtonAreaClick: "))) << errors[0].toStdString();
+  EXPECT_TRUE(errors[0].contains(QStringLiteral("geo-dics"))) << errors[0].toStdString();
+  EXPECT_TRUE(Host->GetParams().Xml().contains(QStringLiteral("<place>7</place>")));
+  EXPECT_TRUE(Control<QPushButton>("ButtonArea")->font().bold());
+}
+
 // Each condition against the generated adverts read through the page's own remote layer.
 class RegnHabitFilter : public RegnHabitSearch {
  protected:

@@ -5,6 +5,7 @@
 #include "UKlgdNovaSample.h"
 #include "URegnSample.h"
 #include "USampleCommre.h"
+#include "USampleCottage.h"
 #include "USampleLists.h"
 #include "USampleRegnOther.h"
 #include "USampleRent.h"
@@ -359,6 +360,7 @@ void GenerateSampleData(const TSampleOptions& options) {
   GenerateRegnCottage(data + kRegnCottageFile, options.Seed + 12);
   GenerateIpotekaSample(data, options.IpotekaProgrammes, options.Seed + 31);
   GenerateDemandSample(data, options.Demands, options.Seed + 32, kUsdRate, kEurRate);
+  GenerateCottageSampleData(data, options.MoscowCottages, options.SpbCottages, options.Seed + 51);
   GenerateRegnSampleData(data, options.Seed + 8, kUsdRate, kEurRate);
 }
 
@@ -368,5 +370,5 @@ bool SampleDataPresent(const QString& folder) {
                            kMoscowCommreFile, kSpbCommreFile, kRegnCommreFile, kRegnCottageFile})
     if (!QFile::exists(data + f)) return false;
   return SpbSampleDataPresent(data) && FornSampleDataPresent(data) && KlgdNovaSampleDataPresent(data) &&
-         IpotekaSamplePresent(data) && RegnSampleDataPresent(data);
+         IpotekaSamplePresent(data) && CottageSampleDataPresent(data) && RegnSampleDataPresent(data);
 }

@@ -21,6 +21,8 @@ struct TSampleOptions {
   int KlgdFlatsNoPrc = 1000;
   int IpotekaProgrammes = 300;  // mortgage programmes of banks
   int Demands = 3000;           // wanted adverts
+  int MoscowCottages = 3000;    // country houses
+  int SpbCottages = 3000;
   quint32 Seed = 20240601;
   // The photo server the adverts' photo addresses point at.
   QString PhotoServer = QStringLiteral("http://127.0.0.1/foto");
@@ -38,7 +40,8 @@ enum TSampleFirstId : std::int32_t {
   kRegnNovaFirstId = 5000001,
   kRegnCommreFirstId = 6000001,
   kRegnCottageFirstId = 7000001,
-  kRegnFlatsFirstId = 8000001,  // beside the mortgage programmes
+  kSpbCottageFirstId = 8000001,
+  kRegnFlatsFirstId = 9000001,  // beside the mortgage programmes
 };
 
 // The fields of a Moscow flat advert, as the generator writes them.

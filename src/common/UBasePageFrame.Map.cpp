@@ -71,21 +71,25 @@ void TBasePageFrame::ActionShowMapExecute() {
 void TBasePageFrame::ShowOnMap() {
   const TMapParams p = ParseMapParams(GetCurrentRecordNode());
   if (p.AreaId != 1 || UseOutsideMap) {
-    // The map program takes a moment to come up; a second request meanwhile is dropped.
-    ShowingMap = true;
-    try {
-      ShowInMap(p.Caption, p.Rgn);
-    } catch (...) {
-      ShowingMap = false;
-      throw;
-    }
-    QEventLoop pause;
-    QTimer::singleShot(1000, &pause, &QEventLoop::quit);
-    pause.exec();
-    ShowingMap = false;
+    ShowInMapProgram(p.Caption, p.Rgn);
     return;
   }
   ShowWebMap(p.StrId, p.BldAddr);
+}
+
+void TBasePageFrame::ShowInMapProgram(const QString& caption, int number) {
+  // The map program takes a moment to come up; a second request meanwhile is dropped.
+  ShowingMap = true;
+  try {
+    ShowInMap(caption, number);
+  } catch (...) {
+    ShowingMap = false;
+    throw;
+  }
+  QEventLoop pause;
+  QTimer::singleShot(1000, &pause, &QEventLoop::quit);
+  pause.exec();
+  ShowingMap = false;
 }
 
 void TBasePageFrame::ShowWebMap(const QString& strId, const QString& bldAddr) {

@@ -225,6 +225,8 @@ class TBasePageFrame : public TVantrelFrame,
   };
   static TMapParams ParseMapParams(const TXmlNode& node);
   virtual void ShowOnMap();
+  // The object on the outside map program, which the page asks once at a time.
+  void ShowInMapProgram(const QString& caption, int number);
   virtual void ShowWebMap(const QString& strId, const QString& bldAddr);
   void HideShowMapButton();
   void ActionShowMapExecute();

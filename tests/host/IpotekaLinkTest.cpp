@@ -9,6 +9,7 @@
 #include "USampleData.h"
 
 #include "Ipoteka/UIpotekaFrame.h"
+#include "MskCottage/UMskCottageFrame.h"
 #include "main/UComServer.h"
 
 #include "VymFrameLib/VymInterfaces.h"
@@ -16,6 +17,7 @@
 #include "com/UComRuntime.h"
 #include "datalayer/UDataLayerWrap.h"
 #include "datalayer/UDataTypes.h"
+#include "grid/UDataLayerGrid.h"
 #include "ui/ULinkLabel.h"
 #include "utils/UFileUtils.h"
 #include "vantrel/UMountable.h"
@@ -83,6 +85,71 @@ TEST(IpotekaLink, TheHostOpensTheMortgagePageForTheAdvertWithItsOrder) {
       EXPECT_GE(sum->toInt(), 1235);
     }
   }
+}
+
+// The same from the country house's own page in the host: its detail panel's link opens the
+// mortgage page for that house, with the price in the order and the house's line on the page.
+TEST(IpotekaLink, ACountryHousesLinkOpensTheMortgagePageForIt) {
+  RegisterLibraryClassesInProcess();
+  RegisterHostComponents();
+  UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
+  if (!SampleDataPresent(ExePath())) {
+    TSampleOptions options;
+    options.Folder = ExePath();
+    options.MoscowFlats = 10;
+    GenerateSampleData(options);
+  }
+  const TXmlDocument root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
+  SetXMLDefRootNode(root.DocumentElement());
+  TTestDialogs person;
+  TVymMainWindow window(std::make_shared<THostDefinition>(root));
+  window.resize(1280, 800);
+  window.show();
+  THostPageTab* houses = window.OpenUrl(QStringLiteral("tolvar://vym5/iwant/msk/cottage/"));
+  ASSERT_TRUE(houses);
+  auto* cottage = qobject_cast<TMskCottageFrame*>(houses->PageWidget());
+  ASSERT_TRUE(cottage);
+  QElapsedTimer t;
+  t.start();
+  while (!cottage->AutoSearchWorker()->IsIdle() && t.elapsed() < 15000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  cottage->SearchTabFind();
+  TDataLayerWrap* layer = cottage->MainLayer();
+  auto* grid = cottage->findChild<TDataLayerGrid*>(QStringLiteral("Grid"));
+  std::optional<double> price;
+  for (int i = 0; i < layer->RecordCount() && !price; ++i)
+    if (const auto p = layer->GetFieldValue(*layer->RecIdByIdx(i), QStringLiteral("prc_usd"), vkDouble);
+        p && p->toDouble() > 0) {
+      grid->SetRecordIndex(i);
+      price = p->toDouble();
+    }
+  ASSERT_TRUE(price);
+  // The detail panel follows the grid after its short delay.
+  auto* link = cottage->findChild<TLinkLabel*>(QStringLiteral("LabelIpotekaPageLink"));
+  ASSERT_TRUE(link);
+  t.restart();
+  while (!link->isVisibleTo(cottage) && t.elapsed() < 5000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  ASSERT_TRUE(link->isVisibleTo(cottage));
+  QString line;
+  cottage->GetHabitText(line);
+  ASSERT_FALSE(line.isEmpty());
+  Q_EMIT link->LinkClicked(0, link->PlainText());
+
+  auto* tab = qobject_cast<THostPageTab*>(window.findChild<QTabWidget*>()->currentWidget());
+  ASSERT_TRUE(tab && tab != houses);
+  auto* mortgage = qobject_cast<TIpotekaFrame*>(tab->PageWidget());
+  ASSERT_TRUE(mortgage);
+  EXPECT_EQ(mortgage->findChild<TLinkLabel*>(QStringLiteral("LabelHabitText"))->PlainText(), line);
+  QString xml, caption;
+  ASSERT_TRUE(mortgage->GetSearchParams(xml, caption));
+  const QString thousands = QString::number(qRound(*price / 1000));
+  EXPECT_EQ(TXmlDocument::Parse(xml)
+                .DocumentElement()
+                .SelectSingleNode(QStringLiteral("//min_credit_sum-max"))
+                .Text(),
+            thousands)
+      << xml.toStdString();
 }
 
 }  // namespace

@@ -113,7 +113,9 @@
 
   <xsl:template name="placement">
     <xsl:if test="$fields/placement">
-      <xsl:for-each select="placement/metro/@caption | placement/metro/street/@caption | placement/submoscow/@caption">
+      <xsl:for-each select="placement/metro/@caption | placement/metro/street/@caption | placement/submoscow/@caption
+                            | placement/road[$fields/placement/@road]/@caption
+                            | placement/road[$fields/placement/@road]/rgn/@caption">
         <xsl:if test="normalize-space() != ''"><part><xsl:value-of select="."/></part></xsl:if>
       </xsl:for-each>
     </xsl:if>

@@ -231,16 +231,29 @@
     </xsl:if>
   </xsl:template>
 
-  <!-- A flat at a chosen station, on a chosen street or in a chosen district or town; and in a chosen
-       area. -->
+  <!-- A flat at a chosen station, on a chosen street or in a chosen district or town, or (where the
+       table names a road field) along a chosen highway, in one of its chosen towns when some are; and
+       in a chosen area. -->
   <xsl:template name="placement">
     <xsl:variable name="table" select="$fields/placement"/>
     <xsl:variable name="metro" select="normalize-space(placement/metro/@value)"/>
     <xsl:variable name="street" select="normalize-space(placement/metro/street/@value)"/>
     <xsl:variable name="submoscow" select="normalize-space(placement/submoscow/@value)"/>
     <xsl:variable name="area" select="normalize-space(placement/area)"/>
-    <xsl:if test="$table and ($metro != '' or $street != '' or $submoscow != '')">
+    <xsl:variable name="road">
+      <xsl:if test="$table/@road"><xsl:value-of select="normalize-space(placement/road/@value)"/></xsl:if>
+    </xsl:variable>
+    <xsl:variable name="road-rgn" select="normalize-space(placement/road/rgn/@value)"/>
+    <xsl:if test="$table and ($metro != '' or $street != '' or $submoscow != '' or $road != '')">
       <limit class="DL.BooleanLimit" op="or">
+        <xsl:if test="$road != ''">
+          <limit class="DL.BooleanLimit" op="and">
+            <limit class="DL.IntSetLimit" field="{$table/@road}" values="{$road}" not-null-meets="1"/>
+            <xsl:if test="$road-rgn != ''">
+              <limit class="DL.IntSetLimit" field="{$table/@road-rgn}" values="{$road-rgn}" not-null-meets="1"/>
+            </xsl:if>
+          </limit>
+        </xsl:if>
         <xsl:if test="$metro != ''">
           <limit class="DL.IntSetLimit" field="{$table/@metro}" values="{$metro}" not-null-meets="1"/>
         </xsl:if>

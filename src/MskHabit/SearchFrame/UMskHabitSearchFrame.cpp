@@ -363,11 +363,12 @@ void TMskHabitSearchFrame::PlcButtonClick() {
 }
 
 std::optional<TXmlNode> QueryMoscowPlacement(const TXmlNode& frameDef, const TPageDesc* pageDesc,
-                                             const TXmlNode& placement) {
+                                             const TXmlNode& placement, bool areaFormOptional) {
   VYM_ASSERT(pageDesc);
-  const QString path = pageDesc->AreaKind == 1   ? QStringLiteral("//placement-query-form-area1")
-                       : pageDesc->AreaKind == 2 ? QStringLiteral("//placement-query-form-area2")
-                                                 : QStringLiteral("//placement-query-form");
+  QString path = pageDesc->AreaKind == 1   ? QStringLiteral("//placement-query-form-area1")
+                 : pageDesc->AreaKind == 2 ? QStringLiteral("//placement-query-form-area2")
+                                           : QStringLiteral("//placement-query-form");
+  if (areaFormOptional && !XPathExists(frameDef, path)) path = QStringLiteral("//placement-query-form");
   const TXmlNode formDef = MountableNodeOrDie(frameDef, path);
   const TComPtr<IUnknown> object = VantrelFactory()->CreateObjectFromXMLNode(formDef);
   const auto formClass = ComQuery<IVCLClass>(object.Get());

@@ -90,6 +90,7 @@ class TMskHabitSearchFrame : public TBaseSearchFrame {
 
 // The Moscow-style placement click, shared by the frames with a placement button: the outside
 // placement-query form of the frame's definition ("//placement-query-form", or the page area's
-// own), shown modally over Placement. The place chosen on OK; nothing on cancel.
+// own), shown modally over Placement. The place chosen on OK; nothing on cancel. With
+// AreaFormOptional a page area without a form of its own takes the common one.
 std::optional<TXmlNode> QueryMoscowPlacement(const TXmlNode& frameDef, const TPageDesc* pageDesc,
-                                             const TXmlNode& placement);
+                                             const TXmlNode& placement, bool areaFormOptional = false);

@@ -4,6 +4,7 @@
 // "page_open" runs alone, in a program folder of its own with the host's sample data.
 #include "THostComponents.h"
 #include "THostDefinition.h"
+#include "UGeoSample.h"
 #include "USampleData.h"
 
 #include "MskHabit/UMskHabitFrame.h"
@@ -572,6 +573,9 @@ int main(int argc, char** argv) {
         options.Folder = home;
         GenerateSampleData(options);
       }
+      // The regional pages name their places from the geography, which the host writes beside.
+      if (!SampleGeographyPresent(home + QStringLiteral("data/")))
+        WriteSampleGeography(home + QStringLiteral("data/"));
       RegisterLibraryClasses();
       PageOpen(home);
       return 0;

@@ -3,6 +3,7 @@
 #include "UFornSample.h"
 #include "UIpotekaSample.h"
 #include "UKlgdNovaSample.h"
+#include "URegnSample.h"
 #include "USampleCommre.h"
 #include "USampleCottage.h"
 #include "USampleLists.h"
@@ -364,6 +365,7 @@ void GenerateSampleData(const TSampleOptions& options) {
   // The user's base is his: sample adverts go only into a base that is not there yet.
   if (!QFile::exists(data + kMyBaseFile))
     GenerateMoscowFlats(data + kMyBaseFile, options.MyBaseFlats, options.Seed + 9, {}, options.PhotoServer);
+  GenerateRegnSampleData(data, options.Seed + 8, kUsdRate, kEurRate);
 }
 
 bool SampleDataPresent(const QString& folder) {
@@ -372,5 +374,5 @@ bool SampleDataPresent(const QString& folder) {
                            kMoscowCommreFile, kSpbCommreFile, kRegnCommreFile, kRegnCottageFile})
     if (!QFile::exists(data + f)) return false;
   return SpbSampleDataPresent(data) && FornSampleDataPresent(data) && KlgdNovaSampleDataPresent(data) &&
-         IpotekaSamplePresent(data) && CottageSampleDataPresent(data);
+         IpotekaSamplePresent(data) && CottageSampleDataPresent(data) && RegnSampleDataPresent(data);
 }

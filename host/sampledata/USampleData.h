@@ -42,6 +42,7 @@ enum TSampleFirstId : std::int32_t {
   kRegnCommreFirstId = 6000001,
   kRegnCottageFirstId = 7000001,
   kSpbCottageFirstId = 8000001,
+  kRegnFlatsFirstId = 9000001,  // beside the mortgage programmes
 };
 
 // The fields of a Moscow flat advert, as the generator writes them.

@@ -7,9 +7,9 @@
       <adapter control="eAddr">
         <xsl:attribute name="text">
           <xsl:choose>
-            <!-- An advert of the regions names its place from the region down. -->
+            <!-- An advert of the regions names its place from the region down; one abroad, its country first. -->
             <xsl:when test="region_id">
-              <xsl:for-each select="rgn_name | place_name | street_name">
+              <xsl:for-each select="okrug_name[../country_id != 140] | rgn_name | place_name | street_name">
                 <xsl:if test="string(.)">
                   <xsl:if test="position() > 1">, </xsl:if>
                   <xsl:value-of select="."/>

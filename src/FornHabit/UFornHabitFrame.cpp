@@ -1,0 +1,5 @@
+#include "UFornHabitFrame.h"
+
+#include "main/UComServer.h"
+
+VYM_COCLASS(TFornHabitFrameClass, "FornHabitFrameClass", TFornHabitFrame)

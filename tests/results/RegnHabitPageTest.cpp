@@ -1,0 +1,191 @@
+// The regional flats, regional rooms and foreign flats pages as the host builds them, over the
+// shipped definitions and the sample adverts of their remote tables: two days deep, only the page's
+// kind, the places named, no map, and prices missing in a currency drawn as not precise.
+#include "TestSupport.h"
+
+#include "PageTestSupport.h"
+#include "THostComponents.h"
+#include "TestDialogs.h"
+#include "UGeoSample.h"
+#include "USampleData.h"
+
+#include "FornHabit/UFornHabitFrame.h"
+#include "RegnHabit/URegnHabitFrame.h"
+#include "common/USearchTabFrame.h"
+#include "main/UComServer.h"
+
+#include "datalayer/UDataLayerWrap.h"
+#include "datalayer/UDataTypes.h"
+#include "grid/UDataLayerGrid.h"
+#include "ui/UActions.h"
+#include "utils/UFileUtils.h"
+#include "vantrel/UMountable.h"
+#include "vantrel/USettingsFiles.h"
+#include "vantrel/UVantrelXml.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QSettings>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+template <class F>
+bool WaitFor(F done, int ms = 15000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return done();
+}
+
+// The page with its map action in reach.
+template <class TPage>
+class TProbe : public TPage {
+ public:
+  using TPage::TPage;
+  TAction* MapAction() const { return this->ActionShowMap; }
+};
+
+struct TPageCase {
+  const char* Name;
+  const char* Definition;
+  const char* Url;
+  const char* Section;
+  int Kind;
+  bool Abroad;
+  const char* PriceColumn;  // a price column of the first view, and its stored field
+  const char* PriceField;
+};
+
+void PrintTo(const TPageCase& page, std::ostream* out) {
+  *out << page.Name;
+}
+
+class RegnHabitPage : public testing::TestWithParam<TPageCase> {
+ protected:
+  static void SetUpTestSuite() {
+    RegisterLibraryClassesInProcess();
+    RegisterHostComponents();
+    UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
+    TSampleOptions options;
+    options.Folder = ExePath();
+    options.MoscowFlats = 10;
+    options.SpbFlats = 10;
+    options.FornRe = 10;
+    options.MoscowRentals = 10;
+    options.MoscowCommre = 10;
+    options.SpbCommre = 10;
+    GenerateSampleData(options);
+    WriteSampleGeography(ExePath() + QStringLiteral("data"));
+    // The update window as the host writes it after generating.
+    Newest = DateTimeToZEBTime(QDateTime::currentDateTime());
+    QSettings ini(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("sample/max-updt"), Newest);
+    ini.setValue(QStringLiteral("sample/min-updt"), Newest - 50 * 86400);
+  }
+
+  template <class TPage>
+  void Check() {
+    const TPageCase& c = GetParam();
+    const TXmlDocument root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
+    SetXMLDefRootNode(root.DocumentElement());
+    const TXmlDocument def = TXmlDocument::Load(ExePath() + QLatin1String(c.Definition));
+    TTestDialogs person;
+    TTestMainForm main;
+    QWidget owner;
+    owner.setObjectName(QStringLiteral("RegnHabitTab"));
+    owner.resize(1280, 900);
+    TPageDesc desc;
+    desc.Url = QLatin1String(c.Url);
+    desc.Section = QLatin1String(c.Section);
+    desc.Kind = c.Kind;
+    auto* page = OpenTestPage<TProbe<TPage>>(owner, def.DocumentElement(), desc);
+    ASSERT_TRUE(page->IsOnlineDataLayer());
+    EXPECT_EQ(qobject_cast<TFornHabitFrame*>(page) != nullptr, c.Abroad);
+    // The form's dictionaries stay closed; the page never opens them.
+    for (const char* name : {"dlwDics", "dlwBldtp"}) {
+      auto* dlw = page->template findChild<TDataLayerWrap*>(QLatin1String(name));
+      ASSERT_TRUE(dlw) << name;
+      EXPECT_FALSE(dlw->GetActive()) << name;
+    }
+    page->ApplySearchParams(QString(), QString(), QString());
+    ASSERT_TRUE(page->SearchTabFrame());
+    // The market's own first order, with an empty place list.
+    EXPECT_EQ(DefaultOrderAlias(page->GetPageKey(false)),
+              QLatin1String(c.Name) + QStringLiteral(".zk5.vendor"));
+    EXPECT_FALSE(page->CurrentParams().SelectSingleNode(QStringLiteral("placement-list")).IsNull());
+    ASSERT_TRUE(WaitFor([&] { return page->AutoSearchWorker()->IsIdle(); }));
+    page->SearchTabFind();
+    auto* tabs = page->template findChild<QTabWidget*>(QStringLiteral("PageControl"));
+    ASSERT_TRUE(tabs);
+    ASSERT_EQ(tabs->currentIndex(), 1);
+
+    // Two days deep by default, and only the page's kind.
+    TDataLayerWrap* layer = page->MainLayer();
+    ASSERT_GT(layer->RecordCount(), 0);
+    const int deep = NodeAsStr(page->CurrentParams(), QStringLiteral("deep")).toInt();
+    EXPECT_LE(Newest - deep, 3 * 86400);
+    EXPECT_GE(Newest - deep, 86400);
+    for (int i = 0; i < layer->RecordCount(); ++i) {
+      const int id = *layer->RecIdByIdx(i);
+      EXPECT_GE(layer->GetFieldValue(id, QStringLiteral("updt"), vkInteger)->toInt(), deep);
+      EXPECT_EQ(layer->GetFieldValue(id, QStringLiteral("aptp_id"), vkInteger)->toInt(), c.Kind);
+      // A place is named, not numbered.
+      if (layer->GetFieldValue(id, QStringLiteral("place_id"), vkInteger)) {
+        EXPECT_FALSE(layer->GetFieldValue(id, QStringLiteral("place_name"), vkString)
+                         .value_or(QString())
+                         .toString()
+                         .isEmpty());
+      }
+    }
+
+    // The price column is not precise exactly where the advert gave no price in its currency.
+    auto* grid = page->template findChild<TDataLayerGrid*>();
+    ASSERT_TRUE(grid);
+    int col = -1;
+    for (int k = 0; k < 40 && col < 0; ++k)
+      if (grid->LayoutColFieldName(k) == QLatin1String(c.PriceColumn)) col = k;
+    ASSERT_GE(col, 0);
+    int precise = 0, notPrecise = 0;
+    for (int i = 0; i < layer->RecordCount(); ++i) {
+      const bool given =
+          layer->GetFieldValue(*layer->RecIdByIdx(i), QLatin1String(c.PriceField), vkInteger).has_value();
+      EXPECT_EQ(page->IsPriceNotPrecise(col, i + 1), !given) << i;
+      ++(given ? precise : notPrecise);
+    }
+    EXPECT_GT(precise, 0);
+    EXPECT_FALSE(page->IsPriceNotPrecise(col, -1));
+
+    // No map of the regions or abroad.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(page->template findChild<QPushButton*>(QStringLiteral("ShowMapButton"))->isHidden());
+    EXPECT_FALSE(page->MapAction()->isVisible());
+    EXPECT_FALSE(page->MapAction()->isEnabled());
+    delete page;
+  }
+
+  static inline std::int32_t Newest = 0;
+};
+
+TEST_P(RegnHabitPage, FindsItsKindTwoDaysDeepWithoutAMap) {
+  if (GetParam().Abroad)
+    Check<TFornHabitFrame>();
+  else
+    Check<TRegnHabitFrame>();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, RegnHabitPage,
+    testing::Values(TPageCase{"regn_habit", "RegnHabit/RegnHabit.xml", "tolvar://vym5/iwant/regn/habit/",
+                              "Регионы России", 1, false, "prc_fmt_rur", "prc_rur"},
+                    TPageCase{"regn_room", "RegnHabit/RegnHabit.xml", "tolvar://vym5/iwant/regn/room/",
+                              "Регионы России", 2, false, "prc_fmt_rur", "prc_rur"},
+                    TPageCase{"forn_habit", "FornHabit/FornHabit.xml", "tolvar://vym5/iwant/forn/habit/",
+                              "Зарубежная недвижимость", 1, true, "prc_fmt_eur", "prc_eur"}),
+    [](const testing::TestParamInfo<TPageCase>& info) { return std::string(info.param.Name); });
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "USampleData.h"
 
 #include "UFornSample.h"
+#include "UNovaSample.h"
 #include "USampleCommre.h"
 #include "USampleLists.h"
 #include "USampleRent.h"
@@ -338,6 +339,7 @@ void GenerateSampleData(const TSampleOptions& options) {
   GenerateFornSampleData(data, options.FornRe, options.Seed + 3);
   GenerateMoscowCommre(data + kMoscowCommreFile, options.MoscowCommre, options.Seed + 2);
   GenerateSpbCommre(data + kSpbCommreFile, options.SpbCommre, options.Seed + 4);
+  GenerateMoscowNova(data, options.MoscowNova, options.MoscowNovaApartments, options.Seed + 25, kUsdRate);
 }
 
 bool SampleDataPresent(const QString& folder) {
@@ -345,5 +347,5 @@ bool SampleDataPresent(const QString& folder) {
   for (const QString& f : {kFlats, kRgn, kMetro, kStreet, kPrcUnit, kRoad, kMoscowRentalsFile,
                            kMoscowCommreFile, kSpbCommreFile})
     if (!QFile::exists(data + f)) return false;
-  return SpbSampleDataPresent(data) && FornSampleDataPresent(data);
+  return SpbSampleDataPresent(data) && FornSampleDataPresent(data) && MoscowNovaPresent(data);
 }

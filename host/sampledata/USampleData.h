@@ -17,6 +17,8 @@ struct TSampleOptions {
   int FornRe = 3000;    // how many adverts of real estate abroad
   int MoscowCommre = 3000;
   int SpbCommre = 3000;
+  int MoscowNova = 150;  // complexes
+  int MoscowNovaApartments = 3000;
   quint32 Seed = 20240601;
   // The photo server the adverts' photo addresses point at.
   QString PhotoServer = QStringLiteral("http://127.0.0.1/foto");

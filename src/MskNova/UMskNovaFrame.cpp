@@ -435,17 +435,20 @@ int TMskNovaFrame::GetGridHeight() {
 
 void TMskNovaFrame::SetGridHeight(int height) {
   if (height == 0) return;
-  // Before the first layout the room is not known: the height waits for it.
-  if (!SplitterApart->isVisible()) {
-    PendingGridHeight = height;
-    return;
-  }
-  const int bottom = BottomPanel->height() + SplitterBottomPanel->handleWidth();
-  const int room = PanelTabGrid->height() - bottom - PanelApart->minimumHeight() -
-                   SplitterApart->handleWidth() - (StatusPanel->isHidden() ? 0 : StatusPanel->height());
-  const int grid = std::max(Grid->minimumHeight(), std::min(height, room));
+  PendingGridHeight = height;
+  ApplyGridHeight();
+}
+
+void TMskNovaFrame::ApplyGridHeight() {
+  // The bottom panel holds the command panel alone.
+  const int bottom = CommandPanel->height() + SplitterBottomPanel->handleWidth();
   const int total = SplitterApart->height();
-  SplitterApart->setSizes({grid + bottom, std::max(PanelApart->minimumHeight(), total - grid - bottom)});
+  // Before the first layout the room is not known: the height waits for it.
+  if (total <= bottom + PanelApart->minimumHeight()) return;
+  const int room = total - bottom - PanelApart->minimumHeight() - SplitterApart->handleWidth();
+  const int grid = std::max(Grid->minimumHeight(), std::min(PendingGridHeight, room));
+  SplitterApart->setSizes({grid + bottom, total - grid - bottom});
+  if (SplitterApart->isVisible()) PendingGridHeight = 0;
 }
 
 void TMskNovaFrame::LayoutComplain() {
@@ -456,9 +459,9 @@ void TMskNovaFrame::LayoutComplain() {
 
 bool TMskNovaFrame::eventFilter(QObject* watched, QEvent* event) {
   const bool handled = TBaseHabitFrame::eventFilter(watched, event);
-  if (watched == SplitterApart && event->type() == QEvent::Resize && PendingGridHeight > 0 &&
-      SplitterApart->isVisible())
-    SetGridHeight(std::exchange(PendingGridHeight, 0));
+  if (watched == SplitterApart && PendingGridHeight > 0 &&
+      (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+    ApplyGridHeight();
   if (watched == CurrencyRatePanel && event->type() == QEvent::Resize) LayoutComplain();
   if (watched == LabelComplain && event->type() == QEvent::MouseButtonRelease && LabelComplain->isEnabled()) {
     GuardedCall([this] { LabelComplainClick(); });

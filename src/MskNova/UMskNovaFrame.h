@@ -21,6 +21,9 @@ class TMskNovaFrame : public TBaseHabitFrame {
   Q_INVOKABLE explicit TMskNovaFrame(QWidget* owner);
   ~TMskNovaFrame() override;
 
+  // The apartments page is named after this one: Name + "ApartFrame".
+  void SetName(const QString& name) { setObjectName(name); }
+
   HRESULT Init(IUnknown* xmlDef) override;
   void Activate(TPageDesc* pageDesc) override;
   bool GetRecordNote(IUnknown** node) override;
@@ -68,6 +71,7 @@ class TMskNovaFrame : public TBaseHabitFrame {
   void ShowMarkedApartments();
   void ShowAllApartments();
   void LayoutComplain();
+  void ApplyGridHeight();
 
   TMskNovaApartFrame* ApartFrame = nullptr;
   QFrame* PanelAddr;

@@ -42,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <set>
 
 namespace {
@@ -60,6 +61,8 @@ bool WaitFor(F done, int ms = 15000) {
   while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
+const QString kAwkwardComment = QStringLiteral("Сдача ]]> в срок, <b>скоро</b> & \"надёжно\"");
+
 class MskNovaPage : public testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -70,6 +73,20 @@ class MskNovaPage : public testing::Test {
     options.Folder = ExePath();
     options.MoscowFlats = 10;
     GenerateSampleData(options);
+    // Every complex's comment holds what would break a note made as text.
+    {
+      TDataLayerWrap table(nullptr, QStringLiteral("NovaSampleEdit"));
+      table.SetInitXml(
+          QStringLiteral("<data-layer class=\"DL.DataLayer\"><table class=\"DL.ZEBFile\"><local-path>%1"
+                         "</local-path><file>msk_nova.zeb</file></table></data-layer>")
+              .arg(XmlEscape(ExePath() + QStringLiteral("data"))));
+      table.SetActive(true);
+      for (int i = 0; i < table.RecordCount(); ++i) {
+        table.EditRec(*table.RecIdByIdx(i));
+        table.SetFieldValue(QStringLiteral("bld_cm_fmt"), kAwkwardComment);
+        table.PostChanges();
+      }
+    }
     const std::int32_t newest = DateTimeToZEBTime(QDateTime::currentDateTime());
     QSettings ini(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat);
     ini.setValue(QStringLiteral("sample/max-updt"), newest);
@@ -151,6 +168,10 @@ class MskNovaPage : public testing::Test {
 };
 
 TEST_F(MskNovaPage, OpensWithBothCountsInTheCaptions) {
+  // The complexes grid of the settings, the apartments below it.
+  Pump(100);
+  EXPECT_LE(std::abs(ComplexGrid->height() - 200), 4) << ComplexGrid->height();
+  EXPECT_GT(Apart->ApartGrid()->height(), 150);
   const QString complexes = QStringLiteral("ЖК (%1) ").arg(Complexes->RecordCount());
   EXPECT_TRUE(Tabs->tabText(1).startsWith(complexes)) << Tabs->tabText(1).toStdString();
   EXPECT_EQ(Page->ApartTabs()->tabText(0),
@@ -379,9 +400,10 @@ TEST_F(MskNovaPage, TheNoteOfAComplexNamesItsComplex) {
   EXPECT_EQ(
       note.SelectSingleNode(QStringLiteral("//note-title")).Text(),
       QStringLiteral("ЖК ") + Complexes->GetFieldValue(recId, QStringLiteral("estate_name"))->toString());
-  const std::optional<QVariant> comment = Complexes->GetFieldValue(recId, QStringLiteral("bld_cm_fmt"));
-  EXPECT_EQ(note.SelectSingleNode(QStringLiteral("//note-text")).Text(),
-            comment ? comment->toString() : QString());
+  EXPECT_EQ(note.SelectSingleNode(QStringLiteral("//note-text")).Text(), kAwkwardComment);
+  // Written out and read back, the note is the same.
+  const TXmlDocument again = TXmlDocument::Parse(note.Xml());
+  EXPECT_EQ(again.DocumentElement().SelectSingleNode(QStringLiteral("note-text")).Text(), kAwkwardComment);
   EXPECT_FALSE(note.SelectSingleNode(QStringLiteral("//all-fields-str")).Text().isEmpty());
 }
 

@@ -487,6 +487,9 @@ void TMskNovaFrame::SetGridActive(bool active, bool setSort) {
   // The apartments follow: while the worker holds the layers the grid stays detached.
   if (active && !Grid->GetContent()) return;
   ApartFrame->SetGridActive(active, setSort);
+  // A closed layer of the marked complexes' apartments still counts as shown: the grid lets go of it
+  // too, for the worker owns the layers now.
+  if (!active) ApartFrame->Grid->SetContent(nullptr);
 }
 
 void TMskNovaFrame::RetryFetch() {
@@ -510,7 +513,10 @@ void TMskNovaFrame::ApplyParamsNode(const TXmlNode& params) {
 }
 
 void TMskNovaFrame::ActivateTabGridImpl(QObject* sender) {
-  if (ApartFrame) ApartFrame->DLWByBld->SetActive(false);
+  if (ApartFrame) {
+    if (ApartFrame->Grid->GetContent() == ApartFrame->DLWByBld) ApartFrame->Grid->SetContent(nullptr);
+    ApartFrame->DLWByBld->SetActive(false);
+  }
   TBaseHabitFrame::ActivateTabGridImpl(sender);
   if (ApartFrame) ApartFrame->ActivateTabGridImpl(sender);
 }

@@ -272,6 +272,21 @@ TEST_F(MskNovaPage, NoMarkedComplexIsSaidInRed) {
   EXPECT_TRUE(info->styleSheet().contains(QStringLiteral("maroon")));
   EXPECT_FALSE(Apart->ByBldLayer()->GetActive());
   EXPECT_EQ(Page->ApartTabs()->tabText(1), QStringLiteral("Квартиры по отмеченным ЖК"));
+  // A search meanwhile finds the apartments' grid let go, and the tab says the same afterwards.
+  Page->ActionFilterExecute();
+  ASSERT_EQ(Tabs->currentIndex(), 0);
+  auto* two = Page->SearchTabFrame()->findChild<QToolButton*>(QStringLiteral("SpeedButton2"));
+  ASSERT_TRUE(two);
+  two->click();
+  // The automatic search starts after its pause.
+  ASSERT_TRUE(WaitFor([&] { return !Apart->ApartGrid()->GetContent(); }, 3000))
+      << "the worker owns the layers";
+  ASSERT_TRUE(WaitFor([&] { return Page->AutoSearchWorker()->IsIdle(); }));
+  Page->SearchTabFind();
+  ASSERT_EQ(Tabs->currentIndex(), 1);
+  EXPECT_EQ(Page->ApartTabs()->currentIndex(), 1);
+  ASSERT_TRUE(ApartInfo());
+  EXPECT_EQ(ApartInfo()->text(), QStringLiteral("Не отмечен ни один ЖК"));
   ClickApartTab(0);
   EXPECT_FALSE(ApartInfo());
 }

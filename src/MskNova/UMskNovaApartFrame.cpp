@@ -17,6 +17,8 @@
 VYM_COCLASS(TMskNovaApartFrameClass, "MskNovaApartFameClass", TMskNovaApartFrame)
 
 TMskNovaApartFrame::TMskNovaApartFrame(QWidget* owner) : TBaseHabitFrame(owner) {
+  // The complex's address and map are the host's; the button no longer follows the map command.
+  disconnect(ActionShowMap, nullptr, ShowMapButton, nullptr);
   ShowMapButton->hide();
   ShowMapRxSpeedButton->hide();
   eAddr->hide();

@@ -172,6 +172,12 @@ TEST_F(MskNovaPage, OpensWithBothCountsInTheCaptions) {
   Pump(100);
   EXPECT_LE(std::abs(ComplexGrid->height() - 200), 4) << ComplexGrid->height();
   EXPECT_GT(Apart->ApartGrid()->height(), 150);
+  // The address and the map are the complex's: the apartments show neither.
+  for (const char* name : {"ShowMapButton", "eAddr"})
+    EXPECT_FALSE(Apart->ResultPanel()->findChild<QWidget*>(QLatin1String(name))->isVisible()) << name;
+  EXPECT_TRUE(Page->findChild<QFrame*>(QStringLiteral("PanelAddr"))
+                  ->findChild<QWidget*>(QStringLiteral("ShowMapButton"))
+                  ->isVisible());
   const QString complexes = QStringLiteral("ЖК (%1) ").arg(Complexes->RecordCount());
   EXPECT_TRUE(Tabs->tabText(1).startsWith(complexes)) << Tabs->tabText(1).toStdString();
   EXPECT_EQ(Page->ApartTabs()->tabText(0),

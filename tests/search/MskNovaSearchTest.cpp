@@ -18,6 +18,7 @@
 #include "datalayer/UDataLayerFactory.h"
 #include "ui/UCheckListBox.h"
 #include "utils/UFileUtils.h"
+#include "utils/UVymError.h"
 #include "vantrel/UMountable.h"
 #include "vantrel/USettingsFiles.h"
 #include "vantrel/UVantrelPtr.h"
@@ -164,6 +165,9 @@ TEST_F(MskNovaSearch, ThePlaceButtonIsBoldWhileAPlaceIsChosen) {
     Host->SetParams(order);
     EXPECT_EQ(Control<QPushButton>("PlcButton")->font().bold(), bold) << inner.toStdString();
   }
+  // A page of the city's own area needs a placement form of its own, and the definition has none.
+  Desc.AreaKind = 1;
+  EXPECT_THROW(Frame->PlcButtonClick(), EVymError);
 }
 
 // Each condition against the generated complexes and apartments, read through the pages' own layers.

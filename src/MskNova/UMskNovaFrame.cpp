@@ -96,10 +96,12 @@ TMskNovaFrame::TMskNovaFrame(QWidget* owner) : TBaseHabitFrame(owner) {
   TabControlApart->setCurrentIndex(0);
   TabControlApart->setExpanding(false);
   apart->addWidget(TabControlApart);
-  // A click changes the tab only after the state of the one left is kept.
-  connect(TabControlApart, &QTabBar::tabBarClicked, this, Guarded([this](int index) {
-            if (index < 0 || index == TabControlApart->currentIndex()) return;
-            SelectApartTab(index);
+  // A click or a key: the state of the tab left is kept first.
+  connect(TabControlApart, &QTabBar::currentChanged, this, Guarded([this](int index) {
+            if (index < 0 || index == ApartTab) return;
+            TabControlApartChanging();
+            ApartTab = index;
+            TabControlApartChange();
           }));
 
   ToggleMarkTimer = new QTimer(this);
@@ -189,9 +191,9 @@ void TMskNovaFrame::AfterOpenDL() {
 // ---- the apartments tabs
 
 void TMskNovaFrame::TabControlApartChanging() {
-  if (!ApartFrame) return;
-  const int tab = TabControlApart->currentIndex();
-  if (tab == 0 || tab == 1) ShowOnlyMarkedByTab[tab] = ApartFrame->Grid->GetShowOnlyMarked();
+  // The tab being left: the bar may show the next one already.
+  if (ApartFrame && (ApartTab == 0 || ApartTab == 1))
+    ShowOnlyMarkedByTab[ApartTab] = ApartFrame->Grid->GetShowOnlyMarked();
 }
 
 void TMskNovaFrame::SelectApartTab(int index) {
@@ -200,6 +202,7 @@ void TMskNovaFrame::SelectApartTab(int index) {
     const QSignalBlocker block(TabControlApart);
     TabControlApart->setCurrentIndex(index);
   }
+  ApartTab = index;
   TabControlApartChange();
 }
 

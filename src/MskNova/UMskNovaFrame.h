@@ -83,6 +83,7 @@ class TMskNovaFrame : public TBaseHabitFrame {
   int IdFieldId = 0;
   int BldCommentFieldId = -1;
   int PendingGridHeight = 0;
+  int ApartTab = 0;  // the apartments tab whose content is shown
   // The apartments grid's show-only-marked state, kept for each apartments tab.
   bool ShowOnlyMarkedByTab[2] = {false, false};
   // The apartments page's view menu while it stands in the host's menu bar.

@@ -371,8 +371,8 @@ void TMskNovaFrame::ApartGridRecordChanged() {
   VYM_ASSERT(ApartFrame);
   TDataLayerGrid* apartGrid = ApartFrame->Grid;
   TDataLayerWrap* apartments = apartGrid->GetContent();
-  VYM_ASSERT(apartments);
-  if (!apartGrid->hasFocus() || !DLW->GetActive() || !apartments->GetActive()) return;
+  // The grid reports a change late, also after it let go of its layer for a search: nothing to follow.
+  if (!apartments || !apartGrid->hasFocus() || !DLW->GetActive() || !apartments->GetActive()) return;
   if (DLW->RecordCount() == 0 || apartments->RecordCount() == 0) return;
   const std::optional<int> apartment = apartGrid->GetCurRecId();
   if (!apartment) return;

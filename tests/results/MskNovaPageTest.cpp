@@ -358,6 +358,11 @@ TEST_F(MskNovaPage, TheAutomaticSearchLeavesTheApartmentsTheirOwnOrder) {
   auto* two = Page->SearchTabFrame()->findChild<QToolButton*>(QStringLiteral("SpeedButton2"));
   ASSERT_TRUE(two);
   two->click();
+  // The worker runs the search: the grids let go of their layers, and the apartments grid's late
+  // report of its record finds nothing to follow.
+  ASSERT_TRUE(WaitFor([&] { return !Apart->ApartGrid()->GetContent(); }, 3000));
+  ASSERT_TRUE(WaitFor([&] { return Page->AutoSearchWorker()->IsIdle(); }));
+  Pump(400);
   ASSERT_TRUE(WaitFor([&] { return Page->AutoSearchWorker()->IsIdle(); }));
   Page->SearchTabFind();
   ASSERT_EQ(Tabs->currentIndex(), 1);

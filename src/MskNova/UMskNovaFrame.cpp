@@ -318,9 +318,15 @@ void TMskNovaFrame::UpdateApartTabs() {
 }
 
 void TMskNovaFrame::UpdateGridTabCaption(bool searching, bool error) {
-  if (searching || error || LayerBusy() || !DLW->GetActive()) {
+  if (searching || error || LayerBusy()) {
     TBaseHabitFrame::UpdateGridTabCaption(searching, error);
     if (!searching) UpdateApartTabs();
+    return;
+  }
+  // Closed, the complexes have no filter and no count yet.
+  if (!DLW->GetActive()) {
+    PageControl->setTabText(PageControl->indexOf(tsGrid), QStringLiteral(" Вся база "));
+    UpdateApartTabs();
     return;
   }
   const QString complexes = QStringLiteral("ЖК (%1) ").arg(FormatRecordCount());

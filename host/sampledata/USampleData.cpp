@@ -4,6 +4,7 @@
 #include "UIpotekaSample.h"
 #include "UKlgdNovaSample.h"
 #include "URegnSample.h"
+#include "UNovaSample.h"
 #include "USampleCommre.h"
 #include "USampleCottage.h"
 #include "USampleLists.h"
@@ -366,6 +367,7 @@ void GenerateSampleData(const TSampleOptions& options) {
   if (!QFile::exists(data + kMyBaseFile))
     GenerateMoscowFlats(data + kMyBaseFile, options.MyBaseFlats, options.Seed + 9, {}, options.PhotoServer);
   GenerateRegnSampleData(data, options.Seed + 8, kUsdRate, kEurRate);
+  GenerateMoscowNova(data, options.MoscowNova, options.MoscowNovaApartments, options.Seed + 25, kUsdRate);
 }
 
 bool SampleDataPresent(const QString& folder) {
@@ -374,5 +376,6 @@ bool SampleDataPresent(const QString& folder) {
                            kMoscowCommreFile, kSpbCommreFile, kRegnCommreFile, kRegnCottageFile})
     if (!QFile::exists(data + f)) return false;
   return SpbSampleDataPresent(data) && FornSampleDataPresent(data) && KlgdNovaSampleDataPresent(data) &&
-         IpotekaSamplePresent(data) && CottageSampleDataPresent(data) && RegnSampleDataPresent(data);
+         IpotekaSamplePresent(data) && CottageSampleDataPresent(data) && RegnSampleDataPresent(data) &&
+         MoscowNovaPresent(data);
 }

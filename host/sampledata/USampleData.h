@@ -24,6 +24,8 @@ struct TSampleOptions {
   int MoscowCottages = 3000;    // country houses
   int SpbCottages = 3000;
   int MyBaseFlats = 40;  // the user's own adverts, written only while he has none
+  int MoscowNova = 150;  // complexes
+  int MoscowNovaApartments = 3000;
   quint32 Seed = 20240601;
   // The photo server the adverts' photo addresses point at.
   QString PhotoServer = QStringLiteral("http://127.0.0.1/foto");

@@ -115,6 +115,10 @@ class TBaseHabitFrame : public TBasePageFrame {
   void UpdateHostTabInfo();
   void ShowCurrencyRates();
   QString TransformParams(const TXmlNode& params) const;
+  // The worker owns the main layer: nothing here may touch it.
+  bool LayerBusy() const;
+  // The main layer's filter, also while the worker filters it.
+  QString LayerLim() const;
 
   // Form components of a result page. CommandRow is the command panel's first row.
   QBoxLayout* CommandRow;
@@ -209,10 +213,6 @@ class TBaseHabitFrame : public TBasePageFrame {
   bool ActivateAfterSearch = false;
   bool InSearchReport = false;  // the worker waits for its report: the layer is this thread's
   bool SearchOnWorker = false;  // the caption of a search that the worker runs
-  // The worker owns the main layer: nothing here may touch it.
-  bool LayerBusy() const;
-  // The main layer's filter, also while the worker filters it.
-  QString LayerLim() const;
 
   // Statistics (.Statistics)
   void StatisticsThreadExecute(TBaseThread* sender);

@@ -222,6 +222,8 @@
   </xsl:template>
 
   <xsl:template match="field" mode="lim"/>
+  <!-- lim="0": the order keeps the condition, another layer of the page filters by it. -->
+  <xsl:template match="field[@lim = '0']" mode="lim" priority="10"/>
 
   <!-- The page's kind: 1 flats, 2 rooms; other kinds take both. -->
   <xsl:template name="aptp">

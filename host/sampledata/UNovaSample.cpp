@@ -1,0 +1,227 @@
+#include "UNovaSample.h"
+
+#include "USampleLists.h"
+#include "datalayer/UDataTypes.h"
+#include "datalayer/UTableFile.h"
+#include "utils/UFileUtils.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <cmath>
+#include <random>
+
+namespace {
+
+using T = TFieldType;
+
+TFieldDef F(const char* name, T type, QVariant def = {}) {
+  return TFieldDef{QString::fromLatin1(name), type, def, false};
+}
+
+// What a complex and its apartments share.
+std::vector<TFieldDef> SharedFields() {
+  return {F("area_id", T::Int, 1),    F("rgn_id", T::Int),          F("metro_id", T::Int),
+          F("metro_dist", T::Int),    F("metro_dist_type", T::Int), F("street_id", T::Int),
+          F("bldaddr", T::Text),      F("estate_name", T::Text),    F("bldht", T::Int),
+          F("bldtp_id", T::Int),      F("project_id", T::Int),      F("project", T::Text),
+          F("readiness_id", T::Int),  F("readiness", T::Text),      F("parking", T::Int, 0),
+          F("parking_name", T::Text), F("mortgage", T::Int, 0),     F("is_developer", T::Int, 0),
+          F("agency", T::Text),       F("phones", T::Text),         F("crdt", T::Int),
+          F("updt", T::Int),          F("act_id", T::Int, 1),       F("is_spec_tariff", T::Int, 0),
+          F("photos", T::Text),       F("dead", T::Int, 0)};
+}
+
+std::shared_ptr<TTableFile> Fresh(const QString& file, const std::vector<TFieldDef>& fields) {
+  for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
+    if (QFile::exists(f)) CheckDeleteFile(f);
+  return TTableFile::Open(file, fields, true);
+}
+
+struct TComplex {
+  QVariantList Shared;  // in the order of SharedFields
+  int Height = 0;
+  QString Address;
+};
+
+}  // namespace
+
+std::vector<TFieldDef> MoscowNovaFields() {
+  std::vector<TFieldDef> fields = SharedFields();
+  for (const TFieldDef& f :
+       {F("address", T::Text), F("bld_cm_fmt", T::Text), F("apart_count", T::Int, 0), F("sections", T::Int)})
+    fields.push_back(f);
+  return fields;
+}
+
+std::vector<TFieldDef> MoscowNovaApartFields() {
+  std::vector<TFieldDef> fields = SharedFields();
+  for (const TFieldDef& f :
+       {F("msk_nova_bld_id", T::Int), F("prc", T::Int), F("prcunit_id", T::Int, 1), F("rooms", T::Int),
+        F("sqtl", T::Float), F("sqlf", T::Float), F("sqkt", T::Float), F("bldflr", T::Int),
+        F("balcony", T::Int, 0), F("san_id", T::Int), F("decor_id", T::Int), F("decor_name", T::Text)})
+    fields.push_back(f);
+  return fields;
+}
+
+void GenerateMoscowNova(const QString& data, int complexes, int apartments, quint32 seed, int usdRate) {
+  std::mt19937 rng(seed);
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };
+  auto real = [&](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng); };
+
+  // Dictionary ids as GenerateSampleData numbers them: okrugs first, metro and streets in list order.
+  const auto& okrugs = MoscowOkrugs();
+  std::vector<std::pair<int, int>> firsts;
+  int metroId = 0, streetId = 0;
+  for (const TSampleOkrug& o : okrugs) {
+    firsts.emplace_back(metroId + 1, streetId + 1);
+    metroId += int(o.Metro.size());
+    streetId += int(o.Streets.size());
+  }
+  const std::int32_t now = DateTimeToZEBTime(QDateTime::currentDateTimeUtc());
+  constexpr int kDay = 86400;
+  // New buildings are checked often: most were updated within the last two days.
+  auto updated = [&](std::int32_t created) {
+    const int days = chance(0.7) ? uniform(0, 1) : uniform(2, 12);
+    return std::max(created, now - days * kDay - uniform(0, kDay - 1));
+  };
+
+  static const QStringList names = {
+      QStringLiteral("Солнечный"),       QStringLiteral("Северный парк"), QStringLiteral("Липовая роща"),
+      QStringLiteral("Зелёный квартал"), QStringLiteral("Речной"),        QStringLiteral("Символ"),
+      QStringLiteral("Лесной"),          QStringLiteral("Прайм"),         QStringLiteral("Авангард"),
+      QStringLiteral("Седьмое небо"),    QStringLiteral("Город на реке"), QStringLiteral("Матрёшка")};
+  static const QStringList projects = {QStringLiteral("Индивидуальный"), QStringLiteral("П-44Т"),
+                                       QStringLiteral("П-3М"), QStringLiteral("КОПЭ"),
+                                       QStringLiteral("И-155")};
+  static const QStringList terms = {QStringLiteral("Дом сдан"), QStringLiteral("IV кв. 2026"),
+                                    QStringLiteral("II кв. 2027"), QStringLiteral("2028 и позже")};
+  static const QStringList parkings = {QStringLiteral("нет"), QStringLiteral("Подземная"),
+                                       QStringLiteral("Наземная")};
+  static const QStringList decors = {QStringLiteral("Без отделки"), QStringLiteral("Черновая"),
+                                     QStringLiteral("Чистовая")};
+  static const QStringList comments = {
+      QStringLiteral("Закрытая охраняемая территория, детский сад и школа в квартале."),
+      QStringLiteral("Монолитный каркас, окна в пол, видовые квартиры на верхних этажах."),
+      QStringLiteral("Рассрочка от застройщика, ипотека от 6%."),
+      QStringLiteral("Рядом парк и набережная; до центра 20 минут."), QString()};
+
+  const std::vector<TFieldDef> complexFields = MoscowNovaFields();
+  auto complexTable = Fresh(data + kMoscowNovaFile, complexFields);
+  std::vector<TComplex> made;
+  made.reserve(std::size_t(complexes));
+  std::vector<int> apartCount(static_cast<std::size_t>(complexes), 0);
+  // Apartments first drawn to complexes, so that each complex knows its count.
+  std::vector<int> owner(static_cast<std::size_t>(apartments));
+  for (int k = 0; k < apartments; ++k) {
+    // A few complexes sell nothing yet.
+    const int complex = uniform(0, std::max(0, complexes - 1 - complexes / 15));
+    owner[std::size_t(k)] = complex;
+    ++apartCount[std::size_t(complex)];
+  }
+  for (int c = 0; c < complexes; ++c) {
+    const int okrug = uniform(0, int(okrugs.size()) - 1);
+    const TSampleOkrug& o = okrugs[std::size_t(okrug)];
+    const int walk = uniform(3, 30);
+    static const int heights[] = {9, 12, 14, 17, 22, 25, 33};
+    const int height = heights[uniform(0, 6)];
+    const int projectId = uniform(1, int(projects.size()));
+    const int readinessId = uniform(1, int(terms.size()));
+    const int parking = uniform(0, 2);
+    const bool developer = chance(0.6);
+    const std::int32_t crdt = now - uniform(0, 90) * kDay - uniform(0, kDay - 1);
+    const int streetIndex = uniform(0, int(o.Streets.size()) - 1);
+    const int street = firsts[std::size_t(okrug)].second + streetIndex;
+    const QString house = QString::number(uniform(1, 80));
+    const QString name = names[uniform(0, int(names.size()) - 1)] +
+                         (chance(0.5) ? QStringLiteral(" ") + QString::number(uniform(2, 9)) : QString());
+    TComplex complex;
+    complex.Height = height;
+    complex.Address = QStringLiteral("%1, %2").arg(o.Streets[streetIndex], house);
+    complex.Shared = {
+        1,
+        okrug + 1,
+        firsts[std::size_t(okrug)].first + uniform(0, int(o.Metro.size()) - 1),
+        walk,
+        walk > 15 && chance(0.6) ? 2 : 1,
+        street,
+        house,
+        name,
+        height,
+        height >= 17  ? 3
+        : chance(0.7) ? 2
+                      : 4,
+        projectId,
+        projects[projectId - 1],
+        readinessId,
+        terms[readinessId - 1],
+        parking > 0 ? 1 : 0,
+        parkings[parking],
+        chance(0.7) ? 1 : 0,
+        developer ? 1 : 0,
+        developer ? QVariant() : QVariant(QStringLiteral("АН «Новострой»")),
+        QStringLiteral("+7 (495) %1-%2-%3").arg(uniform(100, 999)).arg(uniform(10, 99)).arg(uniform(10, 99)),
+        crdt,
+        updated(crdt),
+        chance(0.95) ? 1 : 3,
+        chance(0.08) ? 1 : 0,
+        QVariant(),
+        0};
+    made.push_back(complex);
+  }
+  {
+    std::vector<int> indices;
+    for (const TFieldDef& f : complexFields) indices.push_back(*complexTable->FieldIndex(f.Name));
+    int c = 0;
+    complexTable->InsertMany(indices, [&](TRecordValues& v) {
+      if (c == complexes) return false;
+      const TComplex& complex = made[std::size_t(c)];
+      QVariantList row = complex.Shared;
+      row << complex.Address << comments[uniform(0, int(comments.size()) - 1)] << apartCount[std::size_t(c)]
+          << uniform(1, 8);
+      for (std::size_t k = 0; k < v.size(); ++k)
+        v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
+      ++c;
+      return true;
+    });
+  }
+
+  const std::vector<TFieldDef> apartFields = MoscowNovaApartFields();
+  auto apartTable = Fresh(data + kMoscowNovaApartFile, apartFields);
+  std::vector<int> indices;
+  for (const TFieldDef& f : apartFields) indices.push_back(*apartTable->FieldIndex(f.Name));
+  int done = 0;
+  apartTable->InsertMany(indices, [&](TRecordValues& v) {
+    if (done == apartments) return false;
+    const int c = owner[std::size_t(done)];
+    const TComplex& complex = made[std::size_t(c)];
+    const int okrug = complex.Shared[1].toInt() - 1;
+    const int perMetre = okrugs[std::size_t(okrug)].PricePerMetre;
+    const int rooms = std::min(5, 1 + int(std::abs(std::normal_distribution<double>(0.5, 1.0)(rng))));
+    const double sqtl = std::round((18.0 + rooms * real(14, 19)) * 10) / 10;
+    const double sqkt = std::round(real(8, rooms > 2 ? 16 : 12) * 10) / 10;
+    const double sqlf = std::round(sqtl * real(0.5, 0.65) * 10) / 10;
+    const int decorId = uniform(1, int(decors.size()));
+    // A new flat costs a little less than the okrug's typical one, less without a finish.
+    double price = sqtl * perMetre * real(0.8, 1.1) * (decorId == 1 ? 0.92 : 1.0);
+    price = std::round(price / 10000) * 10000;
+    const bool dollars = chance(0.1);
+    QVariantList row = complex.Shared;
+    const std::int32_t crdt = std::max(complex.Shared[20].toInt(), now - uniform(0, 40) * kDay);
+    row[20] = crdt;
+    row[21] = updated(crdt);
+    row[22] = chance(0.92) ? 1 : 3;
+    row << c + 1 << int(dollars ? std::round(price * 10000 / usdRate / 1000) * 1000 : price)
+        << (dollars ? 2 : 1) << rooms << sqtl << sqlf << sqkt << uniform(1, complex.Height)
+        << (chance(0.6) ? 1 : 0) << (rooms > 1 && chance(0.6) ? 1 : 2) << decorId << decors[decorId - 1];
+    for (std::size_t k = 0; k < v.size(); ++k)
+      v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
+    ++done;
+    return true;
+  });
+}
+
+bool MoscowNovaPresent(const QString& data) {
+  return QFile::exists(data + kMoscowNovaFile) && QFile::exists(data + kMoscowNovaApartFile);
+}

@@ -491,13 +491,14 @@ std::unique_ptr<TOpenedPage> OpenHostPage(const THostPage& page) {
   return opened;
 }
 
-// From creation to the first painted rows; the page stays open.
-double OpenToFirstRows(const THostPage& page, std::unique_ptr<TOpenedPage>& opened) {
+// From creation to the first painted rows; the page stays open. Nothing for a page of another kind
+// (the user's base is a web page).
+std::optional<double> OpenToFirstRows(const THostPage& page, std::unique_ptr<TOpenedPage>& opened) {
   QElapsedTimer clock;
   clock.start();
   opened = OpenHostPage(page);
   auto* habit = qobject_cast<TBaseHabitFrame*>(opened->Frame);
-  if (!habit) throw EVymError(QStringLiteral("page_open: not a result page: ") + page.Url);
+  if (!habit) return std::nullopt;
   auto* grid = opened->Frame->findChild<TDataLayerGrid*>(QStringLiteral("Grid"));
   if (!grid) throw EVymError(QStringLiteral("page_open: no grid on ") + page.Url);
   TFirstRowsPaint paint(grid);
@@ -523,20 +524,23 @@ void PageOpen(const QString& home) {
     if (page->ProgId.endsWith(QStringLiteral("FrameClass"))) pages.push_back(page);
   if (pages.size() < 2) throw EVymError(QStringLiteral("page_open: fewer than two result pages"));
   std::unique_ptr<TOpenedPage> first;
-  const double firstMs = OpenToFirstRows(*pages.front(), first);
+  const std::optional<double> firstMs = OpenToFirstRows(*pages.front(), first);
+  if (!firstMs) throw EVymError(QStringLiteral("page_open: the first page is no result page"));
   std::vector<double> times;
   QStringList each;
   for (std::size_t i = 1; i < pages.size(); ++i) {
     std::unique_ptr<TOpenedPage> further;
-    times.push_back(OpenToFirstRows(*pages[i], further));
+    const std::optional<double> ms = OpenToFirstRows(*pages[i], further);
+    delete further->Frame;
+    if (!ms) continue;
+    times.push_back(*ms);
     each << QStringLiteral("%1=%2ms")
                 .arg(pages[i]->Url.mid(QStringLiteral("tolvar://vym5/iwant/").size()))
                 .arg(times.back(), 0, 'f', 0);
-    delete further->Frame;
   }
   Line("page_open", *std::max_element(times.begin(), times.end()), "ms", 150, false,
        QStringLiteral("first=%1ms median=%2ms pages=%3 %4")
-           .arg(firstMs, 0, 'f', 0)
+           .arg(*firstMs, 0, 'f', 0)
            .arg(Median(times), 0, 'f', 0)
            .arg(times.size())
            .arg(each.join(u' ')));
@@ -568,6 +572,9 @@ int main(int argc, char** argv) {
       const QString home = folder + QStringLiteral("/sample/");
       SetExePathForProcess(home);
       SetCmdLineForProcess({app.arguments().front()});
+      // As the host's first start makes them: the geography, then the adverts.
+      if (!SampleGeographyPresent(home + QStringLiteral("data/")))
+        WriteSampleGeography(home + QStringLiteral("data/"));
       if (!SampleDataPresent(home)) {
         TSampleOptions options;
         options.Folder = home;

@@ -48,10 +48,13 @@ TDataLayer::TDataLayer(TTablePtr table, std::shared_ptr<const TLayerFields> fiel
     StatSpec = spec;
   }
   // A new layer stands on what its base holds now, posts made since its last refresh included.
-  if (TDataLayer* b = BaseLayer()) b->RefreshEx(lfQuiet);
+  if (TDataLayer* b = BaseLayer(); b && b->Outdated()) b->RefreshEx(lfQuiet);
   auto lim = CompileLim(Options.Lim, *Fields);
   auto sort = CompileSort(Options.Sort, *Fields);
-  const bool lazy = !Base && !lim && sort.empty() && !StatSpec;
+  // Without a filter or sort of its own a layer reads its records on first use: a page that sets
+  // its filter right after opening computes them once. Over a remote table opening is the fetch,
+  // so that its failure is the opening's.
+  const bool lazy = !lim && sort.empty() && !Tab->IsRemote();
   TResult result = lazy ? TResult() : Compute(lim.get(), sort);
   std::unique_lock lock(StateLock);
   LimText = Options.Lim;
@@ -70,6 +73,13 @@ void TDataLayer::EnsureComputed() {
 }
 
 TDataLayer::~TDataLayer() = default;
+
+bool TDataLayer::Outdated() const {
+  if (Pending.load()) return false;  // computed when first asked, from what is there then
+  if (Tab->Generation() != ComputedGeneration.load() || Tab->SourceChanged()) return true;
+  const TDataLayer* base = BaseLayer();
+  return base && base->Outdated();
+}
 
 TDataLayer* TDataLayer::BaseLayer() const {
   return Base ? dynamic_cast<TDataLayer*>(Base.Get()) : nullptr;
@@ -96,6 +106,7 @@ TDataLayer::TResult TDataLayer::Compute(const TLimit* lim, const std::vector<TSo
     if (StatSpec->SpecTariff) needed.push_back(*StatSpec->SpecTariff);
     if (StatSpec->UpdateTime) needed.push_back(*StatSpec->UpdateTime);
   }
+  const std::uint64_t generation = Tab->Generation();
   std::vector<std::int32_t> baseIds;
   TDataLayer* base = BaseLayer();
   if (base)
@@ -120,6 +131,7 @@ TDataLayer::TResult TDataLayer::Compute(const TLimit* lim, const std::vector<TSo
   SortRows(sort, *eval, rows);
 
   TResult result;
+  result.Generation = generation;
   result.Ids.resize(rows.size());
   const std::int32_t* recIds = view.RecIds();
   for (std::size_t i = 0; i < rows.size(); ++i) result.Ids[i] = recIds[rows[i]];
@@ -167,6 +179,7 @@ TDataLayer::TResult TDataLayer::Compute(const TLimit* lim, const std::vector<TSo
 
 void TDataLayer::Apply(TResult result) {
   Pending = false;
+  ComputedGeneration = result.Generation;
   Ids = std::move(result.Ids);
   Stats = std::move(result.Stats);
   RebuildShown();
@@ -396,6 +409,7 @@ void TDataLayer::RefreshEx(int flags) {
 }
 
 std::optional<TXmlDocument> TDataLayer::Statistic() {
+  EnsureComputed();
   std::shared_lock lock(StateLock);
   if (!Stats) return std::nullopt;
   return Stats->Clone();

@@ -93,6 +93,7 @@ class TDataLayer : public TComObject<IDataLayer, IDataLayerInside, IDataLayerEve
   struct TResult {
     std::vector<std::int32_t> Ids;
     std::optional<TXmlDocument> Stats;
+    std::uint64_t Generation = 0;  // of the table when the records were read
   };
   // Computes the records for a filter and sort without touching the layer's state.
   TResult Compute(const TLimit* lim, const std::vector<TSortKey>& sort) const;
@@ -102,6 +103,10 @@ class TDataLayer : public TComObject<IDataLayer, IDataLayerInside, IDataLayerEve
   // opening it and filtering it at once reads the table once.
   void EnsureComputed();
   std::atomic<bool> Pending{false};
+  // The table's generation that the records were computed from; a layer whose table has not changed
+  // since (nor any base's) holds what a refresh would give.
+  std::atomic<std::uint64_t> ComputedGeneration{0};
+  bool Outdated() const;
   void RebuildShown();  // under the exclusive lock
   void Notify(std::uint8_t event);
   template <class F>

@@ -18,9 +18,14 @@ const std::int32_t* TColumnsView::RecIds() const {
   return Owner.Ids.data();
 }
 std::int32_t TColumnsView::RowOf(std::int32_t recId) const {
-  if (recId < 0 || std::size_t(recId) >= Owner.RowOfId.size()) return -1;
-  return Owner.RowOfId[std::size_t(recId)];
+  return Owner.RowOfRecId(recId);
 }
+std::int32_t TTable::RowOfRecId(std::int32_t recId) const {
+  const std::int64_t slot = std::int64_t(recId) - RowIdBase;
+  if (slot < 0 || std::uint64_t(slot) >= RowOfId.size()) return -1;
+  return RowOfId[std::size_t(slot)];
+}
+
 const TColumn& TColumnsView::Column(int field) const {
   const auto it = Owner.Cache.find(field);
   VYM_ASSERT(it != Owner.Cache.end());
@@ -82,9 +87,11 @@ void TTable::LoadMissing(const std::vector<int>& fields) const {
 
   if (!RowsLoaded) {
     Ids = std::move(ids);
-    const std::int32_t maxId = Ids.empty() ? 0 : *std::max_element(Ids.begin(), Ids.end());
-    RowOfId.assign(std::size_t(maxId) + 1, -1);
-    for (std::size_t row = 0; row < Ids.size(); ++row) RowOfId[std::size_t(Ids[row])] = std::int32_t(row);
+    const auto [minId, maxId] = std::minmax_element(Ids.begin(), Ids.end());
+    RowIdBase = Ids.empty() ? 0 : *minId;
+    RowOfId.assign(Ids.empty() ? 0 : std::size_t(*maxId - RowIdBase) + 1, -1);
+    for (std::size_t row = 0; row < Ids.size(); ++row)
+      RowOfId[std::size_t(Ids[row] - RowIdBase)] = std::int32_t(row);
     RowsLoaded = true;
     for (std::size_t i = 0; i < missing.size(); ++i) Cache[missing[i]] = std::move(owned[i]);
     return;
@@ -96,9 +103,9 @@ void TTable::LoadMissing(const std::vector<int>& fields) const {
     col->Reserve(Ids.size());
     for (std::size_t row = 0; row < Ids.size(); ++row) col->AppendNull();
     for (std::size_t k = 0; k < ids.size(); ++k) {
-      const std::int32_t id = ids[k];
-      if (id < 0 || std::size_t(id) >= RowOfId.size() || RowOfId[std::size_t(id)] < 0) continue;
-      col->Set(std::size_t(RowOfId[std::size_t(id)]), owned[i]->Get(k));
+      const std::int32_t row = RowOfRecId(ids[k]);
+      if (row < 0) continue;
+      col->Set(std::size_t(row), owned[i]->Get(k));
     }
     Cache[missing[i]] = std::move(col);
   }
@@ -124,9 +131,9 @@ std::optional<QVariant> TTable::Value(std::int32_t recId, int field) const {
     std::shared_lock lock(CacheLock);
     const auto it = Cache.find(field);
     if (RowsLoaded && it != Cache.end()) {
-      if (recId < 0 || std::size_t(recId) >= RowOfId.size() || RowOfId[std::size_t(recId)] < 0)
-        return std::nullopt;
-      return it->second->Get(std::size_t(RowOfId[std::size_t(recId)]));
+      const std::int32_t row = RowOfRecId(recId);
+      if (row < 0) return std::nullopt;
+      return it->second->Get(std::size_t(row));
     }
   }
   std::lock_guard lock(RecordLock);
@@ -191,12 +198,19 @@ void TTable::ApplyToCache(std::int32_t recId, const TFieldChanges& changes) {
   {
     std::unique_lock lock(CacheLock);
     if (RowsLoaded) {
-      if (std::size_t(recId) >= RowOfId.size()) RowOfId.resize(std::size_t(recId) + 1, -1);
-      std::int32_t row = RowOfId[std::size_t(recId)];
+      if (RowOfId.empty()) {
+        RowIdBase = recId;
+      } else if (recId < RowIdBase) {
+        RowOfId.insert(RowOfId.begin(), std::size_t(RowIdBase - recId), -1);
+        RowIdBase = recId;
+      }
+      const std::size_t slot = std::size_t(recId - RowIdBase);
+      if (slot >= RowOfId.size()) RowOfId.resize(slot + 1, -1);
+      std::int32_t row = RowOfId[slot];
       if (row < 0) {
         row = std::int32_t(Ids.size());
         Ids.push_back(recId);
-        RowOfId[std::size_t(recId)] = row;
+        RowOfId[slot] = row;
         for (auto& [field, col] : Cache) col->Append(std::nullopt);
       }
       for (const auto& [field, value] : changes) {
@@ -253,6 +267,7 @@ void TTable::Invalidate() {
     Cache.clear();
     Ids.clear();
     RowOfId.clear();
+    RowIdBase = 0;
     RowsLoaded = false;
   }
   {

@@ -76,6 +76,8 @@ class TTable {
 
   // Changes with every post; derived values built from a table compare it to know they are stale.
   std::uint64_t Generation() const { return Gen.load(std::memory_order_acquire); }
+  // The records changed beneath the table (a part of a union, the source of a remote table).
+  bool SourceChanged() const { return Stale(); }
   // Drops everything loaded: the next request reads the table again.
   void Invalidate();
   std::size_t CacheBytes() const;
@@ -117,7 +119,10 @@ class TTable {
   mutable std::shared_mutex CacheLock;
   mutable bool RowsLoaded = false;
   mutable std::vector<std::int32_t> Ids;
-  mutable std::vector<std::int32_t> RowOfId;  // by record id, -1 when none
+  // Rows by record id less RowIdBase (the smallest id), -1 when none: ids may begin anywhere.
+  mutable std::vector<std::int32_t> RowOfId;
+  mutable std::int32_t RowIdBase = 0;
+  std::int32_t RowOfRecId(std::int32_t recId) const;  // under the cache lock
   mutable std::unordered_map<int, std::unique_ptr<TColumn>> Cache;
 
   // Whole records read by id for fields not in memory (the rows on screen).

@@ -67,6 +67,15 @@ TEST(TableFile, ANewRecordMayBeGivenItsId) {
   layer->CancelChanges();
   EXPECT_EQ(Text(layer.Get(), 4712, QStringLiteral("prc")), QStringLiteral("6"));
   EXPECT_EQ(layer->RecordCount(), 2);
+  // An id below all the others, once the table's rows are in memory.
+  layer->EditRec(-2);
+  layer->SetFieldValue(id, 5);
+  layer->SetFieldValue(prc, 8);
+  EXPECT_EQ(layer->PostChanges(), 5);
+  layer->Refresh();
+  EXPECT_EQ(Text(layer.Get(), 5, QStringLiteral("prc")), QStringLiteral("8"));
+  EXPECT_EQ(Text(layer.Get(), 4711, QStringLiteral("prc")), QStringLiteral("5"));
+  EXPECT_EQ(layer->RecordCount(), 3);
 
   // Many records from a first id: they follow it, and nothing else is left in the table.
   auto many = LayerFromXml(TableFileDef(QStringLiteral("many.zeb"), kFields));

@@ -526,6 +526,9 @@ void PageOpen(const QString& home) {
   std::unique_ptr<TOpenedPage> first;
   const std::optional<double> firstMs = OpenToFirstRows(*pages.front(), first);
   if (!firstMs) throw EVymError(QStringLiteral("page_open: the first page is no result page"));
+  // The person reads the first page a moment: its counting and statistics have finished.
+  auto* firstPage = qobject_cast<TBaseHabitFrame*>(first->Frame);
+  WaitFor([&] { return firstPage->AutoSearchWorker()->IsIdle() && firstPage->StatisticsWorker()->IsIdle(); });
   std::vector<double> times;
   QStringList each;
   for (std::size_t i = 1; i < pages.size(); ++i) {

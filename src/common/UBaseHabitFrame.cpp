@@ -313,8 +313,9 @@ void TBaseHabitFrame::ApplySearchParams(const QString& searchParamsXml, const QS
       for (const TXmlNode& child : path.ChildElements())
         for (const TXmlNode& old : defaults.ChildElements(child.Name())) defaults.RemoveChild(old);
       AppendNodes(defaults, path, QStringLiteral("*"));
+      // The whole base of the page now holds the path parameters too.
+      WholeBaseLim = TransformParams(GetAllBaseSearchParams(key));
     }
-    WholeBaseLim = TransformParams(GetAllBaseSearchParams(key));
     SetParamsFromXml(defaults.Xml());
     StepLog(QStringLiteral("ApplySearchParams"), QStringLiteral("2"));
     if (PageDesc && PageDesc->ShowResultAtOnce)

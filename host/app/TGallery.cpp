@@ -43,6 +43,8 @@ void Save(QWidget* widget, const QString& dir, const QString& name) {
 void ShootTabs(QWidget* page, const QString& dir, const QString& name) {
   int n = 0;
   for (QTabWidget* tabs : page->findChildren<QTabWidget*>()) {
+    // Only what a person can reach: a page held inside another shows its result panel alone.
+    if (!tabs->isVisibleTo(page)) continue;
     const int was = tabs->currentIndex();
     auto* bar = tabs->findChild<QTabBar*>();
     for (int i = 0; i < tabs->count(); ++i) {

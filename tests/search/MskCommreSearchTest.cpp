@@ -1,6 +1,6 @@
-// The Moscow commercial property search frame with the shipped definition: every condition it shows
-// filtering the generated adverts as their records say, and an order that survives saving and
-// opening again.
+// The commercial property search frames of Moscow and St Petersburg with the shipped definitions:
+// every condition they show filtering the generated adverts as their records say, and an order that
+// survives saving and opening again.
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -38,6 +38,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <set>
 
 namespace {
@@ -48,22 +49,39 @@ std::vector<int> LayerIds(IDataLayer* layer) {
   return ids;
 }
 
+// A city's market: its definition folder, page, coclass and default order.
+struct TCommreCity {
+  const char* Market;
+  const char* Url;
+  const char* Coclass;
+  const char* ClassName;
+  const char* Order;
+};
+void PrintTo(const TCommreCity& city, std::ostream* out) {
+  *out << city.Market;
+}
+const TCommreCity kMoscow{"MskCommre", "tolvar://vym5/iwant/msk/commre/", "MskCommreSearchFrameClass",
+                          "TMskCommreSearchClass", "msk_commre.zk5.vendor"};
+const TCommreCity kSpb{"SpbCommre", "tolvar://vym5/iwant/spb/commre/", "SpbCommreSearchFrameClass",
+                       "TSpbCommreSearchClass", "spb_commre.zk5.vendor"};
+
 class MskCommreSearch : public testing::Test {
  protected:
   void SetUp() override {
     UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
     Root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
     SetXMLDefRootNode(Root.DocumentElement());
-    Def = TXmlDocument::Load(ExePath() + QStringLiteral("MskCommre/MskCommre.xml"));
-    Desc.Url = QStringLiteral("tolvar://vym5/iwant/msk/commre/");
+    const QString market = QLatin1String(City.Market);
+    Def = TXmlDocument::Load(ExePath() + market + u'/' + market + QStringLiteral(".xml"));
+    Desc.Url = QLatin1String(City.Url);
     SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
     Tab.resize(560, 980);
     const auto& factories = ComFactories();
-    const auto factory = std::find_if(factories.begin(), factories.end(), [](const TComObjectFactory* f) {
-      return f->CoclassName() == QLatin1String("MskCommreSearchFrameClass");
+    const auto factory = std::find_if(factories.begin(), factories.end(), [&](const TComObjectFactory* f) {
+      return f->CoclassName() == QLatin1String(City.Coclass);
     });
     ASSERT_NE(factory, factories.end());
-    EXPECT_EQ((*factory)->ClassName(), QStringLiteral("TMskCommreSearchClass"));
+    EXPECT_EQ((*factory)->ClassName(), QLatin1String(City.ClassName));
     OleCheck(
         const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
     Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
@@ -75,7 +93,7 @@ class MskCommreSearch : public testing::Test {
   }
 
   QString Order(int minUpdt, int maxUpdt) const {
-    TXmlDocument order = *LoadOrderDoc(FileSpecByAlias(QStringLiteral("msk_commre.zk5.vendor")));
+    TXmlDocument order = *LoadOrderDoc(FileSpecByAlias(QLatin1String(City.Order)));
     order.DocumentElement().SelectSingleNode(QStringLiteral("min-updt")).SetText(QString::number(minUpdt));
     order.DocumentElement().SelectSingleNode(QStringLiteral("max-updt")).SetText(QString::number(maxUpdt));
     return order.Xml();
@@ -89,6 +107,7 @@ class MskCommreSearch : public testing::Test {
   QComboBox* Combo(const char* name) const { return Control<QComboBox>(name); }
   QCheckBox* Check(const char* name) const { return Control<QCheckBox>(name); }
 
+  TCommreCity City = kMoscow;
   TXmlDocument Root, Def;
   TPageDesc Desc;
   QWidget Tab;
@@ -97,10 +116,11 @@ class MskCommreSearch : public testing::Test {
   TMskCommreSearchFrame* Frame = nullptr;
 };
 
-// Each condition against the generated adverts read through the page's own layer.
-class MskCommreFilter : public MskCommreSearch {
+// Each condition against the generated adverts read through the page's own layer, in each city.
+class CommreFilter : public MskCommreSearch, public testing::WithParamInterface<TCommreCity> {
  protected:
   void SetUp() override {
+    City = GetParam();
     MskCommreSearch::SetUp();
     TSampleOptions options;
     options.Folder = ExePath();
@@ -109,9 +129,10 @@ class MskCommreFilter : public MskCommreSearch {
     const TXmlDocument dicts = TXmlDocument::Load(ExePath() + QStringLiteral("dicts/Dicts.xml"));
     for (const TXmlNode& dict : dicts.DocumentElement().ChildElements())
       DataLayerFactory().RegisterDefinition(QStringLiteral("Dicts.") + dict.Name(), dict, false);
-    DataDef = TXmlDocument::Load(ExePath() + QStringLiteral("MskCommre/MskCommreData.xml"));
+    const QString market = QLatin1String(City.Market);
+    DataDef = TXmlDocument::Load(ExePath() + market + u'/' + market + QStringLiteral("Data.xml"));
     Layer = CreateDataLayer(DataDef.DocumentElement());
-    const QString file = ExePath() + QStringLiteral("MskCommre/MskCommreParams2Lim.xsl");
+    const QString file = ExePath() + market + u'/' + market + QStringLiteral("Params2Lim.xsl");
     const TXmlDocument xsl = TXmlDocument::Load(file);
     Params2Lim = CreateXSLProcessorFromXMLStr(ExpandMountableNodes(xsl.DocumentElement()).Xml(), file);
     Layer->SetLimXmlEx(QStringLiteral("<lim/>"), lfQuiet);
@@ -138,7 +159,7 @@ class MskCommreFilter : public MskCommreSearch {
   int MinUpdt = 0, MaxUpdt = 0;
 };
 
-TEST_F(MskCommreFilter, EveryShownConditionFindsTheAdvertsItsRecordsMeet) {
+TEST_P(CommreFilter, EveryShownConditionFindsTheAdvertsItsRecordsMeet) {
   using A = std::map<QString, std::optional<double>>&;
   auto v = [](A a, const char* f) { return a[QLatin1String(f)]; };
   auto in = [](std::optional<double> x, double lo, double hi) { return x && *x >= lo && *x <= hi; };
@@ -186,6 +207,11 @@ TEST_F(MskCommreFilter, EveryShownConditionFindsTheAdvertsItsRecordsMeet) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cities, CommreFilter, testing::Values(kMoscow, kSpb),
+                         [](const testing::TestParamInfo<TCommreCity>& info) {
+                           return std::string(info.param.Market);
+                         });
 
 TEST_F(MskCommreSearch, ThePlaceButtonIsBoldWhileAPlaceIsChosen) {
   const QString empty = Order(1767000000, 1767600000);

@@ -64,6 +64,8 @@ void TSplashForm::Show(const QString& text, int position, int max) {
     Progress->reset();
   else
     Progress->setValue(std::min(position, Progress->maximum()));
+  // An empty line without progress shows nothing: no window comes up for it.
+  if (!isVisible() && text.isEmpty() && position < 0) return;
   if (!isVisible()) {
     adjustSize();
     if (QScreen* screen = QGuiApplication::primaryScreen()) {

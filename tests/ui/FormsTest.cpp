@@ -91,12 +91,17 @@ TEST(ModalForm, APlacementOffTheScreenComesBackOntoIt) {
 
 TEST(SplashForm, ShowsLinesWithTheirProgressUntilCleared) {
   EXPECT_FALSE(TSplashForm::IsActive());
+  TSplashForm::LogStr(QString(), -1, 100);  // nothing to show yet
+  EXPECT_FALSE(TSplashForm::IsActive());
   TSplashForm::LogStr(QStringLiteral("Открытие баз данных..."));
   EXPECT_TRUE(TSplashForm::IsActive());
   EXPECT_EQ(TSplashForm::Instance().Line(), QStringLiteral("Открытие баз данных..."));
   EXPECT_EQ(TSplashForm::Instance().Position(), -1);
   TSplashForm::LogStr(QStringLiteral("Сохранение 4 фото..."), 30, 100);
   EXPECT_EQ(TSplashForm::Instance().Position(), 30);
+  TSplashForm::LogStr(QString(), -1, 100);  // a shown window takes the empty line
+  EXPECT_TRUE(TSplashForm::IsActive());
+  EXPECT_TRUE(TSplashForm::Instance().Line().isEmpty());
   TSplashForm::Clear();
   EXPECT_FALSE(TSplashForm::IsActive());
   EXPECT_TRUE(TSplashForm::Instance().Line().isEmpty());

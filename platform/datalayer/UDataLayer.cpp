@@ -74,6 +74,32 @@ void TDataLayer::EnsureComputed() {
 
 TDataLayer::~TDataLayer() = default;
 
+std::optional<TDataLayer::TResult> TDataLayer::TakeBaseResult(TDataLayer& base) const {
+  base.EnsureComputed();
+  std::shared_lock lock(base.StateLock);
+  if (Options.LimWithMarked && base.OnlyMarked) return std::nullopt;  // a subset of the base's records
+  TResult result;
+  result.Ids = base.Ids;
+  if (!StatSpec) return result;
+  if (!base.StatSpec || !base.Stats) return std::nullopt;
+  auto names = [](const TLayerFields& fields, const std::vector<int>& ids) {
+    QStringList list;
+    for (int id : ids) list << fields.FieldName(id);
+    return list;
+  };
+  auto name = [](const TLayerFields& fields, const std::optional<int>& id) {
+    return id ? fields.FieldName(*id) : QString();
+  };
+  const TStatisticSpec& own = *StatSpec;
+  const TStatisticSpec& theirs = *base.StatSpec;
+  if (names(*Fields, own.Fields) != names(*base.Fields, theirs.Fields) ||
+      name(*Fields, own.SpecTariff) != name(*base.Fields, theirs.SpecTariff) ||
+      name(*Fields, own.UpdateTime) != name(*base.Fields, theirs.UpdateTime))
+    return std::nullopt;
+  result.Stats = base.Stats->Clone();
+  return result;
+}
+
 bool TDataLayer::Outdated() const {
   if (Pending.load()) return false;  // computed when first asked, from what is there then
   if (Tab->Generation() != ComputedGeneration.load() || Tab->SourceChanged()) return true;
@@ -109,6 +135,11 @@ TDataLayer::TResult TDataLayer::Compute(const TLimit* lim, const std::vector<TSo
   const std::uint64_t generation = Tab->Generation();
   std::vector<std::int32_t> baseIds;
   TDataLayer* base = BaseLayer();
+  if (base && !lim && sort.empty())
+    if (std::optional<TResult> taken = TakeBaseResult(*base)) {
+      taken->Generation = generation;
+      return std::move(*taken);
+    }
   if (base)
     baseIds = base->ResultIds(Options.LimWithMarked);
   else

@@ -107,6 +107,9 @@ class TDataLayer : public TComObject<IDataLayer, IDataLayerInside, IDataLayerEve
   // since (nor any base's) holds what a refresh would give.
   std::atomic<std::uint64_t> ComputedGeneration{0};
   bool Outdated() const;
+  // A layer over a base without a filter or sort of its own holds the base's records: it takes them,
+  // and the base's statistics when they count the same fields.
+  std::optional<TResult> TakeBaseResult(TDataLayer& base) const;
   void RebuildShown();  // under the exclusive lock
   void Notify(std::uint8_t event);
   template <class F>

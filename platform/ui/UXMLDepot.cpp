@@ -68,6 +68,24 @@ QStringList TXMLDepot::BoundControls() const {
   return names;
 }
 
+namespace {
+// The owner's own control of that name: a frame held inside the owner may have one as well, further
+// down (a page with another page in it).
+QWidget* NearestChild(QWidget* owner, const QString& name) {
+  QWidget* nearest = nullptr;
+  int nearestDepth = 0;
+  for (QWidget* candidate : owner->findChildren<QWidget*>(name)) {
+    int depth = 0;
+    for (QWidget* w = candidate; w && w != owner; w = w->parentWidget()) ++depth;
+    if (!nearest || depth < nearestDepth) {
+      nearest = candidate;
+      nearestDepth = depth;
+    }
+  }
+  return nearest;
+}
+}  // namespace
+
 void TXMLDepot::Bind() {
   if (Root.IsNull()) throw EVymError(QStringLiteral("документ не задан"));
   if (!OwnerWidget) throw EVymError(QStringLiteral("владелец удалён"));
@@ -78,7 +96,7 @@ void TXMLDepot::Bind() {
     const QString name = element.Attr(QStringLiteral("control"));
     if (name.isEmpty() || seen.contains(name)) continue;
     seen.insert(name);
-    QWidget* control = OwnerWidget->findChild<QWidget*>(name);
+    QWidget* control = NearestChild(OwnerWidget, name);
     if (!control) {
       missing << name;
       continue;

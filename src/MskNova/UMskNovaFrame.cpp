@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -113,14 +114,18 @@ TMskNovaFrame::TMskNovaFrame(QWidget* owner) : TBaseHabitFrame(owner) {
   CreateApartFrame();
   // The map button and the address of the complex go to the command panel.
   DetailControlsPanel->hide();
-  ShowMapButton->setParent(PanelAddr);
-  eAddr->setParent(PanelAddr);
-  ShowMapButton->adjustSize();
-  ShowMapButton->move(5, (CommandPanel->height() - ShowMapButton->height()) / 2);
-  eAddr->setGeometry(ShowMapButton->geometry().right() + 2, ShowMapButton->y(), 260, ShowMapButton->height());
+  // The button at the left, the address right after it; on a narrow window the address gives way
+  // first, so that the page does not squeeze the host's section tree.
+  auto* addr = new QHBoxLayout(PanelAddr);
+  addr->setContentsMargins(5, 0, 5, 0);
+  addr->setSpacing(1);
+  addr->addWidget(ShowMapButton, 0, Qt::AlignVCenter);
+  addr->addWidget(eAddr, 1, Qt::AlignVCenter);
+  eAddr->setMinimumWidth(80);
+  eAddr->setMaximumWidth(260);
   ShowMapButton->show();
   eAddr->show();
-  PanelAddr->setFixedWidth(eAddr->geometry().right() + 1 + 5);
+  PanelAddr->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   BldCommentFieldId = -1;
   // The apartments page is named after this one.
   connect(this, &QObject::objectNameChanged, this, [this](const QString& name) {

@@ -41,6 +41,7 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+#include <QLineEdit>
 
 #include <cstdlib>
 #include <set>
@@ -166,6 +167,21 @@ class MskNovaPage : public testing::Test {
   TDataLayerWrap* Apartments = nullptr;
   TDataLayerGrid* ComplexGrid = nullptr;
 };
+
+// The complex's address goes to the edit in the command panel, not to the apartments page's own
+// (hidden) edit of the same name.
+TEST_F(MskNovaPage, TheComplexsAddressShowsInTheCommandPanel) {
+  Page->ApplySearchParams(QString(), QString(), QString());
+  Page->SearchTabFind();
+  auto* edit =
+      Page->findChild<QWidget*>(QStringLiteral("PanelAddr"))->findChild<QLineEdit*>(QStringLiteral("eAddr"));
+  ASSERT_TRUE(edit);
+  QElapsedTimer t;
+  t.start();
+  while (edit->text().isEmpty() && t.elapsed() < 3000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  EXPECT_TRUE(edit->text().contains(QStringLiteral(", д. "))) << edit->text().toStdString();
+}
 
 TEST_F(MskNovaPage, OpensWithBothCountsInTheCaptions) {
   // The complexes grid of the settings, the apartments below it.

@@ -348,6 +348,39 @@ std::intptr_t TBaseSearchFrame::NotifyParamsChanged(bool immediate) {
   return SendMessage(tab, WM_DEPOTCHANGED, immediate ? 1 : 0, 0);
 }
 
+TXmlNode TBaseSearchFrame::PlacementNode() const {
+  const TXmlNode root = Depot->Node();
+  if (root.IsNull())
+    throw EVymError(QStringLiteral("Нет документа условий: элемент \"placement\" не найден"));
+  return NodeOrDie(root, QStringLiteral("placement"));
+}
+
+void TBaseSearchFrame::ReplacePlacement(const TXmlNode& node) {
+  const TXmlNode old = PlacementNode();
+  old.Parent().ReplaceChild(node.Clone(), old);
+  UpdateStateGuarded();
+}
+
+bool TBaseSearchFrame::AnyDepotValue(std::initializer_list<const char*> paths) const {
+  const TXmlNode root = Depot->Node();
+  if (root.IsNull()) return false;
+  for (const char* path : paths)
+    if (!NodeAsStr(root, QLatin1String(path)).trimmed().isEmpty()) return true;
+  return false;
+}
+
+bool TBaseSearchFrame::MoscowPlaceChosen(bool withArea) const {
+  return AnyDepotValue({"//placement/metro/@value", "//placement/metro/street/@value",
+                        "//placement/submoscow/@value"}) ||
+         (withArea && PageDesc && PageDesc->AreaKind == 0 && AnyDepotValue({"//placement/area"}));
+}
+
+void TBaseSearchFrame::SetButtonBold(QWidget* button, bool bold) {
+  QFont font = button->font();
+  font.setBold(bold);
+  button->setFont(font);
+}
+
 void TBaseSearchFrame::UpdateStateGuarded() {
   if (Updating) return;
   const TFlagScope updating(Updating);

@@ -106,6 +106,18 @@ class TBaseSearchFrame : public TVantrelFrame, public IXMLDefinable, public IPar
   QComboBox* PartnerCombo(const QComboBox* combo) const;
   // The up-down named after the box, or null.
   TUpDown* UpDownOf(const QComboBox* combo) const;
+  // The binder's "placement" element, where the frames with a placement button keep the place;
+  // raises when the document has none.
+  TXmlNode PlacementNode() const;
+  // That element replaced by Node, and the controls brought up to date.
+  void ReplacePlacement(const TXmlNode& node);
+  // True when one of the paths holds a value in the binder's document.
+  bool AnyDepotValue(std::initializer_list<const char*> paths) const;
+  // A place button is bold while a place is chosen.
+  static void SetButtonBold(QWidget* button, bool bold);
+  // A metro station, street or suburb is chosen; with WithArea, on a page of both city and region,
+  // an area too.
+  bool MoscowPlaceChosen(bool withArea) const;
 
   TXmlNode XmlDef;
   TPageDesc* PageDesc = nullptr;

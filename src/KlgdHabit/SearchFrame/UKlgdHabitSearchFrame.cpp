@@ -91,13 +91,7 @@ void TKlgdHabitSearchFrame::SetArea(const TKlgdArea& area) {
 }
 
 void TKlgdHabitSearchFrame::UpdatePlacementButton() {
-  const TXmlNode root = Depot->Node();
-  const bool chosen =
-      !root.IsNull() && (!NodeAsStr(root, QStringLiteral("//placement/rgn")).trimmed().isEmpty() ||
-                         !NodeAsStr(root, QStringLiteral("//placement/street")).trimmed().isEmpty());
-  QFont font = PlcButton->font();
-  font.setBold(chosen);
-  PlcButton->setFont(font);
+  SetButtonBold(PlcButton, AnyDepotValue({"//placement/rgn", "//placement/street"}));
 }
 
 void TKlgdHabitSearchFrame::PlcButtonClick() {

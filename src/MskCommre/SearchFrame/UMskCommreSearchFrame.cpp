@@ -91,29 +91,11 @@ TMskCommreSearchFrame::TMskCommreSearchFrame(QWidget* owner) : TSaleOrRentSearch
 
 void TMskCommreSearchFrame::UpdateState() {
   TSaleOrRentSearchFrame::UpdateState();
-  const TXmlNode root = Depot->Node();
-  bool chosen = false;
-  if (!root.IsNull()) {
-    auto value = [&](const char* path) { return !NodeAsStr(root, QLatin1String(path)).trimmed().isEmpty(); };
-    chosen = value("//placement/metro/@value") || value("//placement/metro/street/@value") ||
-             value("//placement/submoscow/@value");
-  }
-  QFont font = PlcButton->font();
-  font.setBold(chosen);
-  PlcButton->setFont(font);
-}
-
-TXmlNode TMskCommreSearchFrame::PlacementNode() const {
-  const TXmlNode root = Depot->Node();
-  if (root.IsNull())
-    throw EVymError(QStringLiteral("Нет документа условий: элемент \"placement\" не найден"));
-  return NodeOrDie(root, QStringLiteral("placement"));
+  SetButtonBold(PlcButton, MoscowPlaceChosen(false));
 }
 
 void TMskCommreSearchFrame::SetPlacement(const TXmlNode& node) {
-  const TXmlNode old = PlacementNode();
-  old.Parent().ReplaceChild(node.Clone(), old);
-  UpdateStateGuarded();
+  ReplacePlacement(node);
 }
 
 void TMskCommreSearchFrame::PlcButtonClick() {

@@ -19,9 +19,6 @@ class TMskCommreSearchFrame : public TSaleOrRentSearchFrame {
   void PlcButtonClick();
 
  protected:
-  // The binder's "placement" element; raises when the document has none.
-  TXmlNode PlacementNode() const;
-
   QPushButton* PlcButton = nullptr;
   QLabel* LabelObtp = nullptr;
   QComboBox* obtp = nullptr;

@@ -118,36 +118,13 @@ void TMskCottageSearchFrame::HideRangeRow(QWidget* control) {
       if (QWidget* widget = item->widget()) widget->hide();
 }
 
-bool TMskCottageSearchFrame::AnyPlacementValue(std::initializer_list<const char*> paths) const {
-  const TXmlNode root = Depot->Node();
-  if (root.IsNull()) return false;
-  for (const char* path : paths)
-    if (!NodeAsStr(root, QLatin1String(path)).trimmed().isEmpty()) return true;
-  return false;
-}
-
-void TMskCottageSearchFrame::SetPlacementButtonBold(bool bold) {
-  QFont font = PlcButton->font();
-  font.setBold(bold);
-  PlcButton->setFont(font);
-}
-
 void TMskCottageSearchFrame::UpdateState() {
   TSaleOrRentSearchFrame::UpdateState();
-  SetPlacementButtonBold(AnyPlacementValue({"//placement/road/@value", "//placement/road/rgn/@value"}));
-}
-
-TXmlNode TMskCottageSearchFrame::PlacementNode() const {
-  const TXmlNode root = Depot->Node();
-  if (root.IsNull())
-    throw EVymError(QStringLiteral("Нет документа условий: элемент \"placement\" не найден"));
-  return NodeOrDie(root, QStringLiteral("placement"));
+  SetButtonBold(PlcButton, AnyDepotValue({"//placement/road/@value", "//placement/road/rgn/@value"}));
 }
 
 void TMskCottageSearchFrame::SetPlacement(const TXmlNode& node) {
-  const TXmlNode old = PlacementNode();
-  old.Parent().ReplaceChild(node.Clone(), old);
-  UpdateStateGuarded();
+  ReplacePlacement(node);
 }
 
 void TMskCottageSearchFrame::PlcButtonClick() {

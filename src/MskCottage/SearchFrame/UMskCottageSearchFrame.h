@@ -21,11 +21,6 @@ class TMskCottageSearchFrame : public TSaleOrRentSearchFrame {
   void PlcButtonClick();
 
  protected:
-  // The binder's "placement" element; raises when the document has none.
-  TXmlNode PlacementNode() const;
-  // True when one of the paths holds a value in the binder's document.
-  bool AnyPlacementValue(std::initializer_list<const char*> paths) const;
-  void SetPlacementButtonBold(bool bold);
   // Hides the range row that holds Control.
   void HideRangeRow(QWidget* control);
 

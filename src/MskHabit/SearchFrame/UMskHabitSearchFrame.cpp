@@ -330,31 +330,12 @@ void TMskHabitSearchFrame::UpdateState() {
   UpdatePlacementButton();
 }
 
-TXmlNode TMskHabitSearchFrame::PlacementNode() const {
-  const TXmlNode root = Depot->Node();
-  if (root.IsNull())
-    throw EVymError(QStringLiteral("Нет документа условий: элемент \"placement\" не найден"));
-  return NodeOrDie(root, QStringLiteral("placement"));
-}
-
 void TMskHabitSearchFrame::UpdatePlacementButton() {
-  const TXmlNode root = Depot->Node();
-  bool chosen = false;
-  if (!root.IsNull()) {
-    auto value = [&](const char* path) { return !NodeAsStr(root, QLatin1String(path)).trimmed().isEmpty(); };
-    chosen = value("//placement/metro/@value") || value("//placement/metro/street/@value") ||
-             value("//placement/submoscow/@value") ||
-             (PageDesc && PageDesc->AreaKind == 0 && value("//placement/area"));
-  }
-  QFont font = PlcButton->font();
-  font.setBold(chosen);
-  PlcButton->setFont(font);
+  SetButtonBold(PlcButton, MoscowPlaceChosen(true));
 }
 
 void TMskHabitSearchFrame::SetPlacement(const TXmlNode& node) {
-  const TXmlNode old = PlacementNode();
-  old.Parent().ReplaceChild(node.Clone(), old);
-  UpdateStateGuarded();
+  ReplacePlacement(node);
 }
 
 void TMskHabitSearchFrame::PlcButtonClick() {

@@ -44,8 +44,6 @@ class TMskHabitSearchFrame : public TBaseSearchFrame {
 
   // Hides the row of the form that holds Control (a label, its boxes and arrows).
   void HideRow(QWidget* control);
-  // The binder's "placement" element; raises when the document has none.
-  TXmlNode PlacementNode() const;
   int PageKind() const;
 
   QLabel* Label1 = nullptr;

@@ -35,7 +35,6 @@ class TMskNovaSearchFrame : public TBaseSearchFrame {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  TXmlNode PlacementNode() const;
 
   QLabel* Label7 = nullptr;
   QLabel* Label16 = nullptr;

@@ -129,17 +129,12 @@ void TRegnNovaSearchFrame::ShowParams(const QString& xml) {
 }
 
 void TRegnNovaSearchFrame::SetAreaList(const QString& areaList) {
-  const TXmlNode root = Depot->Node();
-  if (root.IsNull())
-    throw EVymError(QStringLiteral("Нет документа условий: элемент \"placement\" не найден"));
-  SetNodeValue(NodeOrDie(root, QStringLiteral("placement")), QStringLiteral("area"), areaList);
+  SetNodeValue(PlacementNode(), QStringLiteral("area"), areaList);
   CurrentAreaList = areaList;
   OpenAreaLayer();
   ButtonArea->setToolTip(GetRegnAreaListCaption(*dlwArea, areaList));
   VYM_ASSERT(PageDesc);
-  QFont font = ButtonArea->font();
-  font.setBold(!areaList.isEmpty() && areaList != PageDesc->DefaultAreaList);
-  ButtonArea->setFont(font);
+  SetButtonBold(ButtonArea, !areaList.isEmpty() && areaList != PageDesc->DefaultAreaList);
 }
 
 void TRegnNovaSearchFrame::ButtonAreaClick() {

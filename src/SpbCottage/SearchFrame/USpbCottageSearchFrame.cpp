@@ -13,8 +13,7 @@ TSpbCottageSearchFrame::TSpbCottageSearchFrame(QWidget* owner) : TMskCottageSear
 void TSpbCottageSearchFrame::UpdateState() {
   TMskCottageSearchFrame::UpdateState();
   // Decided after the road test: only the city's own places count here.
-  SetPlacementButtonBold(AnyPlacementValue(
-      {"//placement/metro/@value", "//placement/metro/street/@value", "//placement/submoscow/@value"}));
+  SetButtonBold(PlcButton, MoscowPlaceChosen(false));
 }
 
 void TSpbCottageSearchFrame::SetPlacement(const TXmlNode& node) {

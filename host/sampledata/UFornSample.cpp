@@ -1,5 +1,7 @@
 #include "UFornSample.h"
 
+#include "USampleTables.h"
+
 #include "datalayer/UTableFile.h"
 #include "log/ULog.h"
 #include "utils/UFileUtils.h"
@@ -23,59 +25,36 @@ constexpr int kUnitUsd = 2, kUnitEur = 3;
 // Dollars for one euro, as the shared rates give it.
 constexpr double kUsdPerEur = 1012345.0 / 923456.0;
 
-TFieldDef F(const char* name, TFieldType type, QVariant def = {}) {
-  return {QString::fromLatin1(name), type, def, false};
-}
-
-std::shared_ptr<TTableFile> FreshTable(const QString& file, const std::vector<TFieldDef>& fields) {
-  for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
-    if (QFile::exists(f)) CheckDeleteFile(f);
-  return TTableFile::Open(file, fields, true);
-}
-
-void Fill(TTableFile& table, const std::vector<QVariantList>& rows) {
-  std::vector<int> fields;
-  for (const TFieldDef& f : table.Fields())
-    if (!f.System) fields.push_back(*table.FieldIndex(f.Name));
-  std::size_t i = 0;
-  table.InsertMany(fields, [&](TRecordValues& v) {
-    if (i == rows.size()) return false;
-    for (std::size_t k = 0; k < fields.size(); ++k) v[k] = rows[i][qsizetype(k)];
-    ++i;
-    return true;
-  });
-}
-
 std::vector<TFieldDef> FornFields() {
   using T = TFieldType;
-  return {F("country_id", T::Int),
-          F("rgn_id", T::Int),
-          F("town", T::Text),
-          F("obtp_id", T::Int),
-          F("optp_id", T::Int),
-          F("prc", T::Int),
-          F("prcunit_id", T::Int, kUnitEur),
-          F("tlrmqt", T::Int),
-          F("sqtl", T::Float),
-          F("bldflr", T::Int),
-          F("bldht", T::Int),
-          F("phones", T::Text),
-          F("crdt", T::Int),
-          F("updt", T::Int),
-          F("act_id", T::Int, 1),
-          F("is_spec_tariff", T::Int, 0),
-          F("photos", T::Text),
-          F("photo_count", T::Int, 0),
-          F("cm_fmt", T::Bin),
-          F("dead", T::Int, 0),
-          F("archive", T::Int, 0),
-          F("mark_for_publication", T::Int, 0),
-          F("for_publication", T::Int),
-          F("agency", T::Text),
-          F("is_owner", T::Int, 0),
-          F("offer_status_id", T::Int, 0),
-          F("mortgage", T::Int, 0),
-          F("nova", T::Int, 0)};
+  return {SampleField("country_id", T::Int),
+          SampleField("rgn_id", T::Int),
+          SampleField("town", T::Text),
+          SampleField("obtp_id", T::Int),
+          SampleField("optp_id", T::Int),
+          SampleField("prc", T::Int),
+          SampleField("prcunit_id", T::Int, kUnitEur),
+          SampleField("tlrmqt", T::Int),
+          SampleField("sqtl", T::Float),
+          SampleField("bldflr", T::Int),
+          SampleField("bldht", T::Int),
+          SampleField("phones", T::Text),
+          SampleField("crdt", T::Int),
+          SampleField("updt", T::Int),
+          SampleField("act_id", T::Int, 1),
+          SampleField("is_spec_tariff", T::Int, 0),
+          SampleField("photos", T::Text),
+          SampleField("photo_count", T::Int, 0),
+          SampleField("cm_fmt", T::Bin),
+          SampleField("dead", T::Int, 0),
+          SampleField("archive", T::Int, 0),
+          SampleField("mark_for_publication", T::Int, 0),
+          SampleField("for_publication", T::Int),
+          SampleField("agency", T::Text),
+          SampleField("is_owner", T::Int, 0),
+          SampleField("offer_status_id", T::Int, 0),
+          SampleField("mortgage", T::Int, 0),
+          SampleField("nova", T::Int, 0)};
 }
 
 const QStringList kNotes = {QStringLiteral("Вид на море"),      QStringLiteral("Первая линия"),
@@ -146,9 +125,10 @@ void GenerateFornDictionaries(const QString& data) {
     for (const TFornRegion& r : c.Regions) regions.push_back({r.Name, int(countries.size())});
   }
   for (const QString& t : FornObjectTypes()) types.push_back({t});
-  Fill(*FreshTable(data + kFornCountry, {F("name", T::Text)}), countries);
-  Fill(*FreshTable(data + kFornRgn, {F("name", T::Text), F("country_id", T::Int)}), regions);
-  Fill(*FreshTable(data + kFornObtp, {F("name", T::Text)}), types);
+  FillTable(*FreshTable(data + kFornCountry, {SampleField("name", T::Text)}), countries);
+  FillTable(*FreshTable(data + kFornRgn, {SampleField("name", T::Text), SampleField("country_id", T::Int)}),
+            regions);
+  FillTable(*FreshTable(data + kFornObtp, {SampleField("name", T::Text)}), types);
 }
 
 int GenerateFornAdverts(const QString& file, int count, quint32 seed,

@@ -1,5 +1,7 @@
 #include "UGeoSample.h"
 
+#include "USampleTables.h"
+
 #include "UGeoSampleLists.h"
 #include "datalayer/UTableFile.h"
 #include "utils/UFileUtils.h"
@@ -185,12 +187,6 @@ TFieldDef Int(const char* name) {
 
 TFieldDef Text(const char* name) {
   return {QString::fromLatin1(name), TFieldType::Text, {}, false};
-}
-
-std::shared_ptr<TTableFile> FreshTable(const QString& file, const std::vector<TFieldDef>& fields) {
-  for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
-    if (QFile::exists(f)) CheckDeleteFile(f);
-  return TTableFile::Open(file, fields, true);
 }
 
 // Rows in id order: a fresh table numbers its records from 1, and the ids are those numbers.

@@ -1,5 +1,7 @@
 #include "UIpotekaSample.h"
 
+#include "USampleTables.h"
+
 #include "datalayer/UDataTypes.h"
 #include "datalayer/UTableFile.h"
 #include "utils/UFileUtils.h"
@@ -12,16 +14,6 @@
 #include <random>
 
 namespace {
-
-TFieldDef F(const char* name, TFieldType type, QVariant def = {}) {
-  return {QString::fromLatin1(name), type, def, false};
-}
-
-std::shared_ptr<TTableFile> FreshTable(const QString& file, const std::vector<TFieldDef>& fields) {
-  for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
-    if (QFile::exists(f)) CheckDeleteFile(f);
-  return TTableFile::Open(file, fields, true);
-}
 
 // Rows of values in the order of Defs; an invalid value is no value.
 int Write(const QString& file, const std::vector<TFieldDef>& defs,
@@ -41,46 +33,57 @@ int Write(const QString& file, const std::vector<TFieldDef>& defs,
 
 std::vector<TFieldDef> IpotekaFields() {
   using T = TFieldType;
-  return {F("name", T::Text),
-          F("bank_id", T::Int),
-          F("bank_name", T::Text),
-          F("bank_address", T::Text),
-          F("bank_url", T::Text),
-          F("bank_email", T::Text),
-          F("bank_calc_url", T::Text),
-          F("bank_doc_urls", T::Text),
-          F("has_calc", T::Int, 0),
-          F("credit_id", T::Int),
-          F("credit_name", T::Text),
-          F("credit_currency_id", T::Int),
-          F("currency_name", T::Text),
-          F("credit_rate_low", T::Int),
-          F("credit_rate_high", T::Int),
-          F("credit_rate_fmt", T::Text),
-          F("min_inst_percent", T::Int),
-          F("credit_term", T::Int),
-          F("min_credit_sum", T::Int),
-          F("max_credit_sum", T::Int),
-          F("payment_id", T::Int),
-          F("payment_name", T::Text),
-          F("inc_conf_id", T::Int),
-          F("inc_conf_name", T::Text),
-          F("bldtp_id", T::Int),
-          F("crdt", T::Int),
-          F("updt", T::Int),
-          F("act_id", T::Int, 1),
-          F("is_spec_tariff", T::Int, 0),
-          F("cm_fmt", T::Bin)};
+  return {SampleField("name", T::Text),
+          SampleField("bank_id", T::Int),
+          SampleField("bank_name", T::Text),
+          SampleField("bank_address", T::Text),
+          SampleField("bank_url", T::Text),
+          SampleField("bank_email", T::Text),
+          SampleField("bank_calc_url", T::Text),
+          SampleField("bank_doc_urls", T::Text),
+          SampleField("has_calc", T::Int, 0),
+          SampleField("credit_id", T::Int),
+          SampleField("credit_name", T::Text),
+          SampleField("credit_currency_id", T::Int),
+          SampleField("currency_name", T::Text),
+          SampleField("credit_rate_low", T::Int),
+          SampleField("credit_rate_high", T::Int),
+          SampleField("credit_rate_fmt", T::Text),
+          SampleField("min_inst_percent", T::Int),
+          SampleField("credit_term", T::Int),
+          SampleField("min_credit_sum", T::Int),
+          SampleField("max_credit_sum", T::Int),
+          SampleField("payment_id", T::Int),
+          SampleField("payment_name", T::Text),
+          SampleField("inc_conf_id", T::Int),
+          SampleField("inc_conf_name", T::Text),
+          SampleField("bldtp_id", T::Int),
+          SampleField("crdt", T::Int),
+          SampleField("updt", T::Int),
+          SampleField("act_id", T::Int, 1),
+          SampleField("is_spec_tariff", T::Int, 0),
+          SampleField("cm_fmt", T::Bin)};
 }
 
 std::vector<TFieldDef> DemandFields() {
   using T = TFieldType;
-  return {F("optp_id", T::Int),     F("obtp_id", T::Int),   F("obtp_name", T::Text),
-          F("rooms", T::Int),       F("prc", T::Int),       F("prcunit_id", T::Int),
-          F("prc_rur", T::Int),     F("prc_usd", T::Int),   F("prc_eur", T::Int),
-          F("phones", T::Text),     F("wish", T::Text),     F("crdt", T::Int),
-          F("updt", T::Int),        F("act_id", T::Int, 1), F("is_spec_tariff", T::Int, 0),
-          F("is_owner", T::Int, 1), F("cm_fmt", T::Bin)};
+  return {SampleField("optp_id", T::Int),
+          SampleField("obtp_id", T::Int),
+          SampleField("obtp_name", T::Text),
+          SampleField("rooms", T::Int),
+          SampleField("prc", T::Int),
+          SampleField("prcunit_id", T::Int),
+          SampleField("prc_rur", T::Int),
+          SampleField("prc_usd", T::Int),
+          SampleField("prc_eur", T::Int),
+          SampleField("phones", T::Text),
+          SampleField("wish", T::Text),
+          SampleField("crdt", T::Int),
+          SampleField("updt", T::Int),
+          SampleField("act_id", T::Int, 1),
+          SampleField("is_spec_tariff", T::Int, 0),
+          SampleField("is_owner", T::Int, 1),
+          SampleField("cm_fmt", T::Bin)};
 }
 
 QString Percent(int hundredths) {

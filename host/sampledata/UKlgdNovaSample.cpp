@@ -1,5 +1,7 @@
 #include "UKlgdNovaSample.h"
 
+#include "USampleTables.h"
+
 #include "UGeoSample.h"
 #include "USampleData.h"
 #include "datalayer/UTableFile.h"
@@ -26,86 +28,76 @@ constexpr int kUnitRur = 1, kUnitUsd = 2;
 constexpr double kRurPerUsd = 923456.0 / 10000.0;  // the shared rates
 constexpr int kDay = 86400;
 
-TFieldDef F(const char* name, TFieldType type, QVariant def = {}) {
-  return {QString::fromLatin1(name), type, def, false};
-}
-
-std::shared_ptr<TTableFile> FreshTable(const QString& file, const std::vector<TFieldDef>& fields) {
-  for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
-    if (QFile::exists(f)) CheckDeleteFile(f);
-  return TTableFile::Open(file, fields, true);
-}
-
 std::vector<TFieldDef> KlgdFields() {
   using T = TFieldType;
-  return {F("aptp_id", T::Int, 1),
-          F("rgn_id", T::Int),
-          F("street_id", T::Int),
-          F("bldaddr", T::Text),
-          F("prc", T::Int),
-          F("prcunit_id", T::Int),
-          F("tlrmqt", T::Int),
-          F("sqtl", T::Float),
-          F("sqlf", T::Float),
-          F("sqkt", T::Float),
-          F("bldflr", T::Int),
-          F("bldht", T::Int),
-          F("bldtp_id", T::Int),
-          F("heat_id", T::Int),
-          F("balcony", T::Int, 0),
-          F("phone_line", T::Int, 0),
-          F("san_id", T::Int),
-          F("phones", T::Text),
-          F("crdt", T::Int),
-          F("updt", T::Int),
-          F("act_id", T::Int, 1),
-          F("is_spec_tariff", T::Int, 0),
-          F("photos", T::Text),
-          F("photo_count", T::Int, 0),
-          F("cm_fmt", T::Bin),
-          F("dead", T::Int, 0),
-          F("archive", T::Int, 0),
-          F("mark_for_publication", T::Int, 0),
-          F("for_publication", T::Int),
-          F("agency", T::Text),
-          F("is_owner", T::Int, 0),
-          F("offer_status_id", T::Int, 0),
-          F("mortgage", T::Int, 0)};
+  return {SampleField("aptp_id", T::Int, 1),
+          SampleField("rgn_id", T::Int),
+          SampleField("street_id", T::Int),
+          SampleField("bldaddr", T::Text),
+          SampleField("prc", T::Int),
+          SampleField("prcunit_id", T::Int),
+          SampleField("tlrmqt", T::Int),
+          SampleField("sqtl", T::Float),
+          SampleField("sqlf", T::Float),
+          SampleField("sqkt", T::Float),
+          SampleField("bldflr", T::Int),
+          SampleField("bldht", T::Int),
+          SampleField("bldtp_id", T::Int),
+          SampleField("heat_id", T::Int),
+          SampleField("balcony", T::Int, 0),
+          SampleField("phone_line", T::Int, 0),
+          SampleField("san_id", T::Int),
+          SampleField("phones", T::Text),
+          SampleField("crdt", T::Int),
+          SampleField("updt", T::Int),
+          SampleField("act_id", T::Int, 1),
+          SampleField("is_spec_tariff", T::Int, 0),
+          SampleField("photos", T::Text),
+          SampleField("photo_count", T::Int, 0),
+          SampleField("cm_fmt", T::Bin),
+          SampleField("dead", T::Int, 0),
+          SampleField("archive", T::Int, 0),
+          SampleField("mark_for_publication", T::Int, 0),
+          SampleField("for_publication", T::Int),
+          SampleField("agency", T::Text),
+          SampleField("is_owner", T::Int, 0),
+          SampleField("offer_status_id", T::Int, 0),
+          SampleField("mortgage", T::Int, 0)};
 }
 
 std::vector<TFieldDef> NovaFields() {
   using T = TFieldType;
-  return {F("region_id", T::Int),
-          F("area_id", T::Int),
-          F("area_path", T::Text),
-          F("street_name", T::Text),
-          F("bldaddr", T::Text),
-          F("builder", T::Text),
-          F("bldtp_id", T::Int),
-          F("entrance_count", T::Int),
-          F("bldht", T::Int),
-          F("lift_count", T::Int),
-          F("decor_id", T::Int),
-          F("wall_id", T::Int),
-          F("floor_id", T::Int),
-          F("window_id", T::Int),
-          F("door_id", T::Int),
-          F("stove_id", T::Int),
-          F("wc_id", T::Int),
-          F("tlrmqt", T::Int),
-          F("sqtl", T::Float),
-          F("prc", T::Int),
-          F("prcunit_id", T::Int, kUnitRur),
-          F("phones", T::Text),
-          F("crdt", T::Int),
-          F("updt", T::Int),
-          F("act_id", T::Int, 1),
-          F("is_spec_tariff", T::Int, 0),
-          F("cm_fmt", T::Bin),
-          F("dead", T::Int, 0),
-          F("archive", T::Int, 0),
-          F("is_owner", T::Int, 0),
-          F("photo_count", T::Int, 0)};
+  return {SampleField("region_id", T::Int),
+          SampleField("area_id", T::Int),
+          SampleField("area_path", T::Text),
+          SampleField("street_name", T::Text),
+          SampleField("bldaddr", T::Text),
+          SampleField("builder", T::Text),
+          SampleField("bldtp_id", T::Int),
+          SampleField("entrance_count", T::Int),
+          SampleField("bldht", T::Int),
+          SampleField("lift_count", T::Int),
+          SampleField("decor_id", T::Int),
+          SampleField("wall_id", T::Int),
+          SampleField("floor_id", T::Int),
+          SampleField("window_id", T::Int),
+          SampleField("door_id", T::Int),
+          SampleField("stove_id", T::Int),
+          SampleField("wc_id", T::Int),
+          SampleField("tlrmqt", T::Int),
+          SampleField("sqtl", T::Float),
+          SampleField("prc", T::Int),
+          SampleField("prcunit_id", T::Int, kUnitRur),
+          SampleField("phones", T::Text),
+          SampleField("crdt", T::Int),
+          SampleField("updt", T::Int),
+          SampleField("act_id", T::Int, 1),
+          SampleField("is_spec_tariff", T::Int, 0),
+          SampleField("cm_fmt", T::Bin),
+          SampleField("dead", T::Int, 0),
+          SampleField("archive", T::Int, 0),
+          SampleField("is_owner", T::Int, 0),
+          SampleField("photo_count", T::Int, 0)};
 }
 
 const QStringList kKlgdNotes = {QStringLiteral("Рядом парк"),     QStringLiteral("Евроремонт"),

@@ -1,5 +1,7 @@
 #include "UNovaSample.h"
 
+#include "USampleTables.h"
+
 #include "USampleLists.h"
 #include "datalayer/UDataTypes.h"
 #include "datalayer/UTableFile.h"
@@ -15,27 +17,34 @@ namespace {
 
 using T = TFieldType;
 
-TFieldDef F(const char* name, T type, QVariant def = {}) {
-  return TFieldDef{QString::fromLatin1(name), type, def, false};
-}
-
 // What a complex and its apartments share.
 std::vector<TFieldDef> SharedFields() {
-  return {F("area_id", T::Int, 1),    F("rgn_id", T::Int),          F("metro_id", T::Int),
-          F("metro_dist", T::Int),    F("metro_dist_type", T::Int), F("street_id", T::Int),
-          F("bldaddr", T::Text),      F("estate_name", T::Text),    F("bldht", T::Int),
-          F("bldtp_id", T::Int),      F("project_id", T::Int),      F("project", T::Text),
-          F("readiness_id", T::Int),  F("readiness", T::Text),      F("parking", T::Int, 0),
-          F("parking_name", T::Text), F("mortgage", T::Int, 0),     F("is_developer", T::Int, 0),
-          F("agency", T::Text),       F("phones", T::Text),         F("crdt", T::Int),
-          F("updt", T::Int),          F("act_id", T::Int, 1),       F("is_spec_tariff", T::Int, 0),
-          F("photos", T::Text),       F("dead", T::Int, 0)};
-}
-
-std::shared_ptr<TTableFile> Fresh(const QString& file, const std::vector<TFieldDef>& fields) {
-  for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
-    if (QFile::exists(f)) CheckDeleteFile(f);
-  return TTableFile::Open(file, fields, true);
+  return {SampleField("area_id", T::Int, 1),
+          SampleField("rgn_id", T::Int),
+          SampleField("metro_id", T::Int),
+          SampleField("metro_dist", T::Int),
+          SampleField("metro_dist_type", T::Int),
+          SampleField("street_id", T::Int),
+          SampleField("bldaddr", T::Text),
+          SampleField("estate_name", T::Text),
+          SampleField("bldht", T::Int),
+          SampleField("bldtp_id", T::Int),
+          SampleField("project_id", T::Int),
+          SampleField("project", T::Text),
+          SampleField("readiness_id", T::Int),
+          SampleField("readiness", T::Text),
+          SampleField("parking", T::Int, 0),
+          SampleField("parking_name", T::Text),
+          SampleField("mortgage", T::Int, 0),
+          SampleField("is_developer", T::Int, 0),
+          SampleField("agency", T::Text),
+          SampleField("phones", T::Text),
+          SampleField("crdt", T::Int),
+          SampleField("updt", T::Int),
+          SampleField("act_id", T::Int, 1),
+          SampleField("is_spec_tariff", T::Int, 0),
+          SampleField("photos", T::Text),
+          SampleField("dead", T::Int, 0)};
 }
 
 struct TComplex {
@@ -48,8 +57,8 @@ struct TComplex {
 
 std::vector<TFieldDef> MoscowNovaFields() {
   std::vector<TFieldDef> fields = SharedFields();
-  for (const TFieldDef& f :
-       {F("address", T::Text), F("bld_cm_fmt", T::Text), F("apart_count", T::Int, 0), F("sections", T::Int)})
+  for (const TFieldDef& f : {SampleField("address", T::Text), SampleField("bld_cm_fmt", T::Text),
+                             SampleField("apart_count", T::Int, 0), SampleField("sections", T::Int)})
     fields.push_back(f);
   return fields;
 }
@@ -57,9 +66,11 @@ std::vector<TFieldDef> MoscowNovaFields() {
 std::vector<TFieldDef> MoscowNovaApartFields() {
   std::vector<TFieldDef> fields = SharedFields();
   for (const TFieldDef& f :
-       {F("msk_nova_bld_id", T::Int), F("prc", T::Int), F("prcunit_id", T::Int, 1), F("rooms", T::Int),
-        F("sqtl", T::Float), F("sqlf", T::Float), F("sqkt", T::Float), F("bldflr", T::Int),
-        F("balcony", T::Int, 0), F("san_id", T::Int), F("decor_id", T::Int), F("decor_name", T::Text)})
+       {SampleField("msk_nova_bld_id", T::Int), SampleField("prc", T::Int),
+        SampleField("prcunit_id", T::Int, 1), SampleField("rooms", T::Int), SampleField("sqtl", T::Float),
+        SampleField("sqlf", T::Float), SampleField("sqkt", T::Float), SampleField("bldflr", T::Int),
+        SampleField("balcony", T::Int, 0), SampleField("san_id", T::Int), SampleField("decor_id", T::Int),
+        SampleField("decor_name", T::Text)})
     fields.push_back(f);
   return fields;
 }
@@ -108,7 +119,7 @@ void GenerateMoscowNova(const QString& data, int complexes, int apartments, quin
       QStringLiteral("Рядом парк и набережная; до центра 20 минут."), QString()};
 
   const std::vector<TFieldDef> complexFields = MoscowNovaFields();
-  auto complexTable = Fresh(data + kMoscowNovaFile, complexFields);
+  auto complexTable = FreshTable(data + kMoscowNovaFile, complexFields);
   std::vector<TComplex> made;
   made.reserve(std::size_t(complexes));
   std::vector<int> apartCount(static_cast<std::size_t>(complexes), 0);
@@ -188,7 +199,7 @@ void GenerateMoscowNova(const QString& data, int complexes, int apartments, quin
   }
 
   const std::vector<TFieldDef> apartFields = MoscowNovaApartFields();
-  auto apartTable = Fresh(data + kMoscowNovaApartFile, apartFields);
+  auto apartTable = FreshTable(data + kMoscowNovaApartFile, apartFields);
   std::vector<int> indices;
   for (const TFieldDef& f : apartFields) indices.push_back(*apartTable->FieldIndex(f.Name));
   int done = 0;

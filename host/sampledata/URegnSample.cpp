@@ -1,5 +1,7 @@
 #include "URegnSample.h"
 
+#include "USampleTables.h"
+
 #include "UGeoSample.h"
 #include "USampleData.h"
 #include "datalayer/UDataTypes.h"
@@ -14,10 +16,6 @@
 #include <random>
 
 namespace {
-
-TFieldDef F(const char* name, TFieldType type, QVariant def = {}) {
-  return {QString::fromLatin1(name), type, def, false};
-}
 
 // Where one advert lies: the item's ids, the level's own counts, and a price level.
 struct TSpot {
@@ -65,56 +63,54 @@ const QStringList kFornAgencies = {QStringLiteral("«Дом у моря»"), QSt
 
 std::vector<TFieldDef> RegnFlatFields() {
   using T = TFieldType;
-  return {F("aptp_id", T::Int),
-          F("country_id", T::Int, 140),
-          F("okrug_id", T::Int),
-          F("region_id", T::Int),
-          F("area_id", T::Int),
-          F("place_id", T::Int),
-          F("street_id", T::Int),
-          F("bldaddr", T::Text),
-          F("prc", T::Int),
-          F("prcunit_id", T::Int, 1),
-          F("prc_rur", T::Int),
-          F("prc_usd", T::Int),
-          F("prc_eur", T::Int),
-          F("rooms", T::Int),
-          F("tlrmqt", T::Int),
-          F("slrmqt", T::Int),
-          F("sqtl", T::Float),
-          F("sqlf", T::Float),
-          F("sqkt", T::Float),
-          F("bldflr", T::Int),
-          F("bldht", T::Int),
-          F("bldtp_id", T::Int),
-          F("balcony", T::Int),
-          F("phone_line", T::Int),
-          F("san_id", T::Int),
-          F("phones", T::Text),
-          F("crdt", T::Int),
-          F("updt", T::Int),
-          F("act_id", T::Int, 1),
-          F("is_spec_tariff", T::Int, 0),
-          F("photos", T::Text),
-          F("photo_count", T::Int, 0),
-          F("cm_fmt", T::Bin),
-          F("dead", T::Int, 0),
-          F("archive", T::Int, 0),
-          F("mark_for_publication", T::Int, 0),
-          F("for_publication", T::Int),
-          F("agency", T::Text),
-          F("is_owner", T::Int, 0),
-          F("offer_status_id", T::Int, 0),
-          F("mortgage", T::Int, 0),
-          F("nova", T::Int, 0)};
+  return {SampleField("aptp_id", T::Int),
+          SampleField("country_id", T::Int, 140),
+          SampleField("okrug_id", T::Int),
+          SampleField("region_id", T::Int),
+          SampleField("area_id", T::Int),
+          SampleField("place_id", T::Int),
+          SampleField("street_id", T::Int),
+          SampleField("bldaddr", T::Text),
+          SampleField("prc", T::Int),
+          SampleField("prcunit_id", T::Int, 1),
+          SampleField("prc_rur", T::Int),
+          SampleField("prc_usd", T::Int),
+          SampleField("prc_eur", T::Int),
+          SampleField("rooms", T::Int),
+          SampleField("tlrmqt", T::Int),
+          SampleField("slrmqt", T::Int),
+          SampleField("sqtl", T::Float),
+          SampleField("sqlf", T::Float),
+          SampleField("sqkt", T::Float),
+          SampleField("bldflr", T::Int),
+          SampleField("bldht", T::Int),
+          SampleField("bldtp_id", T::Int),
+          SampleField("balcony", T::Int),
+          SampleField("phone_line", T::Int),
+          SampleField("san_id", T::Int),
+          SampleField("phones", T::Text),
+          SampleField("crdt", T::Int),
+          SampleField("updt", T::Int),
+          SampleField("act_id", T::Int, 1),
+          SampleField("is_spec_tariff", T::Int, 0),
+          SampleField("photos", T::Text),
+          SampleField("photo_count", T::Int, 0),
+          SampleField("cm_fmt", T::Bin),
+          SampleField("dead", T::Int, 0),
+          SampleField("archive", T::Int, 0),
+          SampleField("mark_for_publication", T::Int, 0),
+          SampleField("for_publication", T::Int),
+          SampleField("agency", T::Text),
+          SampleField("is_owner", T::Int, 0),
+          SampleField("offer_status_id", T::Int, 0),
+          SampleField("mortgage", T::Int, 0),
+          SampleField("nova", T::Int, 0)};
 }
 
 int GenerateRegnFlats(const QString& file, bool abroad, quint32 seed, int usdRate, int eurRate,
                       std::int32_t firstId) {
-  for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
-    if (QFile::exists(f)) CheckDeleteFile(f);
   const std::vector<TFieldDef> defs = RegnFlatFields();
-  auto table = TTableFile::Open(file, defs, true);
+  auto table = FreshTable(file, defs);
   std::mt19937 rng(seed);
   auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };

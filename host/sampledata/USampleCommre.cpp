@@ -1,5 +1,7 @@
 #include "USampleCommre.h"
 
+#include "USampleTables.h"
+
 #include "USampleData.h"
 
 #include "USampleLists.h"
@@ -65,10 +67,8 @@ std::vector<TPlaces> PlacesOf(const std::vector<TDistrict>& districts) {
 
 int GenerateCommre(const QString& file, int count, quint32 seed, const std::vector<TPlaces>& places,
                    int phoneCode, std::int32_t firstId) {
-  for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
-    if (QFile::exists(f)) CheckDeleteFile(f);
   const std::vector<TFieldDef> defs = MoscowCommreFields();
-  auto table = TTableFile::Open(file, defs, true);
+  auto table = FreshTable(file, defs);
   std::mt19937 rng(seed);
   auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };

@@ -1,5 +1,7 @@
 #include "USampleCottage.h"
 
+#include "USampleTables.h"
+
 #include "USampleData.h"
 #include "USampleLists.h"
 #include "USpbSample.h"
@@ -22,29 +24,6 @@ namespace {
 // Ids of the shared currency table, and roubles for a dollar as its rates give them.
 constexpr int kUnitRur = 1, kUnitUsd = 2;
 constexpr double kRurPerUsd = 923456.0 / 10000.0;
-
-TFieldDef F(const char* name, TFieldType type, QVariant def = {}) {
-  return {QString::fromLatin1(name), type, def, false};
-}
-
-std::shared_ptr<TTableFile> FreshTable(const QString& file, const std::vector<TFieldDef>& fields) {
-  for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
-    if (QFile::exists(f)) CheckDeleteFile(f);
-  return TTableFile::Open(file, fields, true);
-}
-
-void Fill(TTableFile& table, const std::vector<QVariantList>& rows) {
-  std::vector<int> fields;
-  for (const TFieldDef& f : table.Fields())
-    if (!f.System) fields.push_back(*table.FieldIndex(f.Name));
-  std::size_t i = 0;
-  table.InsertMany(fields, [&](TRecordValues& v) {
-    if (i == rows.size()) return false;
-    for (std::size_t k = 0; k < fields.size(); ++k) v[k] = rows[i][qsizetype(k)];
-    ++i;
-    return true;
-  });
-}
 
 // Each suburb's streets in the country-house street dictionary, after the city's own.
 constexpr int kSuburbStreets = 3;
@@ -265,43 +244,43 @@ const std::vector<TSampleSpbDirection>& SpbDirections() {
 
 std::vector<TFieldDef> CottageFields() {
   using T = TFieldType;
-  return {F("optp_id", T::Int),
-          F("obtp_id", T::Int),
-          F("area_id", T::Int, 2),
-          F("rgn_id", T::Int),
-          F("road_id", T::Int),
-          F("metro_id", T::Int),
-          F("street_id", T::Int),
-          F("bldaddr", T::Text),
-          F("to_mkad", T::Int),
-          F("pl", T::Float),
-          F("pl_s", T::Float),
-          F("prc", T::Int),
-          F("prcunit_id", T::Int, kUnitRur),
-          F("prc_usd", T::Float),
-          F("water", T::Int, 0),
-          F("heat", T::Int, 0),
-          F("gas", T::Int, 0),
-          F("electro", T::Int, 0),
-          F("guard", T::Int, 0),
-          F("sewer", T::Int, 0),
-          F("pmg", T::Int, 0),
-          F("phones", T::Text),
-          F("crdt", T::Int),
-          F("updt", T::Int),
-          F("act_id", T::Int, 1),
-          F("is_spec_tariff", T::Int, 0),
-          F("dead", T::Int, 0),
-          F("archive", T::Int, 0),
-          F("is_owner", T::Int, 0),
-          F("ipoteka_pagelink_fmt", T::Text),
-          F("cm_fmt", T::Bin)};
+  return {SampleField("optp_id", T::Int),
+          SampleField("obtp_id", T::Int),
+          SampleField("area_id", T::Int, 2),
+          SampleField("rgn_id", T::Int),
+          SampleField("road_id", T::Int),
+          SampleField("metro_id", T::Int),
+          SampleField("street_id", T::Int),
+          SampleField("bldaddr", T::Text),
+          SampleField("to_mkad", T::Int),
+          SampleField("pl", T::Float),
+          SampleField("pl_s", T::Float),
+          SampleField("prc", T::Int),
+          SampleField("prcunit_id", T::Int, kUnitRur),
+          SampleField("prc_usd", T::Float),
+          SampleField("water", T::Int, 0),
+          SampleField("heat", T::Int, 0),
+          SampleField("gas", T::Int, 0),
+          SampleField("electro", T::Int, 0),
+          SampleField("guard", T::Int, 0),
+          SampleField("sewer", T::Int, 0),
+          SampleField("pmg", T::Int, 0),
+          SampleField("phones", T::Text),
+          SampleField("crdt", T::Int),
+          SampleField("updt", T::Int),
+          SampleField("act_id", T::Int, 1),
+          SampleField("is_spec_tariff", T::Int, 0),
+          SampleField("dead", T::Int, 0),
+          SampleField("archive", T::Int, 0),
+          SampleField("is_owner", T::Int, 0),
+          SampleField("ipoteka_pagelink_fmt", T::Text),
+          SampleField("cm_fmt", T::Bin)};
 }
 
 void GenerateCottageDictionaries(const QString& data) {
   using T = TFieldType;
-  Fill(*FreshTable(data + kCottageObtpFile, {F("name", T::Text)}),
-       {{QStringLiteral("Дом")}, {QStringLiteral("Коттедж")}, {QStringLiteral("Участок")}});
+  FillTable(*FreshTable(data + kCottageObtpFile, {SampleField("name", T::Text)}),
+            {{QStringLiteral("Дом")}, {QStringLiteral("Коттедж")}, {QStringLiteral("Участок")}});
   std::vector<QVariantList> rgn;
   for (const TSpbDistrict& d : SpbDistricts()) rgn.push_back({d.Name, QString(), 1});
   std::map<QString, int> townIds;
@@ -309,9 +288,10 @@ void GenerateCottageDictionaries(const QString& data) {
     rgn.push_back({t.Name, t.Name, 2});
     townIds[t.Name] = int(rgn.size());
   }
-  Fill(*FreshTable(data + kSpbCottageRgnFile,
-                   {F("name", T::Text), F("short_name", T::Text), F("area_id", T::Int)}),
-       rgn);
+  FillTable(*FreshTable(data + kSpbCottageRgnFile,
+                        {SampleField("name", T::Text), SampleField("short_name", T::Text),
+                         SampleField("area_id", T::Int)}),
+            rgn);
   // The city's streets with their ids, then those of the towns.
   std::vector<QVariantList> streets;
   int district = 0;
@@ -322,14 +302,17 @@ void GenerateCottageDictionaries(const QString& data) {
   for (std::size_t t = 0; t < SpbSuburbs().size(); ++t)
     for (const QString& street : SuburbStreets(t))
       streets.push_back({street, townIds.at(SpbSuburbs()[t].Name)});
-  Fill(*FreshTable(data + kSpbCottageStreetFile, {F("name", T::Text), F("rgn_id", T::Int)}), streets);
+  FillTable(*FreshTable(data + kSpbCottageStreetFile,
+                        {SampleField("name", T::Text), SampleField("rgn_id", T::Int)}),
+            streets);
   std::vector<QVariantList> roads;
   for (const TSampleSpbDirection& r : SpbDirections()) {
     QStringList ids;
     for (const QString& town : r.Towns) ids << QString::number(townIds.at(town));
     roads.push_back({r.Name, ids.join(u',')});
   }
-  Fill(*FreshTable(data + kSpbRoadFile, {F("name", T::Text), F("rgn_ids", T::Text)}), roads);
+  FillTable(*FreshTable(data + kSpbRoadFile, {SampleField("name", T::Text), SampleField("rgn_ids", T::Text)}),
+            roads);
 }
 
 int GenerateMoscowCottages(const QString& file, int count, quint32 seed) {

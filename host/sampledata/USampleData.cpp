@@ -1,5 +1,7 @@
 #include "USampleData.h"
 
+#include "USampleTables.h"
+
 #include "UFornSample.h"
 #include "UIpotekaSample.h"
 #include "UKlgdNovaSample.h"
@@ -25,10 +27,6 @@
 
 namespace {
 
-TFieldDef F(const char* name, TFieldType type, QVariant def = {}) {
-  return {QString::fromLatin1(name), type, def, false};
-}
-
 const QString kFlats = QStringLiteral("msk_habit.zeb");
 const QString kMyBaseFile = QStringLiteral("my_msk_habit.zeb");
 const QString kRgn = QStringLiteral("dic_rgn.zeb");
@@ -41,25 +39,6 @@ const QString kRoad = QStringLiteral("dic_road.zeb");
 constexpr int kUsdRate = 923456, kEurRate = 1012345;
 // The share of adverts in the towns of the region.
 constexpr double kTownShare = 0.15;
-
-std::shared_ptr<TTableFile> FreshTable(const QString& file, const std::vector<TFieldDef>& fields) {
-  for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
-    if (QFile::exists(f)) CheckDeleteFile(f);
-  return TTableFile::Open(file, fields, true);
-}
-
-void Fill(TTableFile& table, const std::vector<QVariantList>& rows) {
-  std::vector<int> fields;
-  for (const TFieldDef& f : table.Fields())
-    if (!f.System) fields.push_back(*table.FieldIndex(f.Name));
-  std::size_t i = 0;
-  table.InsertMany(fields, [&](TRecordValues& v) {
-    if (i == rows.size()) return false;
-    for (std::size_t k = 0; k < fields.size(); ++k) v[k] = rows[i][qsizetype(k)];
-    ++i;
-    return true;
-  });
-}
 
 struct TPlace {
   int Okrug, Metro, Street;  // dictionary ids
@@ -91,53 +70,53 @@ const QStringList kAgencies = {QStringLiteral("АН «Столица»"), QStrin
 
 std::vector<TFieldDef> MoscowFlatFields() {
   using T = TFieldType;
-  return {F("aptp_id", T::Int),
-          F("area_id", T::Int, 1),
-          F("rgn_id", T::Int),
-          F("metro_id", T::Int),
-          F("metro_dist", T::Int),
-          F("metro_dist_type", T::Int),
-          F("street_id", T::Int),
-          F("bldaddr", T::Text),
-          F("prc", T::Int),
-          F("prcunit_id", T::Int, 1),
-          F("rooms", T::Int),
-          F("tlrmqt", T::Int),
-          F("slrmqt", T::Int),
-          F("sqtl", T::Float),
-          F("sqlf", T::Float),
-          F("sqkt", T::Float),
-          F("bldflr", T::Int),
-          F("bldht", T::Int),
-          F("bldtp_id", T::Int),
-          F("balcony", T::Int),
-          F("phone_line", T::Int),
-          F("san_id", T::Int),
-          F("phones", T::Text),
-          F("crdt", T::Int),
-          F("updt", T::Int),
-          F("act_id", T::Int, 1),
-          F("is_spec_tariff", T::Int, 0),
-          F("photos", T::Text),
-          F("photo_count", T::Int, 0),
-          F("cm_fmt", T::Bin),
-          F("dead", T::Int, 0),
-          F("archive", T::Int, 0),
-          F("mark_for_publication", T::Int, 0),
-          F("for_publication", T::Int),
-          F("agency", T::Text),
-          F("is_owner", T::Int, 0),
-          F("offer_status_id", T::Int, 0),
-          F("mortgage", T::Int, 0),
-          F("nova", T::Int, 0),
-          F("free_sale", T::Int, 0)};
+  return {SampleField("aptp_id", T::Int),
+          SampleField("area_id", T::Int, 1),
+          SampleField("rgn_id", T::Int),
+          SampleField("metro_id", T::Int),
+          SampleField("metro_dist", T::Int),
+          SampleField("metro_dist_type", T::Int),
+          SampleField("street_id", T::Int),
+          SampleField("bldaddr", T::Text),
+          SampleField("prc", T::Int),
+          SampleField("prcunit_id", T::Int, 1),
+          SampleField("rooms", T::Int),
+          SampleField("tlrmqt", T::Int),
+          SampleField("slrmqt", T::Int),
+          SampleField("sqtl", T::Float),
+          SampleField("sqlf", T::Float),
+          SampleField("sqkt", T::Float),
+          SampleField("bldflr", T::Int),
+          SampleField("bldht", T::Int),
+          SampleField("bldtp_id", T::Int),
+          SampleField("balcony", T::Int),
+          SampleField("phone_line", T::Int),
+          SampleField("san_id", T::Int),
+          SampleField("phones", T::Text),
+          SampleField("crdt", T::Int),
+          SampleField("updt", T::Int),
+          SampleField("act_id", T::Int, 1),
+          SampleField("is_spec_tariff", T::Int, 0),
+          SampleField("photos", T::Text),
+          SampleField("photo_count", T::Int, 0),
+          SampleField("cm_fmt", T::Bin),
+          SampleField("dead", T::Int, 0),
+          SampleField("archive", T::Int, 0),
+          SampleField("mark_for_publication", T::Int, 0),
+          SampleField("for_publication", T::Int),
+          SampleField("agency", T::Text),
+          SampleField("is_owner", T::Int, 0),
+          SampleField("offer_status_id", T::Int, 0),
+          SampleField("mortgage", T::Int, 0),
+          SampleField("nova", T::Int, 0),
+          SampleField("free_sale", T::Int, 0)};
 }
 
 namespace {
 // The Moscow flats alone say whether a mortgage programme goes with the flat.
 std::vector<TFieldDef> MoscowFlatTableFields() {
   std::vector<TFieldDef> fields = MoscowFlatFields();
-  fields.push_back(F("ipoteka_id", TFieldType::Int));
+  fields.push_back(SampleField("ipoteka_id", TFieldType::Int));
   return fields;
 }
 }  // namespace
@@ -341,14 +320,19 @@ void GenerateSampleData(const TSampleOptions& options) {
     roads.push_back({r.Name, ids.join(u',')});
   }
   using T = TFieldType;
-  Fill(*FreshTable(data + kRgn, {F("name", T::Text), F("short_name", T::Text), F("area_id", T::Int)}), rgn);
-  Fill(*FreshTable(data + kRoad, {F("name", T::Text), F("rgn_ids", T::Text)}), roads);
-  Fill(*FreshTable(data + kMetro, {F("name", T::Text), F("rgn_id", T::Int)}), metro);
-  Fill(*FreshTable(data + kStreet, {F("name", T::Text), F("rgn_id", T::Int)}), streets);
-  Fill(*FreshTable(data + kPrcUnit, {F("name", T::Text), F("cbr_code", T::Text), F("rate", T::Int)}),
-       {{QStringLiteral("руб."), QStringLiteral("RUR"), 10000},
-        {QStringLiteral("$"), QStringLiteral("USD"), kUsdRate},
-        {QStringLiteral("€"), QStringLiteral("EUR"), kEurRate}});
+  FillTable(*FreshTable(data + kRgn, {SampleField("name", T::Text), SampleField("short_name", T::Text),
+                                      SampleField("area_id", T::Int)}),
+            rgn);
+  FillTable(*FreshTable(data + kRoad, {SampleField("name", T::Text), SampleField("rgn_ids", T::Text)}),
+            roads);
+  FillTable(*FreshTable(data + kMetro, {SampleField("name", T::Text), SampleField("rgn_id", T::Int)}), metro);
+  FillTable(*FreshTable(data + kStreet, {SampleField("name", T::Text), SampleField("rgn_id", T::Int)}),
+            streets);
+  FillTable(*FreshTable(data + kPrcUnit, {SampleField("name", T::Text), SampleField("cbr_code", T::Text),
+                                          SampleField("rate", T::Int)}),
+            {{QStringLiteral("руб."), QStringLiteral("RUR"), 10000},
+             {QStringLiteral("$"), QStringLiteral("USD"), kUsdRate},
+             {QStringLiteral("€"), QStringLiteral("EUR"), kEurRate}});
   GenerateMoscowFlats(data + kFlats, options.MoscowFlats, options.Seed, options.Progress,
                       options.PhotoServer);
   GenerateMoscowRentals(data + kMoscowRentalsFile, options.MoscowRentals, options.Seed + 1, kUsdRate,

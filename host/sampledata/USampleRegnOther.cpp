@@ -1,5 +1,7 @@
 #include "USampleRegnOther.h"
 
+#include "USampleTables.h"
+
 #include "USampleData.h"
 
 #include "UGeoSample.h"
@@ -16,10 +18,6 @@
 namespace {
 
 enum { kCountCottage = 2, kCountCommre = 3 };
-
-TFieldDef F(const char* name, TFieldType type, QVariant def = {}) {
-  return TFieldDef{QString::fromLatin1(name), type, def, false};
-}
 
 // Where an advert lies: the ids of its levels (0 where it names none) and their names.
 struct TAdvertPlace {
@@ -66,24 +64,26 @@ QVariantList PlaceValues(const TAdvertPlace& p) {
 
 std::vector<TFieldDef> PlaceFields() {
   using T = TFieldType;
-  return {F("okrug_id", T::Int),   F("region_id", T::Int),   F("area_id", T::Int),
-          F("place_id", T::Int),   F("street_id", T::Int),   F("rgn_name", T::Text),
-          F("area_name", T::Text), F("place_name", T::Text), F("street_name", T::Text)};
+  return {SampleField("okrug_id", T::Int),    SampleField("region_id", T::Int),
+          SampleField("area_id", T::Int),     SampleField("place_id", T::Int),
+          SampleField("street_id", T::Int),   SampleField("rgn_name", T::Text),
+          SampleField("area_name", T::Text),  SampleField("place_name", T::Text),
+          SampleField("street_name", T::Text)};
 }
 
 // The fields every regional advert ends with.
 std::vector<TFieldDef> TailFields() {
   using T = TFieldType;
-  return {F("prc", T::Int),
-          F("prcunit_id", T::Int, 1),
-          F("phones", T::Text),
-          F("crdt", T::Int),
-          F("updt", T::Int),
-          F("act_id", T::Int, 1),
-          F("is_spec_tariff", T::Int, 0),
-          F("is_owner", T::Int, 0),
+  return {SampleField("prc", T::Int),
+          SampleField("prcunit_id", T::Int, 1),
+          SampleField("phones", T::Text),
+          SampleField("crdt", T::Int),
+          SampleField("updt", T::Int),
+          SampleField("act_id", T::Int, 1),
+          SampleField("is_spec_tariff", T::Int, 0),
+          SampleField("is_owner", T::Int, 0),
 
-          F("cm_fmt", T::Bin)};
+          SampleField("cm_fmt", T::Bin)};
 }
 
 struct TGenerator {
@@ -119,9 +119,7 @@ struct TGenerator {
 
 int Write(const QString& file, const std::vector<TFieldDef>& defs, const std::vector<QVariantList>& rows,
           std::int32_t firstId) {
-  for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
-    if (QFile::exists(f)) CheckDeleteFile(f);
-  auto table = TTableFile::Open(file, defs, true);
+  auto table = FreshTable(file, defs);
   std::vector<int> fields;
   for (const TFieldDef& d : defs) fields.push_back(*table->FieldIndex(d.Name));
   std::size_t done = 0;
@@ -148,17 +146,19 @@ std::vector<TFieldDef> Join(std::vector<TFieldDef> head, const std::vector<TFiel
 
 std::vector<TFieldDef> RegnCommreFields() {
   using T = TFieldType;
-  return Join(PlaceFields(),
-              {F("optp_id", T::Int), F("optp_name", T::Text), F("obtp_id", T::Int), F("obtp_name", T::Text),
-               F("bldaddr", T::Text), F("sq", T::Float), F("parking", T::Int, 0), F("guard", T::Int, 0)});
+  return Join(PlaceFields(), {SampleField("optp_id", T::Int), SampleField("optp_name", T::Text),
+                              SampleField("obtp_id", T::Int), SampleField("obtp_name", T::Text),
+                              SampleField("bldaddr", T::Text), SampleField("sq", T::Float),
+                              SampleField("parking", T::Int, 0), SampleField("guard", T::Int, 0)});
 }
 
 std::vector<TFieldDef> RegnCottageFields() {
   using T = TFieldType;
-  return Join(PlaceFields(),
-              {F("obtp_id", T::Int), F("obtp_name", T::Text), F("pl_s", T::Float), F("pl", T::Float),
-               F("gas", T::Int, 0), F("water", T::Int, 0), F("heat", T::Int, 0), F("sewer", T::Int, 0),
-               F("electro", T::Int, 0), F("guard", T::Int, 0)});
+  return Join(PlaceFields(), {SampleField("obtp_id", T::Int), SampleField("obtp_name", T::Text),
+                              SampleField("pl_s", T::Float), SampleField("pl", T::Float),
+                              SampleField("gas", T::Int, 0), SampleField("water", T::Int, 0),
+                              SampleField("heat", T::Int, 0), SampleField("sewer", T::Int, 0),
+                              SampleField("electro", T::Int, 0), SampleField("guard", T::Int, 0)});
 }
 
 int GenerateRegnCommre(const QString& file, quint32 seed) {

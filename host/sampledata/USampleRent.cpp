@@ -1,5 +1,7 @@
 #include "USampleRent.h"
 
+#include "USampleTables.h"
+
 #include "USampleData.h"
 #include "USampleLists.h"
 #include "datalayer/UDataTypes.h"
@@ -21,10 +23,8 @@ std::vector<TFieldDef> MoscowRentalFields() {
 }
 
 int GenerateMoscowRentals(const QString& file, int count, quint32 seed, int usdRate, int eurRate) {
-  for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
-    if (QFile::exists(f)) CheckDeleteFile(f);
   const std::vector<TFieldDef> defs = MoscowRentalFields();
-  auto table = TTableFile::Open(file, defs, true);
+  auto table = FreshTable(file, defs);
   std::mt19937 rng(seed);
   auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
   auto chance = [&](double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; };

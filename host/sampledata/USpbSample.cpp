@@ -1,5 +1,7 @@
 #include "USpbSample.h"
 
+#include "USampleTables.h"
+
 #include "USampleData.h"
 #include "datalayer/UTableFile.h"
 #include "log/ULog.h"
@@ -20,29 +22,6 @@ const QString kSpbStreet = QStringLiteral("dic_spb_street.zeb");
 
 // Roubles for one unit, times 10000, as the shared currency table keeps them.
 constexpr int kUsdRate = 923456;
-
-TFieldDef F(const char* name, TFieldType type) {
-  return {QString::fromLatin1(name), type, {}, false};
-}
-
-std::shared_ptr<TTableFile> FreshTable(const QString& file, const std::vector<TFieldDef>& fields) {
-  for (const QString& f : {file, file + QStringLiteral("-wal"), file + QStringLiteral("-shm")})
-    if (QFile::exists(f)) CheckDeleteFile(f);
-  return TTableFile::Open(file, fields, true);
-}
-
-void Fill(TTableFile& table, const std::vector<QVariantList>& rows) {
-  std::vector<int> fields;
-  for (const TFieldDef& f : table.Fields())
-    if (!f.System) fields.push_back(*table.FieldIndex(f.Name));
-  std::size_t i = 0;
-  table.InsertMany(fields, [&](TRecordValues& v) {
-    if (i == rows.size()) return false;
-    for (std::size_t k = 0; k < fields.size(); ++k) v[k] = rows[i][qsizetype(k)];
-    ++i;
-    return true;
-  });
-}
 
 const QStringList kNotes = {QStringLiteral("Свободная продажа"),
                             QStringLiteral("Альтернатива"),
@@ -169,10 +148,13 @@ void GenerateSpbDictionaries(const QString& data) {
     for (const QString& s : d.Streets) streets.push_back({s, int(rgn.size())});
   }
   using T = TFieldType;
-  Fill(*FreshTable(data + kSpbRgn, {F("name", T::Text), F("short_name", T::Text), F("area_id", T::Int)}),
-       rgn);
-  Fill(*FreshTable(data + kSpbMetro, {F("name", T::Text), F("rgn_id", T::Int)}), metro);
-  Fill(*FreshTable(data + kSpbStreet, {F("name", T::Text), F("rgn_id", T::Int)}), streets);
+  FillTable(*FreshTable(data + kSpbRgn, {SampleField("name", T::Text), SampleField("short_name", T::Text),
+                                         SampleField("area_id", T::Int)}),
+            rgn);
+  FillTable(*FreshTable(data + kSpbMetro, {SampleField("name", T::Text), SampleField("rgn_id", T::Int)}),
+            metro);
+  FillTable(*FreshTable(data + kSpbStreet, {SampleField("name", T::Text), SampleField("rgn_id", T::Int)}),
+            streets);
 }
 
 int GenerateSpbFlats(const QString& file, int count, quint32 seed,

@@ -2,6 +2,7 @@
 // condition they show filtering the generated adverts as their records say, the placement button's
 // weight, and an order that survives saving and opening again.
 #include "FakePlacementForm.h"
+#include "SearchTestSupport.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -53,12 +54,6 @@ const TMarket kSpb = {"SpbCottageSearchFrameClass", "SpbCottage", "spb_cottage.z
 
 using TAdvert = std::map<QString, std::optional<double>>;
 
-std::vector<int> LayerIds(IDataLayer* layer) {
-  std::vector<int> ids;
-  for (int i = 0; i < layer->RecordCount(); ++i) ids.push_back(*layer->RecIdByIdx(i));
-  return ids;
-}
-
 class CottageSearch : public testing::Test {
  protected:
   void Open(const TMarket& market) {
@@ -72,13 +67,10 @@ class CottageSearch : public testing::Test {
     SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
     Tab = std::make_unique<QWidget>();
     Tab->resize(560, 980);
-    const auto& factories = ComFactories();
-    const auto factory = std::find_if(factories.begin(), factories.end(), [&](const TComObjectFactory* f) {
-      return f->CoclassName() == QLatin1String(market.Coclass);
-    });
-    ASSERT_NE(factory, factories.end());
+    const TComObjectFactory* factory = FindFactory(QLatin1String(market.Coclass));
+    ASSERT_TRUE(factory);
     OleCheck(
-        const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
+        const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
     Host = TParamDepotFrame::Make(Tab.get(), Def.DocumentElement(), Class.Get());
     (new QVBoxLayout(Tab.get()))->addWidget(Host);
     Frame = qobject_cast<TMskCottageSearchFrame*>(Host->InnerFrame());

@@ -1,6 +1,7 @@
 // The wanted adverts search frame with the shipped definition: the phones and words of a wish filter
 // the generated adverts of the remote table as their texts say, over the update date, and the frame
 // shows nothing of prices.
+#include "SearchTestSupport.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -54,14 +55,11 @@ class DemandFilter : public testing::Test {
     Desc.Url = QStringLiteral("tolvar://vym5/iwant/msk/demand/");
     SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
     Tab.resize(560, 980);
-    const auto& factories = ComFactories();
-    const auto factory = std::find_if(factories.begin(), factories.end(), [](const TComObjectFactory* f) {
-      return f->CoclassName() == QLatin1String("DemandSearchFrameClass");
-    });
-    ASSERT_NE(factory, factories.end());
-    EXPECT_EQ((*factory)->ClassName(), QStringLiteral("TDemandSearchClass"));
+    const TComObjectFactory* factory = FindFactory(QLatin1String("DemandSearchFrameClass"));
+    ASSERT_TRUE(factory);
+    EXPECT_EQ(factory->ClassName(), QStringLiteral("TDemandSearchClass"));
     OleCheck(
-        const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
+        const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
     Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
     (new QVBoxLayout(&Tab))->addWidget(Host);
     Frame = qobject_cast<TDemandSearchFrame*>(Host->InnerFrame());

@@ -1,6 +1,7 @@
 // The foreign real estate search frame with the shipped definition: every condition control, set
 // through its widget, filters the generated sample adverts exactly as their records say it should,
 // and the combo boxes take their items from the field table.
+#include "SearchTestSupport.h"
 #include "TestSupport.h"
 
 #include "FornRe/SearchFrame/UFornReSearchFrame.h"
@@ -62,14 +63,11 @@ class FornReFilter : public testing::Test {
     Desc.Url = QStringLiteral("tolvar://vym5/iwant/forn/re/");
     Desc.Kind = 1;
     SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
-    const auto& factories = ComFactories();
-    const auto factory = std::find_if(factories.begin(), factories.end(), [](const TComObjectFactory* f) {
-      return f->CoclassName() == QLatin1String("FornReSearchFrameClass");
-    });
-    ASSERT_NE(factory, factories.end());
-    EXPECT_EQ((*factory)->ClassName(), QLatin1String("TFornReSearchClass"));
+    const TComObjectFactory* factory = FindFactory(QLatin1String("FornReSearchFrameClass"));
+    ASSERT_TRUE(factory);
+    EXPECT_EQ(factory->ClassName(), QLatin1String("TFornReSearchClass"));
     OleCheck(
-        const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
+        const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
     Tab.resize(560, 980);
     Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
     (new QVBoxLayout(&Tab))->addWidget(Host);

@@ -1,6 +1,7 @@
 // The mortgage programmes search frame with the shipped definition: every condition it shows filters
 // the generated programmes as their records say, the order a linking page writes for its advert
 // filters and shows as such, and an order survives saving and opening again.
+#include "SearchTestSupport.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -49,14 +50,11 @@ class IpotekaSearch : public testing::Test {
     Desc.Url = QStringLiteral("tolvar://vym5/iwant/msk/find-ipoteka/cottage/");
     SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
     Tab.resize(560, 980);
-    const auto& factories = ComFactories();
-    const auto factory = std::find_if(factories.begin(), factories.end(), [](const TComObjectFactory* f) {
-      return f->CoclassName() == QLatin1String("IpotekaSearchFrameClass");
-    });
-    ASSERT_NE(factory, factories.end());
-    EXPECT_EQ((*factory)->ClassName(), QStringLiteral("TIpotekaSearchClass"));
+    const TComObjectFactory* factory = FindFactory(QLatin1String("IpotekaSearchFrameClass"));
+    ASSERT_TRUE(factory);
+    EXPECT_EQ(factory->ClassName(), QStringLiteral("TIpotekaSearchClass"));
     OleCheck(
-        const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
+        const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
     Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
     (new QVBoxLayout(&Tab))->addWidget(Host);
     Frame = qobject_cast<TIpotekaSearchFrame*>(Host->InnerFrame());

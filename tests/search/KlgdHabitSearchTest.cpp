@@ -2,6 +2,7 @@
 // definition, every condition control (the districts and streets among them) filters the generated
 // sample adverts exactly as their records say it should, and an order comes back whole.
 #include "PickerTestSupport.h"
+#include "SearchTestSupport.h"
 #include "TestSupport.h"
 
 #include "KlgdHabit/SearchFrame/UKlgdHabitSearchFrame.h"
@@ -64,13 +65,10 @@ struct TAdvert {
 };
 
 TComPtr<IVCLClass> KlgdCoclass(const TXmlNode& searchFrame) {
-  const auto& factories = ComFactories();
-  const auto factory = std::find_if(factories.begin(), factories.end(), [](const TComObjectFactory* f) {
-    return f->CoclassName() == QLatin1String("KlgdHabitSearchFrameClass");
-  });
-  EXPECT_NE(factory, factories.end());
+  const TComObjectFactory* factory = FindFactory(QStringLiteral("KlgdHabitSearchFrameClass"));
+  EXPECT_TRUE(factory);
   TComPtr<IVCLClass> cls;
-  OleCheck(const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, cls.PutVoid()));
+  OleCheck(const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IVCLClass::IID, cls.PutVoid()));
   // As the object factory makes it: from the page's "search-frame" node.
   OleCheck(cls.As<IXMLDefinable>()->Init(MakeDomObject(searchFrame).Get()));
   return cls;

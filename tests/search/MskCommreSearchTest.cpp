@@ -1,6 +1,7 @@
 // The commercial property search frames of Moscow and St Petersburg with the shipped definitions:
 // every condition they show filtering the generated adverts as their records say, and an order that
 // survives saving and opening again.
+#include "SearchTestSupport.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -43,12 +44,6 @@
 
 namespace {
 
-std::vector<int> LayerIds(IDataLayer* layer) {
-  std::vector<int> ids;
-  for (int i = 0; i < layer->RecordCount(); ++i) ids.push_back(*layer->RecIdByIdx(i));
-  return ids;
-}
-
 // A city's market: its definition folder, page, coclass and default order.
 struct TCommreCity {
   const char* Market;
@@ -76,14 +71,11 @@ class MskCommreSearch : public testing::Test {
     Desc.Url = QLatin1String(City.Url);
     SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
     Tab.resize(560, 980);
-    const auto& factories = ComFactories();
-    const auto factory = std::find_if(factories.begin(), factories.end(), [&](const TComObjectFactory* f) {
-      return f->CoclassName() == QLatin1String(City.Coclass);
-    });
-    ASSERT_NE(factory, factories.end());
-    EXPECT_EQ((*factory)->ClassName(), QLatin1String(City.ClassName));
+    const TComObjectFactory* factory = FindFactory(QLatin1String(City.Coclass));
+    ASSERT_TRUE(factory);
+    EXPECT_EQ(factory->ClassName(), QLatin1String(City.ClassName));
     OleCheck(
-        const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
+        const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
     Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
     (new QVBoxLayout(&Tab))->addWidget(Host);
     Frame = qobject_cast<TMskCommreSearchFrame*>(Host->InnerFrame());

@@ -1,6 +1,7 @@
 // The Moscow rentals search frame with the shipped definition: what it leaves out of the flat form,
 // every condition it shows filtering the generated rentals of the remote table as their records say,
 // and an order that survives saving and opening again.
+#include "SearchTestSupport.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -41,12 +42,6 @@
 
 namespace {
 
-std::vector<int> LayerIds(IDataLayer* layer) {
-  std::vector<int> ids;
-  for (int i = 0; i < layer->RecordCount(); ++i) ids.push_back(*layer->RecIdByIdx(i));
-  return ids;
-}
-
 class MskHabitRentSearch : public testing::Test {
  protected:
   void SetUp() override {
@@ -58,14 +53,11 @@ class MskHabitRentSearch : public testing::Test {
     Desc.Kind = 1;
     SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
     Tab.resize(560, 980);
-    const auto& factories = ComFactories();
-    const auto factory = std::find_if(factories.begin(), factories.end(), [](const TComObjectFactory* f) {
-      return f->CoclassName() == QLatin1String("MskHabitRentSearchFrameClass");
-    });
-    ASSERT_NE(factory, factories.end());
-    EXPECT_EQ((*factory)->ClassName(), QStringLiteral("TMskHabitRentSearchClass"));
+    const TComObjectFactory* factory = FindFactory(QLatin1String("MskHabitRentSearchFrameClass"));
+    ASSERT_TRUE(factory);
+    EXPECT_EQ(factory->ClassName(), QStringLiteral("TMskHabitRentSearchClass"));
     OleCheck(
-        const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
+        const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
     Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
     (new QVBoxLayout(&Tab))->addWidget(Host);
     Frame = qobject_cast<TMskHabitRentSearchFrame*>(Host->InnerFrame());

@@ -3,6 +3,7 @@
 // generated sample flats exactly as the records say it should. St Petersburg flats share the form:
 // the same conditions run over the city's own definition and adverts.
 #include "FakePlacementForm.h"
+#include "SearchTestSupport.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -82,12 +83,6 @@ const char* const kNumbers[] = {
     "phone_line", "san_id",  "crdt",       "updt",     "act_id",     "is_owner",
     "mortgage",   "nova",    "free_sale"};
 
-std::vector<int> LayerIds(IDataLayer* layer) {
-  std::vector<int> ids;
-  for (int i = 0; i < layer->RecordCount(); ++i) ids.push_back(*layer->RecIdByIdx(i));
-  return ids;
-}
-
 // A market of flats on this form: its definition folder, page address and coclass.
 struct TMarket {
   const char* Folder;  // also the prefix of its files
@@ -119,14 +114,11 @@ class HabitSearch : public testing::Test {
     SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
     Tab.resize(560, 980);
     // The frame comes from the library's own coclass, as the search tab gets it.
-    const auto& factories = ComFactories();
-    const auto factory = std::find_if(factories.begin(), factories.end(), [this](const TComObjectFactory* f) {
-      return f->CoclassName() == QLatin1String(Market.Coclass);
-    });
-    ASSERT_NE(factory, factories.end());
-    EXPECT_EQ((*factory)->ClassName(), QLatin1String(Market.AutoClass));
+    const TComObjectFactory* factory = FindFactory(QLatin1String(Market.Coclass));
+    ASSERT_TRUE(factory);
+    EXPECT_EQ(factory->ClassName(), QLatin1String(Market.AutoClass));
     OleCheck(
-        const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
+        const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
     Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
     (new QVBoxLayout(&Tab))->addWidget(Host);
     Frame = qobject_cast<TMskHabitSearchFrame*>(Host->InnerFrame());

@@ -2,6 +2,7 @@
 // button, and every condition it shows, set through its widget, filtering the generated apartments
 // (all conditions) and complexes (those of a complex) exactly as their records say; an order
 // survives saving and opening again.
+#include "SearchTestSupport.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -42,12 +43,6 @@
 
 namespace {
 
-std::vector<int> LayerIds(IDataLayer* layer) {
-  std::vector<int> ids;
-  for (int i = 0; i < layer->RecordCount(); ++i) ids.push_back(*layer->RecIdByIdx(i));
-  return ids;
-}
-
 class MskNovaSearch : public testing::Test {
  protected:
   void SetUp() override {
@@ -59,14 +54,11 @@ class MskNovaSearch : public testing::Test {
     Desc.Kind = 1;
     SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
     Tab.resize(560, 980);
-    const auto& factories = ComFactories();
-    const auto factory = std::find_if(factories.begin(), factories.end(), [](const TComObjectFactory* f) {
-      return f->CoclassName() == QLatin1String("MskNovaSearchFrameClass");
-    });
-    ASSERT_NE(factory, factories.end());
-    EXPECT_EQ((*factory)->ClassName(), QStringLiteral("TMskNovaSearchClass"));
+    const TComObjectFactory* factory = FindFactory(QLatin1String("MskNovaSearchFrameClass"));
+    ASSERT_TRUE(factory);
+    EXPECT_EQ(factory->ClassName(), QStringLiteral("TMskNovaSearchClass"));
     OleCheck(
-        const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
+        const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
     Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
     (new QVBoxLayout(&Tab))->addWidget(Host);
     Frame = qobject_cast<TMskNovaSearchFrame*>(Host->InnerFrame());

@@ -2,6 +2,7 @@
 // the flat form, every condition it shows filtering the generated adverts of the remote table as
 // their records say, a place chosen in the place picker narrowing the result to exactly the adverts
 // its count promised, the place button's look, and an order that survives saving and opening again.
+#include "SearchTestSupport.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -118,14 +119,11 @@ class RegnHabitSearch : public testing::TestWithParam<TMarket> {
     Desc.Url = QLatin1String(GetParam().Url);
     Desc.Kind = 1;
     SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
-    const auto& factories = ComFactories();
-    const auto factory = std::find_if(factories.begin(), factories.end(), [](const TComObjectFactory* f) {
-      return f->CoclassName() == QLatin1String(GetParam().Coclass);
-    });
-    ASSERT_NE(factory, factories.end());
-    EXPECT_EQ((*factory)->ClassName(), QLatin1String(GetParam().AutoClass));
+    const TComObjectFactory* factory = FindFactory(QLatin1String(GetParam().Coclass));
+    ASSERT_TRUE(factory);
+    EXPECT_EQ(factory->ClassName(), QLatin1String(GetParam().AutoClass));
     OleCheck(
-        const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
+        const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
     Tab.resize(560, 980);
     Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
     (new QVBoxLayout(&Tab))->addWidget(Host);

@@ -2,6 +2,7 @@
 // areas of the area tree among them, filters the generated sample adverts exactly as their records
 // say it should, and an order with its areas comes back whole.
 #include "PickerTestSupport.h"
+#include "SearchTestSupport.h"
 #include "TestSupport.h"
 
 #include "RegnHabit/SearchFrame/URegnPlacementQueryForm.h"
@@ -69,14 +70,11 @@ class RegnNovaFilter : public testing::Test {
     Desc.DefaultAreaList = QStringLiteral("1-");
     Desc.CountField = QStringLiteral("count");
     SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
-    const auto& factories = ComFactories();
-    const auto factory = std::find_if(factories.begin(), factories.end(), [](const TComObjectFactory* f) {
-      return f->CoclassName() == QLatin1String("RegnNovaSearchFrameClass");
-    });
-    ASSERT_NE(factory, factories.end());
-    EXPECT_EQ((*factory)->ClassName(), QLatin1String("TRegnNovaSearchClass"));
+    const TComObjectFactory* factory = FindFactory(QLatin1String("RegnNovaSearchFrameClass"));
+    ASSERT_TRUE(factory);
+    EXPECT_EQ(factory->ClassName(), QLatin1String("TRegnNovaSearchClass"));
     OleCheck(
-        const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
+        const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
     static const bool generated = [] {
       TSampleOptions options;
       options.Folder = ExePath();

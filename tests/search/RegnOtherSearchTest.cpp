@@ -2,6 +2,7 @@
 // every condition they show filtering the generated adverts as their records say, a chosen place list
 // finding exactly what the place picker counts, the operation told by its item's text, the place button
 // bold with the chosen places as its hint, and an order that survives saving and opening again.
+#include "SearchTestSupport.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -70,12 +71,6 @@ const char* const kPlaceFields[] = {"okrug_id", "region_id", "area_id", "place_i
 
 using TAdvert = std::map<QString, std::optional<double>>;
 
-std::vector<int> LayerIds(IDataLayer* layer) {
-  std::vector<int> ids;
-  for (int i = 0; i < layer->RecordCount(); ++i) ids.push_back(*layer->RecIdByIdx(i));
-  return ids;
-}
-
 QString PlaceXml(const QString& caption, int okrug, int region, int area, int place, int street) {
   auto id = [](int v) { return v > 0 ? QString::number(v) : QString(); };
   return QStringLiteral(
@@ -102,14 +97,11 @@ class RegnOtherSearch : public testing::Test {
     Desc.Url = QLatin1String(market.Url);
     SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
     Tab.resize(560, 980);
-    const auto& factories = ComFactories();
-    const auto factory = std::find_if(factories.begin(), factories.end(), [&](const TComObjectFactory* f) {
-      return f->CoclassName() == QLatin1String(market.Coclass);
-    });
-    ASSERT_NE(factory, factories.end());
-    EXPECT_EQ((*factory)->ClassName(), QLatin1String(market.ClassName));
+    const TComObjectFactory* factory = FindFactory(QLatin1String(market.Coclass));
+    ASSERT_TRUE(factory);
+    EXPECT_EQ(factory->ClassName(), QLatin1String(market.ClassName));
     OleCheck(
-        const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
+        const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
     Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
     (Tab.layout() ? Tab.layout() : new QVBoxLayout(&Tab))->addWidget(Host);
     Frame = Host->InnerFrame();

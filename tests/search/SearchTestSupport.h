@@ -1,9 +1,33 @@
 #pragma once
-// A coclass stand-in for the search tests: it answers one frame class.
+// What the search tests share: a coclass stand-in that answers one frame class, the library's own
+// coclass factories, and a layer's records.
+
+#include "main/UComServer.h"
 
 #include "VymFrameLib/VymInterfaces.h"
 
+#include "com/UComRuntime.h"
+#include "datalayer/IDataLayer.h"
+
 #include <QMetaObject>
+
+#include <algorithm>
+#include <vector>
+
+// The library's factory of the coclass of that name, or null.
+inline const TComObjectFactory* FindFactory(const QString& coclass) {
+  const auto& factories = ComFactories();
+  const auto it = std::find_if(factories.begin(), factories.end(),
+                               [&](const TComObjectFactory* f) { return f->CoclassName() == coclass; });
+  return it == factories.end() ? nullptr : *it;
+}
+
+// The ids of a layer's records, in its order.
+inline std::vector<int> LayerIds(IDataLayer* layer) {
+  std::vector<int> ids;
+  for (int i = 0; i < layer->RecordCount(); ++i) ids.push_back(*layer->RecIdByIdx(i));
+  return ids;
+}
 
 class TFrameClass : public IVCLClass {
  public:

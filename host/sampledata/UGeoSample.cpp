@@ -180,7 +180,8 @@ class TBuilder {
         const int areaNode = add(area.Name, regionNode, 0);
         for (const TGeoSampleItem& place : Sample.Places)
           if (place.Area == area.Id)
-            add(place.Name, areaNode, kAdvertsPerStep * std::max(0, Roll(6, std::uint32_t(place.Id), 0, 8) - 3));
+            add(place.Name, areaNode,
+                kAdvertsPerStep * std::max(0, Roll(6, std::uint32_t(place.Id), 0, 8) - 3));
       }
     }
   }

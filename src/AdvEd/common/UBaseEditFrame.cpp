@@ -218,7 +218,7 @@ void TBaseEditFrame::WMAddNextPhoto() {
 void TBaseEditFrame::LoadSequence() {
   IDataLayer* layer = GetDataLayer();
   VYM_ASSERT(layer);
-  LoadRecord();
+  TBaseEditFrame::LoadRecord();
   Depot->SetActive(false);
   BrokersDepot->SetActive(false);
   TXmlDocument doc;
@@ -226,7 +226,7 @@ void TBaseEditFrame::LoadSequence() {
                                : (doc = TXmlDocument::WithRoot(QStringLiteral("params"))).DocumentElement();
   // A new advert has no fields yet: every field of the table gets its empty element.
   if (RecId < 0)
-    for (int f = 0; f < layer->FieldCount(); ++f) params.AppendElement(layer->FieldName(f));
+    for (int f = 1; f <= layer->FieldCount(); ++f) params.AppendElement(layer->FieldName(f));
   if (AgentsLayer) EnsureBroker(layer, AgentsLayer, RecId, kDefaultBrokerName, params);
   FixLoadedParams(params);
   if (const TXmlNode photos = params.SelectSingleNode(QStringLiteral("//photos")))

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -132,7 +133,8 @@ class TTestPage : public IAdvEditPage {
 
 class Editors : public testing::Test {
  protected:
-  void Open(const TEditorRow& row, const QString& records = QString()) {
+  // Without: a field the table lacks.
+  void Open(const TEditorRow& row, const QString& records = QString(), const QString& without = QString()) {
     Row = &row;
     const QString table =
         Folder.Write(QStringLiteral("brokers/brokers-table.xml"),
@@ -143,10 +145,16 @@ class Editors : public testing::Test {
     Wrap->SetInitXml(
         QStringLiteral("<data-layer class='DL.DataLayer'><table class='DL.XMLTable'>%1<records>%2</records>"
                        "</table></data-layer>")
-            .arg(AdvertFields(row.Rent), records));
+            .arg(AdvertFields(row.Rent).remove(
+                     QRegularExpression(QStringLiteral("<field name=\"%1\"[^>]*/>").arg(without))),
+                 records));
     Wrap->SetActive(true);
     Grid = std::make_unique<TDataLayerGrid>();
     Grid->SetContent(Wrap.get());
+    Grid->SetViewXML(QStringLiteral(
+        "<data-layer class='DL.DataLayer'><table class='DL.XMLTable'><fields><field name='order'/>"
+        "<field name='fieldname'/><field name='caption'/></fields><records>"
+        "<record order='0' fieldname='cm' caption='Примечание'/></records></table></data-layer>"));
     Desc.Kind = int(row.Kind);
     Desc.Title = QStringLiteral("Квартиры");
   }
@@ -408,5 +416,213 @@ TEST_P(Checks, ARefusedFieldNamesItselfKeepsWhatWasTypedAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, Checks, testing::ValuesIn(kChecks));
+
+// A stored advert every check lets pass.
+QString Advert(const QString& extra = QString()) {
+  return QStringLiteral(
+             "<record aptp_id='1' area_id='1' tlrmqt='2' rgn_id='1' street_id='1' bldflr='2' bldht='5' "
+             "sqtl='500' prc='5000' prcunit_id='1' phones='8-495-123-4567' %1/>")
+      .arg(extra);
+}
+
+void PressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QApplication::sendEvent(w, &press);
+}
+
+TEST_F(Editors, ANewAdvertOffersAnotherAndThePageListsTheSavedOne) {
+  Open(kRows[0]);
+  Edit(-2);
+  EXPECT_TRUE(Form->addButton->isVisibleTo(Form.get()));
+  EXPECT_FALSE(Form->prevButton->isVisibleTo(Form.get()));
+  EXPECT_FALSE(Form->nextButton->isVisibleTo(Form.get()));
+  FillAll();
+  Form->addButton->click();
+  EXPECT_EQ(Page.Changes, 1);
+  EXPECT_EQ(Count(), 1);
+  EXPECT_EQ(Frame->RecId, -2);
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral("добавление")));
+  EXPECT_TRUE(Frame->tlrmqtEdit->text().isEmpty());
+  EXPECT_FALSE(Frame->Changed());
+  // The second one is saved and closes the dialog.
+  FillAll();
+  Save();
+  EXPECT_EQ(Form->result(), QDialog::Accepted);
+  EXPECT_EQ(Count(), 2);
+  EXPECT_TRUE(Form->SavedAny());
+}
+
+TEST_F(Editors, MovingSavesFirstAndAFailedCheckStaysOnTheRecord) {
+  Open(kRows[0], Advert(QStringLiteral("cm='первая'")) + Advert(QStringLiteral("cm='вторая'")) +
+                     Advert(QStringLiteral("cm='третья'")));
+  const int first = *Layer()->RecIdByIdx(0), second = *Layer()->RecIdByIdx(1),
+            third = *Layer()->RecIdByIdx(2);
+  Grid->SetCurRecId(first);
+  Edit(first);
+  ExpectLoaded();
+  EXPECT_FALSE(Form->addButton->isVisibleTo(Form.get()));
+  EXPECT_FALSE(Form->prevButton->isEnabled());
+  EXPECT_TRUE(Form->nextButton->isEnabled());
+
+  Frame->sqtlEdit->setText(QStringLiteral("5"));
+  Form->nextButton->click();
+  EXPECT_EQ(Dialogs.Texts(TDialogKind::Warning),
+            QStringList{QStringLiteral("Значение поля \"Общая\" должно быть в пределах от 11 до 1000")});
+  EXPECT_EQ(Frame->RecId, first);
+  EXPECT_EQ(Grid->GetCurRecId(), first);
+  EXPECT_EQ(Frame->cmEdit->text(), QStringLiteral("первая"));
+
+  Frame->sqtlEdit->setText(QStringLiteral("50.5"));
+  Form->nextButton->click();
+  EXPECT_EQ(Field(first, "sqtl"), QStringLiteral("505"));
+  EXPECT_EQ(Frame->RecId, second);
+  EXPECT_EQ(Grid->GetCurRecId(), second);
+  EXPECT_EQ(Frame->cmEdit->text(), QStringLiteral("вторая"));
+  EXPECT_TRUE(Form->prevButton->isEnabled());
+  Form->nextButton->click();
+  EXPECT_EQ(Frame->RecId, third);
+  EXPECT_FALSE(Form->nextButton->isEnabled());
+  Form->prevButton->click();
+  EXPECT_EQ(Frame->cmEdit->text(), QStringLiteral("вторая"));
+  EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral("редактирование")));
+}
+
+TEST_F(Editors, ARecordKeepsItsOwnKindAndOneOfNoKindTakesThePages) {
+  // A flat frame that moves on to a room and to a record of no known kind.
+  Open(kRows[0], Advert() +
+                     Advert(QStringLiteral("slrmqt='1'"))
+                         .replace(QStringLiteral("aptp_id='1' area_id='1'"),
+                                  QStringLiteral("aptp_id='2' area_id='1'")) +
+                     Advert().remove(QStringLiteral("aptp_id='1' area_id='1'")));
+  const int room = *Layer()->RecIdByIdx(1), none = *Layer()->RecIdByIdx(2);
+  Edit(*Layer()->RecIdByIdx(0));
+  Form->nextButton->click();
+  ASSERT_EQ(Frame->RecId, room);
+  Frame->cmEdit->setText(QStringLiteral("комната"));
+  Form->nextButton->click();
+  EXPECT_EQ(Field(room, "cm"), QStringLiteral("комната"))
+      << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
+  EXPECT_EQ(Field(room, "aptp_id"), QStringLiteral("2"));
+  EXPECT_EQ(Field(room, "area_id"), QStringLiteral("1"));
+  ASSERT_EQ(Frame->RecId, none);
+  Save();
+  EXPECT_EQ(Field(none, "aptp_id"), QStringLiteral("1"));
+  EXPECT_EQ(Field(none, "area_id"), QStringLiteral("1"));
+}
+
+TEST_F(Editors, ClosingAChangedAdvertAsksAndNoKeepsEveryEntry) {
+  Open(kRows[0], Advert());
+  const int id = *Layer()->RecIdByIdx(0);
+  Edit(id);
+  // Unchanged: nothing is asked.
+  PressKey(Form.get(), Qt::Key_Escape);
+  EXPECT_FALSE(Form->isVisible());
+  EXPECT_TRUE(Dialogs.Records().empty());
+
+  Edit(id);
+  Frame->cmEdit->setText(QStringLiteral("передумал"));
+  EXPECT_TRUE(Frame->Changed());
+  Dialogs.Answer(TDialogAnswer::No);
+  PressKey(Form.get(), Qt::Key_Escape);
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_EQ(Frame->cmEdit->text(), QStringLiteral("передумал"));
+  EXPECT_EQ(Dialogs.Records().back().Text, QStringLiteral("Отменить изменения?"));
+  Dialogs.Answer(TDialogAnswer::Yes);
+  Form->Button1->click();
+  EXPECT_FALSE(Form->isVisible());
+  EXPECT_EQ(Field(id, "cm"), QString());
+}
+
+TEST_F(Editors, CtrlEnterSavesAsTheButtonDoes) {
+  Open(kRows[0], Advert());
+  const int id = *Layer()->RecIdByIdx(0);
+  Edit(id);
+  Frame->bldhtEdit->setText(QStringLiteral("1"));
+  PressKey(Form.get(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_EQ(Dialogs.Texts(TDialogKind::Warning).size(), 1);
+  Frame->bldhtEdit->setText(QStringLiteral("17"));
+  PressKey(Form.get(), Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(Form->result(), QDialog::Accepted);
+  EXPECT_EQ(Field(id, "bldht"), QStringLiteral("17"));
+}
+
+TEST_F(Editors, AfterAFailedLoadNothingIsSavedOrMovedUntilALoadSucceeds) {
+  // A table without "broker_ruid": the agent block cannot load.
+  Open(kRows[0], Advert() + Advert(), QStringLiteral("broker_ruid"));
+  const int first = *Layer()->RecIdByIdx(0);
+  const auto before = Snapshot(first);
+  Edit(first);
+  // Just opened: nothing to repeat.
+  EXPECT_TRUE(Form->PanelError->isVisibleTo(Form.get()));
+  EXPECT_TRUE(Form->ErrorLabel->text().startsWith(QStringLiteral("Ошибка с кодом ")));
+  EXPECT_FALSE(Form->RestartButton->isVisibleTo(Form.get()));
+  Save();
+  Form->nextButton->click();
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_EQ(Count(), 2);
+  EXPECT_EQ(Snapshot(first), before);
+  EXPECT_TRUE(Dialogs.Records().empty());
+}
+
+TEST_F(Editors, AFailedSaveWritesNothingAndLeavesTheAdvertChanged) {
+  // A table without "area_id": the save stops at its fixed fields.
+  Open(kRows[0], QString(), QStringLiteral("area_id"));
+  Edit(-2);
+  FillAll();
+  Save();
+  ASSERT_EQ(Dialogs.Records().size(), 1u);
+  EXPECT_EQ(Dialogs.Records()[0].Caption, QStringLiteral("Неверные данные"));
+  EXPECT_EQ(Count(), 0);
+  EXPECT_TRUE(Frame->Changed());
+  EXPECT_FALSE(Layer()->Editing());
+  EXPECT_EQ(Frame->tlrmqtEdit->text(), QStringLiteral("3"));
+  // So closing still asks.
+  Dialogs.Answer(TDialogAnswer::No);
+  Form->Button1->click();
+  EXPECT_TRUE(Form->isVisible());
+}
+
+TEST_F(Editors, TheRentalEditorHandsAFailedSaveToTheErrorPanelWithARetry) {
+  Open(kRows[4], QString(), QStringLiteral("area_id"));
+  Edit(-2);
+  FillAll();
+  Save();
+  EXPECT_TRUE(Dialogs.Records().empty());
+  EXPECT_TRUE(Form->PanelError->isVisibleTo(Form.get()));
+  EXPECT_TRUE(Form->RestartButton->isVisibleTo(Form.get()));
+  EXPECT_TRUE(Frame->Changed());
+  Form->RestartButton->click();
+  EXPECT_TRUE(Form->PanelError->isVisibleTo(Form.get()));
+  EXPECT_EQ(Count(), 0);
+}
+
+TEST_F(Editors, TheRentalEditorWritesPhonesNormalised) {
+  Open(kRows[4]);
+  Edit(-2);
+  FillAll();
+  Frame->ePhones->setText(QStringLiteral("1234567, 8 495 1234567"));
+  Save();
+  ASSERT_EQ(Count(), 1);
+  EXPECT_EQ(Field(Frame->RecId, "phones"), QStringLiteral("123-4567, 8-495-123-4567"));
+}
+
+TEST_F(Editors, ANoteOfANewBuildingAsksForItsStatus) {
+  Open(kRows[0]);
+  Edit(-2);
+  FillAll();
+  Frame->fltstComboBox->setCurrentIndex(0);
+  Frame->cmEdit->setText(QStringLiteral("Новостройка у парка"));
+  Dialogs.Answer(TDialogAnswer::No);
+  Save();
+  EXPECT_EQ(Count(), 0);
+  EXPECT_EQ(Frame->fltstComboBox->currentText(), QStringLiteral("НОВОСТРОЙКА"));
+  EXPECT_EQ(Form->focusWidget(), Frame->fltstComboBox);
+  EXPECT_TRUE(Frame->Changed());
+  // With the status chosen the note passes.
+  Save();
+  EXPECT_EQ(Count(), 1);
+}
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "AdvEd/Photo/UPhotoSelectionFrame.h"
 #include "AdvEd/common/UAdvEditForm.h"
 #include "AdvEd/common/UAdvUtils.h"
+#include "common/GoogleMap/UGoogleMapFrame.h"
 #include "common/photo/UPhotoUtils.h"
 
 #include "datalayer/UDataLayerFactory.h"
@@ -623,6 +624,17 @@ TEST_F(Editors, ANoteOfANewBuildingAsksForItsStatus) {
   // With the status chosen the note passes.
   Save();
   EXPECT_EQ(Count(), 1);
+}
+
+TEST(GoogleMapForm, IsAMapWindowThatItsCloseButtonEnds) {
+  TGoogleMapForm form(nullptr);
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Карта"));
+  EXPECT_EQ(form.minimumSize(), QSize(700, 600));
+  EXPECT_EQ(form.FormStorage().SectionName(), QStringLiteral("GoogleMapForm"));
+  EXPECT_TRUE(form.FormStorage().IniFile().endsWith(QStringLiteral("VymGUI.ini")));
+  form.setResult(QDialog::Accepted);
+  form.MapFrame->CloseButton->click();
+  EXPECT_EQ(form.result(), QDialog::Rejected);
 }
 
 }  // namespace

@@ -87,7 +87,7 @@ void TBaseEditFrame::CreateForm() {
   ePhones->setObjectName(QStringLiteral("ePhones"));
   ePhones->setMaxLength(150);
   LabelPhones->setBuddy(ePhones);
-  PhoneEditKeyPress(ePhones);
+  ePhonesKeyPress();
   PhsButton = new QPushButton(QStringLiteral("..."), this);
   PhsButton->setObjectName(QStringLiteral("PhsButton"));
   PhsButton->setToolTip(QStringLiteral("Выбрать агента с его телефонами"));
@@ -622,6 +622,10 @@ void TBaseEditFrame::ComboBoxEditDblClick(QWidget* control) {
     combo->setCurrentIndex(-1);
     if (combo->isEditable()) combo->setEditText(QString());
   }
+}
+
+void TBaseEditFrame::ePhonesKeyPress() {
+  PhoneEditKeyPress(ePhones);
 }
 
 bool TBaseEditFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -626,6 +626,52 @@ TEST_F(Editors, ANoteOfANewBuildingAsksForItsStatus) {
   EXPECT_EQ(Count(), 1);
 }
 
+TEST_F(Editors, NumericEditsTakeOnlyNumbersAndListsCompleteWhatIsTyped) {
+  Open(kRows[0]);
+  Edit(-2);
+  Type(Frame->tlrmqtEdit, QStringLiteral("2a -5"));
+  EXPECT_EQ(Frame->tlrmqtEdit->text(), QStringLiteral("25"));
+  Type(Frame->sqtlEdit, QStringLiteral("54,5,7"));
+  EXPECT_EQ(Frame->sqtlEdit->text(), QStringLiteral("54.57"));
+  // Pasted text that is no number does not stay.
+  Frame->bldhtEdit->setText(QStringLiteral("девять"));
+  EXPECT_TRUE(Frame->bldhtEdit->text().isEmpty());
+
+  auto* far = Frame->farComboBox;
+  Type(far->lineEdit(), QStringLiteral("1"));
+  EXPECT_EQ(far->currentText(), QStringLiteral("10 мин пешком"));
+  EXPECT_EQ(far->lineEdit()->selectedText(), QStringLiteral("0 мин пешком"));
+  far->lineEdit()->clear();
+  Type(far->lineEdit(), QStringLiteral("ф"));
+  EXPECT_TRUE(far->currentText().isEmpty());
+  // A street that the list lacks stays as typed.
+  auto* street = qobject_cast<QComboBox*>(Frame->strComboBox);
+  ASSERT_TRUE(street);
+  Type(street->lineEdit(), QStringLiteral("ул. Чк"));
+  EXPECT_EQ(street->currentText(), QStringLiteral("ул. Чкалова"));
+  street->lineEdit()->clear();
+  Type(street->lineEdit(), QStringLiteral("Безымянная"));
+  EXPECT_EQ(street->currentText(), QStringLiteral("Безымянная"));
+}
+
+TEST_F(Editors, PhotosMemoAndAgencyOfAnAdvertStayAsTheyWere) {
+  Open(kRows[0], Advert(QStringLiteral("photos='3,17' user_memo='звонить вечером' agency='Дом'")));
+  const int id = *Layer()->RecIdByIdx(0);
+  Edit(id);
+  EXPECT_EQ(Frame->PhotoSelectionFrame->GetPhotoIds(), QStringLiteral("3,17"));
+  EXPECT_EQ(Frame->memoUserMemo->toPlainText(), QStringLiteral("звонить вечером"));
+  Save();
+  EXPECT_EQ(Field(id, "photos"), QStringLiteral("3,17"));
+  EXPECT_EQ(Field(id, "user_memo"), QStringLiteral("звонить вечером"));
+  EXPECT_EQ(Field(id, "agency"), QStringLiteral("Дом"));
+  // The agency is remembered for adverts that have none.
+  EXPECT_EQ(GetAdvSetup().AgencyName(), QStringLiteral("Дом"));
+  Edit(-2);
+  FillAll();
+  Save();
+  EXPECT_EQ(Field(Frame->RecId, "agency"), QStringLiteral("Дом"));
+}
+
 TEST(GoogleMapForm, IsAMapWindowThatItsCloseButtonEnds) {
   TGoogleMapForm form(nullptr);
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Карта"));

@@ -12,6 +12,7 @@
 
 #include "datalayer/UDataLayerFactory.h"
 #include "datalayer/UDataLayerWrap.h"
+#include "datalayer/USqlite.h"
 #include "grid/UDataLayerGrid.h"
 #include "log/ULog.h"
 #include "ui/UXMLDepot.h"
@@ -20,6 +21,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -670,6 +672,37 @@ TEST_F(Editors, PhotosMemoAndAgencyOfAnAdvertStayAsTheyWere) {
   FillAll();
   Save();
   EXPECT_EQ(Field(Frame->RecId, "agency"), QStringLiteral("Дом"));
+}
+
+TEST_F(Editors, ALockedTableRefusesTheSaveWithItsErrorAndKeepsWhatWasTyped) {
+  Open(kRows[0]);
+  const QString def =
+      Folder.Write(QStringLiteral("adverts.xml"),
+                   QStringLiteral("<data-layer class='DL.DataLayer'><table class='DL.ZEBFile' create='1'>"
+                                  "<local-path>.</local-path><file>adverts.zeb</file>%1</table></data-layer>")
+                       .arg(AdvertFields(false))
+                       .toUtf8());
+  Wrap->SetInitNode(TXmlDocument::Load(def).DocumentElement());
+  Wrap->SetActive(true);
+  Grid->SetContent(Wrap.get());
+  Edit(-2);
+  ExpectLoaded();
+  FillAll();
+  // Another program holds the file for writing.
+  TSqlConnection other(Folder.File(QStringLiteral("adverts.zeb")), TSqlConnection::TMode::ReadWrite);
+  TSqlStatement(other, QStringLiteral("BEGIN EXCLUSIVE")).Run();
+  Save();
+  TSqlStatement(other, QStringLiteral("ROLLBACK")).Run();
+  ASSERT_EQ(Dialogs.Records().size(), 1u);
+  EXPECT_EQ(Dialogs.Records()[0].Caption, QStringLiteral("Неверные данные"));
+  EXPECT_FALSE(Dialogs.Records()[0].Text.isEmpty());
+  EXPECT_TRUE(Form->isVisible());
+  EXPECT_TRUE(Frame->Changed());
+  EXPECT_EQ(Count(), 0);
+  for (const auto& [name, value] : Expected) EXPECT_EQ(Shown(name), value) << name.toStdString();
+  // Once the file is free the same entries are saved.
+  Save();
+  EXPECT_EQ(Count(), 1);
 }
 
 TEST(GoogleMapForm, IsAMapWindowThatItsCloseButtonEnds) {

@@ -204,11 +204,14 @@ void TBasePageFrame::BuildBottomPanel() {
   commands->addWidget(MarkedCountLabel);
   commands->addWidget(FilteredCheckBox);
 
-  cbSaleMark = Named(new QComboBox(CommandPanel), "cbSaleMark");
+  // The sale panel holds the sale mark, so that a page without marks hides the one panel.
+  SalePanel = MakePanel(CommandPanel, "SalePanel");
+  cbSaleMark = Named(new QComboBox(SalePanel), "cbSaleMark");
   cbSaleMark->setToolTip(QStringLiteral("Отметка о продаже"));
   cbSaleMark->addItems(
       {QString(), QStringLiteral("продается"), QStringLiteral("аванс/задаток"), QStringLiteral("продана")});
-  commands->addWidget(cbSaleMark);
+  MakeBox(SalePanel, Qt::Horizontal)->addWidget(cbSaleMark);
+  commands->addWidget(SalePanel);
   commands->addStretch(1);
   bottom->addWidget(CommandPanel);
 

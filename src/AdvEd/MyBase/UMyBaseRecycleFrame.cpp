@@ -228,6 +228,10 @@ bool TMyBaseRecycleFrame::GridKeyDown(QKeyEvent*) {
 
 void TMyBaseRecycleFrame::resizeEvent(QResizeEvent* event) {
   TBasePageFrame::resizeEvent(event);
+  FormResize();
+}
+
+void TMyBaseRecycleFrame::FormResize() {
   PostMessage(this, WM_APPLYVIEW);
 }
 

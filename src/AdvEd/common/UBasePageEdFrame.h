@@ -112,7 +112,10 @@ class TBasePageEdFrame : public TBasePageFrame, public IAdvEditPage {
   void GetDetailDep2ParXsl(QString& alias) override { alias = QStringLiteral("AdvDetailDep2Par.xsl"); }
   bool IsGraySaleMark(int index) override;
   void SetSaleMark(int recId, int value) override;
+  void ShowWebMap(const QString& strId, const QString& bldAddr) override;
   void cbSaleMarkChange() override {}
+  // The import button only opens its menu.
+  void ActionImportExecute() {}
   void MarksChanged(bool fromGrid) override;
 
   void GridDrawCellText(int col, int row, TCellPaint& paint);
@@ -144,6 +147,10 @@ class TBasePageEdFrame : public TBasePageFrame, public IAdvEditPage {
  private:
   void BuildOwnForm();
   void BuildOwnActions();
+  void WMAddRecord();
+  void WMEditRecord(int recId);
+  void WMBaseChanged();
+  void WMClearMarks();
   void WMOpenRecord();
   void WMDepotChanged();
 };

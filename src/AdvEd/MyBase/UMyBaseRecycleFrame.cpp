@@ -187,13 +187,16 @@ void TMyBaseRecycleFrame::RunOnRecords(bool restore, TAction* action) {
   ShowErrorAction(false, QStringLiteral("Возникла ошибка"));
   if (ids.empty())
     if (const std::optional<int> current = Grid->GetCurRecId()) ids.push_back(*current);
-  try {
+  {
+    // One transaction; a failure keeps the records done before it, as the person saw them go.
     TDisabledControls batch(*DLW);
-    for (int id : ids) DeleteRec(id, restore, true);
+    try {
+      for (int id : ids) DeleteRec(id, restore, true);
+    } catch (const std::exception& e) {
+      LogException(e);
+      ShowErrorAction(true, QStringLiteral("Ошибка с кодом %1").arg(ExceptionHelpContext(e)));
+    }
     batch.Commit();
-  } catch (const std::exception& e) {
-    LogException(e);
-    ShowErrorAction(true, QStringLiteral("Ошибка с кодом %1").arg(ExceptionHelpContext(e)));
   }
   DLW->Refresh();
   SetFocusOnGrid();

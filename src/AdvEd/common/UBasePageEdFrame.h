@@ -128,6 +128,7 @@ class TBasePageEdFrame : public TBasePageFrame, public IAdvEditPage {
   void ActionAddTestRecordExecute();
   // Runs a command; on a page over an online layer a failure shows the error-action panel instead.
   void RunOrShowError(const std::function<void()>& command);
+  void ArchiveAll(const std::vector<int>& ids);
   bool HasRecords() const;
   // The field id, which must exist: an assertion with the caller's line otherwise.
   int CheckFieldId(const std::optional<int>& id, int line) const;

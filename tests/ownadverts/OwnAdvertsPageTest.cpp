@@ -27,9 +27,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +46,7 @@ namespace {
 class TFlatsPage : public TMskHabitEdWithImportFrame {
  public:
   using TBasePageEdFrame::IsGraySaleMark;
+  void SetSaleMarkForTest(int recId, int value) { SetSaleMark(recId, value); }
   using TBasePageFrame::ActionClearAllMarks;
   using TBasePageFrame::ActionMarkAll;
   using TBasePageFrame::ActionSetup;
@@ -443,6 +446,43 @@ TEST_F(OwnAdvertsPage, TheSettingsHaveTheAgentsTab) {
   timer->start();
   ASSERT_TRUE(Page->ActionSetup->Execute());
   EXPECT_TRUE(seen) << F.Dialogs.Texts(TDialogKind::Exception).join(u'\n').toStdString();
+}
+
+// The same page over an online layer: failing commands show the error panel instead of raising.
+class TOnlineFlatsPage : public TFlatsPage {
+ public:
+  using TBasePageFrame::ButtonReplyAction;
+  using TBasePageFrame::ErrorActionLabel;
+  using TBasePageFrame::PanelErrorAction;
+  using TFlatsPage::TFlatsPage;
+
+ protected:
+  bool IsOnlineDataLayer() override { return true; }
+};
+
+TEST_F(OwnAdvertsPage, OnAnOnlineLayerAFailedCommandShowsItsCodeAndOnlyTheCommandsOfferARetry) {
+  const int id = F.Add(F.Flat());
+  auto* page = F.Open<TOnlineFlatsPage>(kFlatsUrl);
+  Page = page;
+  Current(id);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(F.Home.File(QStringLiteral("data/my_msk_habit.zeb")).toUtf8().constData(), &other),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_TRUE(page->ActionDelete->Execute());
+  EXPECT_FALSE(page->PanelErrorAction->isHidden());
+  EXPECT_EQ(page->ErrorActionLabel->text(), QStringLiteral("Ошибка с кодом 5"));
+  EXPECT_FALSE(page->ButtonReplyAction->isHidden());
+  page->PanelErrorAction->hide();
+  // A sale mark from the detail panel is no command to repeat.
+  page->SetSaleMarkForTest(id, 4);
+  EXPECT_FALSE(page->PanelErrorAction->isHidden());
+  EXPECT_TRUE(page->ButtonReplyAction->isHidden());
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(F.Value(id, QStringLiteral("archive")).toInt(), 0);
+  EXPECT_EQ(F.Value(id, QStringLiteral("act_id")).toInt(), 1);
+  EXPECT_TRUE(F.Dialogs.Texts(TDialogKind::Exception).isEmpty());
 }
 
 }  // namespace

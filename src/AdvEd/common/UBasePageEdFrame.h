@@ -7,7 +7,11 @@
 // (archive, sale state, publication mark, memo, test record), .Marks (marks kept across instances,
 // row highlighting), .Edit (the edit dialog).
 
+// The dialog's header needs the frame's whole class.
+#include "AdvEd/common/UBaseEditFrame.h"
+// clang-format off
 #include "AdvEd/common/UAdvEditForm.h"
+// clang-format on
 #include "common/UBasePageFrame.h"
 
 class QTimer;

@@ -153,6 +153,30 @@ TEST_F(OwnAdvertsPage, SoldArchiveAndSaleStates) {
   EXPECT_TRUE(Page->IsGraySaleMark(*Page->MainLayer()->IndexOfRecId(advance)));
 }
 
+TEST_F(OwnAdvertsPage, TheKindOfTheCurrentAdvert) {
+  Open();
+  EXPECT_EQ(Page->GetAptp(), TAdvKind::None);
+  F.Close();
+  const int room = F.Add(F.Flat({{QStringLiteral("aptp_id"), 2}, {QStringLiteral("area_id"), 2}}));
+  Open();
+  Current(room);
+  EXPECT_EQ(Page->GetAptp(), TAdvKind::RegionRoom);
+}
+
+TEST_F(OwnAdvertsPage, TheDetailPanelsSaleMarkIsWrittenIntoTheAdvert) {
+  F.Add(F.Flat());
+  const int id = F.Add(F.Flat({{QStringLiteral("act_id"), 3}}));
+  Open();
+  Current(id);
+  auto* box = Page->findChild<QComboBox*>(QStringLiteral("cbSaleMark"));
+  ASSERT_TRUE(box);
+  // The panel shows the advert's state once the cursor rests on it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return box->currentText() == QStringLiteral("аванс/задаток"); }));
+  box->setCurrentIndex(box->findText(QStringLiteral("продана")));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(F.Value(id, QStringLiteral("act_id")).toInt(), 4);
+}
+
 TEST_F(OwnAdvertsPage, TheGridMarkIsBitZeroOfThePublicationWord) {
   const int a = F.Add(F.Flat({{QStringLiteral("mark_for_publication"), 2 + 16}}));
   const int b = F.Add(F.Flat());

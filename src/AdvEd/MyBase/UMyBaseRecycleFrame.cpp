@@ -77,7 +77,7 @@ TMyBaseRecycleFrame::TMyBaseRecycleFrame(QWidget* owner) : TBasePageFrame(owner)
   ActionShowMap->setEnabled(false);
   ActionShowMap->setVisible(false);
   ActionToggleShowUserMemo->setVisible(false);
-  for (QWidget* w : {static_cast<QWidget*>(cbSaleMark), static_cast<QWidget*>(DetailPanel),
+  for (QWidget* w : {static_cast<QWidget*>(SalePanel), static_cast<QWidget*>(DetailPanel),
                      static_cast<QWidget*>(UserMemoAndBannerPanel)})
     w->hide();
   ViewMainMenuItem->setEnabled(false);

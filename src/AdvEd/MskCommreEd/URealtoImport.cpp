@@ -39,12 +39,11 @@ QString AreaTenths(const QString& text) {
   return QString::number(ParseTenths(text));
 }
 
-// A reply advert's value of a record field, as the record will hold it.
+// A reply advert's value of a key field, as the record it becomes holds it.
 QString AdvertValue(const TXmlNode& advert, const QString& field) {
   if (field == u"area_id") return Child(advert, QStringLiteral("area"));
   if (field == u"max_sq" || field == u"min_sq") return AreaTenths(Child(advert, field));
   if (field == u"prcunit_id") return Child(advert, QStringLiteral("prc_unit_id"));
-  if (field == u"phones") return Child(advert, QStringLiteral("phs"));
   if (field == u"str_text")
     return Child(advert, QStringLiteral("area")).toInt() == 2 ? Child(advert, QStringLiteral("str"))
                                                               : QString();
@@ -92,6 +91,28 @@ QString Summary(const TCounters& c) {
   return s;
 }
 
+// The reply advert's elements into the record being edited, in the order of the field table.
+void CopyAdvert(IDataLayer* layer, const TXmlNode& advert, int area) {
+  const auto copy = [&](const char* field, const char* element = "") {
+    CopyNodeToField(layer, advert, QString::fromLatin1(field), QString(), QString::fromLatin1(element));
+  };
+  const auto copyArea = [&](const char* field) {
+    const QString tenths = AreaTenths(Child(advert, QString::fromLatin1(field)));
+    if (!tenths.isEmpty()) layer->SetFieldValue(layer->FieldIdByName(QString::fromLatin1(field)), tenths);
+  };
+  copy("act_id");
+  copy("area_id", "area");
+  copy("phones", "phs");
+  copyArea("max_sq");
+  copyArea("min_sq");
+  for (const char* f : {"obtp_id", "optp_id", "parking_id", "guard_id"}) copy(f);
+  copy("prcunit_id", "prc_unit_id");
+  for (const char* f : {"prc", "rgn_id", "str_id"}) copy(f);
+  if (area == 2) copy("str_text", "str");
+  copy("bldaddr");
+  copy("cm");
+}
+
 enum class TOutcome { Done, Retry };
 
 // Appends the adverts; on any failure the open edit is dropped, and what was posted still counts.
@@ -128,13 +149,7 @@ TOutcome ProcessAdverts(const TRealtoImportTarget& target, const QString& fileNa
                                                    : nullptr;
       if (!counter) continue;
       layer->EditRec(-2);
-      for (const char* f :
-           {"act_id", "area_id", "phones", "max_sq", "min_sq", "obtp_id", "optp_id", "parking_id", "guard_id",
-            "prcunit_id", "prc", "rgn_id", "str_id", "str_text", "bldaddr", "cm"}) {
-        const QString field = QString::fromLatin1(f);
-        const QString value = AdvertValue(advert, field);
-        if (!value.isEmpty()) layer->SetFieldValue(layer->FieldIdByName(field), value);
-      }
+      CopyAdvert(layer, advert, area);
       layer->PostChanges();
       ++counters.Posted;
       ++*counter;
@@ -278,4 +293,10 @@ void CollectCommreKeys(const QString& layerXml, QSet<QString>& keys) {
 
 QString BuildCommreKey(const TXmlNode& advert) {
   return KeyOf([&](const QString& field) { return AdvertValue(advert, field); });
+}
+
+void CopyNodeToField(IDataLayer* layer, const TXmlNode& node, const QString& field, const QString& suffix,
+                     const QString& nodeName) {
+  const QString text = Child(node, nodeName.isEmpty() ? field : nodeName);
+  if (!text.isEmpty()) layer->SetFieldValue(layer->FieldIdByName(field), text + suffix);
 }

@@ -43,3 +43,7 @@ QString RealtoFileFilter();
 void CollectCommreKeys(const QString& layerXml, QSet<QString>& keys);
 // The key of a reply advert, as CollectCommreKeys makes it from the record it becomes.
 QString BuildCommreKey(const TXmlNode& advert);
+// Field of the record being edited := the text of Node's element NodeName (Field when empty) +
+// Suffix, when that element has text.
+void CopyNodeToField(IDataLayer* layer, const TXmlNode& node, const QString& field, const QString& suffix,
+                     const QString& nodeName = QString());

@@ -55,9 +55,9 @@ TMakTable::TMakTable(const QString& fileName) : File(fileName) {
   enum class TState { Start, Seek, InRecord } state = TState::Start;
   QStringList record;
   qsizetype at = 0;
-  const qsizetype size = text.size();
   for (;;) {
-    if (at >= size) {
+    const std::optional<QStringView> line = ReadMakLine(text, at);
+    if (!line) {
       if (state == TState::Start)
         LogMsg(lmtWarning, QStringLiteral("file \"%1\" is empty").arg(fileName));
       else if (state == TState::InRecord)
@@ -67,14 +67,7 @@ TMakTable::TMakTable(const QString& fileName) : File(fileName) {
                    .arg(fileName));
       break;
     }
-    qsizetype end = text.indexOf(u'\n', at);
-    if (end < 0) end = size;
-    qsizetype lineEnd = end;
-    if (lineEnd > at && text[lineEnd - 1] == u'\r') --lineEnd;
-    const QStringView line = QStringView(text).mid(at, lineEnd - at);
-    at = end + 1;
-
-    const bool mark = line == u"##";
+    const bool mark = *line == u"##";
     switch (state) {
       case TState::Start:
       case TState::Seek:
@@ -94,7 +87,7 @@ TMakTable::TMakTable(const QString& fileName) : File(fileName) {
                                  .arg(fileName));
           record.clear();
         } else {
-          record << line.toString();
+          record << line->toString();
           if (record.size() == kFieldLines) {
             Records.push_back(std::move(record));
             record = QStringList();
@@ -104,6 +97,17 @@ TMakTable::TMakTable(const QString& fileName) : File(fileName) {
         break;
     }
   }
+}
+
+std::optional<QStringView> TMakTable::ReadMakLine(const QString& text, qsizetype& at) {
+  if (at >= text.size()) return std::nullopt;
+  qsizetype end = text.indexOf(u'\n', at);
+  if (end < 0) end = text.size();
+  qsizetype lineEnd = end;
+  if (lineEnd > at && text[lineEnd - 1] == u'\r') --lineEnd;
+  const QStringView line = QStringView(text).mid(at, lineEnd - at);
+  at = end + 1;
+  return line;
 }
 
 const QStringList& TMakTable::Record(int index) const {

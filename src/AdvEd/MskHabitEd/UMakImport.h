@@ -37,6 +37,9 @@ class TMakTable {
   const QString& FileName() const { return File; }
 
  private:
+  // The line at At of the file's text, without its end (LF or CR LF); nothing at the end of the text.
+  static std::optional<QStringView> ReadMakLine(const QString& text, qsizetype& at);
+
   QString File;
   std::vector<QStringList> Records;
 };

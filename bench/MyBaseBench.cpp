@@ -1,10 +1,21 @@
-// vym_mybase_bench [--data DIR]: "publish", the user's base publishing 10,000 adverts and stamping each
-// with the upload time the host reports, over the shipped definition; one line "name value target
-// ok|short", then the time plain SQLite takes for the same two updates on a copy of the same file.
+// vym_mybase_bench [--data DIR] [publish] [mark_all]: "publish", the user's base publishing 10,000
+// adverts and stamping each with the upload time the host reports, over the shipped definition;
+// "mark_all", the Moscow flat own-adverts page marking all of 10,000 adverts (bit 0 of each written)
+// and then archiving the marked ones. One line each, "name value target ok|short", then the time plain
+// SQLite takes for the same updates on a copy of the same file.
 #include "UGeoSample.h"
 #include "USampleData.h"
 
+#include "USampleOwnAdverts.h"
+
+#include "AdvEd/MskHabitEd/UMskHabitEdFrame.h"
 #include "AdvEd/MyBase/UMyBase.h"
+#include "VymFrameLib/VymInterfaces.h"
+
+#include "com/UDomObject.h"
+#include "datalayer/UDataLayerWrap.h"
+#include "ui/UApplication.h"
+#include "ui/UScriptedDialogs.h"
 
 #include "datalayer/UDataTypes.h"
 #include "utils/UFileUtils.h"
@@ -65,6 +76,87 @@ int Count(sqlite3* db, const char* sql) {
   return n;
 }
 
+// The host's main form as far as a page asks for it; opens nothing.
+class TBenchMainForm : public QWidget, public IInterfaceProvider, public IVymMainForm {
+ public:
+  TBenchMainForm() { SetApplicationMainForm(this); }
+  ~TBenchMainForm() override {
+    if (ApplicationMainForm() == this) SetApplicationMainForm(nullptr);
+  }
+  HRESULT QueryInterface(const TGUID& iid, void** out) override {
+    *out = iid == IVymMainForm::IID ? static_cast<IVymMainForm*>(this) : nullptr;
+    return *out ? S_OK : E_NOINTERFACE;
+  }
+  std::uint32_t AddRef() override { return 1; }
+  std::uint32_t Release() override { return 1; }
+  void OpenPage(const QString&, int, const QString&, const QString&, int, IUnknown**) override {}
+  void SetPageTitle(const QString&, const QString&) override {}
+  bool HandleBrowserMessage(TMessage&) override { return false; }
+  void PageStateChanged(TPageDesc*) override {}
+};
+
+// The own-adverts page over a fresh table of 10,000 live adverts: all marked through the page's
+// command, then all archived; each command one transaction.
+void MarkAll(const QString& home, const QString& data) {
+  const QString table = data + QStringLiteral("my_msk_habit.zeb");
+  QFile::remove(table);
+  GenerateOwnAdverts(table, kAdverts, 20240602);
+  const QString peerFile = data + QStringLiteral("peer_own.zeb");
+  QFile::remove(peerFile);
+  QFile::copy(table, peerFile);
+  const TXmlDocument root = TXmlDocument::Load(home + QStringLiteral("vym.xml"));
+  SetXMLDefRootNode(root.DocumentElement());
+  InitMyBase(MountableNodeOrDie(root.DocumentElement(), QStringLiteral("//my-base")));
+  TBenchMainForm mainForm;
+  TScriptedDialogs person;
+  person.OnUnexpected = [](const QString& what) {
+    std::cerr << "dialog: " << what.toStdString() << std::endl;
+  };
+  QWidget owner;
+  owner.resize(1000, 700);
+  const TXmlNode pageNode = root.AsNode().SelectSingleNode(
+      QStringLiteral("//sections//page[@url='tolvar://vym5/iwant/msk/habit-ed/']"));
+  if (pageNode.IsNull()) throw EVymError(QStringLiteral("mark_all: no Moscow flat own-adverts page"));
+  TPageDesc desc;
+  desc.Url = pageNode.Attr(QStringLiteral("url"));
+  desc.Title = pageNode.Attr(QStringLiteral("title"));
+  auto* page = new TMskHabitEdWithImportFrame(&owner);
+  page->FillParent(&owner);
+  OleCheck(page->Init(MakeDomObject(MountableNodeOrDie(pageNode, QStringLiteral("."))).Get()));
+  page->Activate(&desc);
+  owner.show();
+  QCoreApplication::processEvents();
+  if (page->MainLayer()->RecordCount() != kAdverts)
+    throw EVymError(QStringLiteral("mark_all: %1 adverts listed").arg(page->MainLayer()->RecordCount()));
+  auto* markAll = page->findChild<TAction*>(QStringLiteral("ActionMarkAll"));
+  if (!markAll) throw EVymError(QStringLiteral("mark_all: no ActionMarkAll"));
+  const double mark = Ms([&] { markAll->Execute(); });
+  const double archive = Ms([&] { page->ActionDelete->Execute(); });
+  if (page->MainLayer()->RecordCount() != 0)
+    throw EVymError(QStringLiteral("mark_all: %1 adverts left").arg(page->MainLayer()->RecordCount()));
+  {
+    TDb db(table);
+    const int done =
+        Count(db.Db, "SELECT count(*) FROM records WHERE archive = 1 AND mark_for_publication = 0");
+    if (done != kAdverts) throw EVymError(QStringLiteral("mark_all: %1 adverts archived").arg(done));
+  }
+  delete page;
+  double peer = 0;
+  {
+    TDb db(peerFile);
+    peer = Ms([&] {
+      Exec(db.Db, QStringLiteral(
+                      "BEGIN; UPDATE records SET mark_for_publication = mark_for_publication | 1; COMMIT;"));
+      Exec(db.Db,
+           QStringLiteral("BEGIN; UPDATE records SET mark_for_publication = mark_for_publication & ~1, "
+                          "archive = 1 WHERE mark_for_publication & 1; COMMIT;"));
+    });
+  }
+  const double target = 2000, worst = std::max(mark, archive);
+  std::printf("mark_all %.2fms <=%.1fms %s mark=%.2fms archive=%.2fms sqlite=%.2fms, %d adverts\n", worst,
+              target, worst <= target ? "ok" : "short", mark, archive, peer, kAdverts);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,7 +165,11 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QStringList args = app.arguments().mid(1);
   QString folder = QDir::currentPath() + QStringLiteral("/bench-data");
-  if (args.size() >= 2 && args[0] == u"--data") folder = QDir(args[1]).absolutePath();
+  if (args.size() >= 2 && args[0] == u"--data") {
+    folder = QDir(args[1]).absolutePath();
+    args = args.mid(2);
+  }
+  const bool all = args.isEmpty();
   try {
     const QString home = folder + QStringLiteral("/mybase-10k/");
     const QString data = home + QStringLiteral("data/");
@@ -81,70 +177,74 @@ int main(int argc, char** argv) {
     SetCmdLineForProcess({app.arguments().front()});
     UpdateVendorFiles(QStringLiteral(VYM_BUILT_DEFINITION_DIR), home);
     if (!SampleGeographyPresent(data)) WriteSampleGeography(data);
-    // A fresh base each run: every advert in a category that is published, none marked.
-    const QString table = data + QStringLiteral("my_msk_habit.zeb");
-    QFile::remove(table);
-    QFile::remove(home + QStringLiteral("MyBaseCountResult.xml"));
-    GenerateMoscowFlats(table, kAdverts, 20240601);
-    {
-      TDb db(table);
-      Exec(db.Db, QStringLiteral(
-                      "UPDATE records SET archive = 0, mark_for_publication = 0, for_publication = NULL"));
-    }
-    const QString peerFile = data + QStringLiteral("peer.zeb");
-    QFile::remove(peerFile);
-    QFile::copy(table, peerFile);
-
-    const TXmlDocument root = TXmlDocument::Load(home + QStringLiteral("vym.xml"));
-    SetXMLDefRootNode(root.DocumentElement());
-    InitMyBase(MountableNodeOrDie(root.DocumentElement(), QStringLiteral("//my-base")));
-    const QString counts = home + QStringLiteral("MyBaseCountResult.xml");
-    RecountToFile(counts);
-    TXmlDocument ticked = TXmlDocument::Load(counts);
-    for (const char* path : {"sale/msk/flats", "sale/msk/rooms", "sale/msk/region"})
-      ticked.DocumentElement()
-          .SelectSingleNode(QLatin1String(path))
-          .SetAttr(QStringLiteral("checked-for-publication"), QStringLiteral("1"));
-    ticked.Save(counts);
-    const std::int32_t uploaded = DateTimeToZEBTime(QDateTime::currentDateTimeUtc());
-
-    const double ours = Ms([&] {
-      MyBasePublish(counts);
-      QSettings ini(ResolveFileName(QStringLiteral("MyBaseUploaded.ini"), home), QSettings::IniFormat);
-      ini.setValue(QStringLiteral("msk_habit"), uploaded);
-      ini.sync();
-      GetMyBase()->ApplyUploaded(QStringLiteral("msk_habit"));
-    });
-    const QString expected = QString::number(std::int32_t(std::uint32_t(uploaded) << 4));
-    {
-      TDb db(table);
-      const int stamped =
-          Count(db.Db, QStringLiteral("SELECT count(*) FROM records WHERE mark_for_publication = %1 AND "
-                                      "for_publication = 1")
-                           .arg(expected)
-                           .toUtf8()
-                           .constData());
-      if (stamped != kAdverts)
-        throw EVymError(QStringLiteral("%1 of %2 adverts published and stamped").arg(stamped).arg(kAdverts));
-    }
-
-    // The same two updates in plain SQLite, one transaction each.
-    double peer = 0;
-    {
-      TDb db(peerFile);
-      peer = Ms([&] {
+    if (all || args.contains(QStringLiteral("publish"))) {
+      // A fresh base each run: every advert in a category that is published, none marked.
+      const QString table = data + QStringLiteral("my_msk_habit.zeb");
+      QFile::remove(table);
+      QFile::remove(home + QStringLiteral("MyBaseCountResult.xml"));
+      GenerateMoscowFlats(table, kAdverts, 20240601);
+      {
+        TDb db(table);
         Exec(db.Db, QStringLiteral(
-                        "BEGIN; UPDATE records SET for_publication = (ifnull(for_publication, 0) & 1) + 1, "
-                        "mark_for_publication = 2 WHERE ifnull(archive, 0) = 0; COMMIT;"));
-        Exec(db.Db, QStringLiteral(
-                        "BEGIN; UPDATE records SET mark_for_publication = %1 + (mark_for_publication & 9) "
-                        "WHERE mark_for_publication & 2; COMMIT;")
-                        .arg(expected));
+                        "UPDATE records SET archive = 0, mark_for_publication = 0, for_publication = NULL"));
+      }
+      const QString peerFile = data + QStringLiteral("peer.zeb");
+      QFile::remove(peerFile);
+      QFile::copy(table, peerFile);
+
+      const TXmlDocument root = TXmlDocument::Load(home + QStringLiteral("vym.xml"));
+      SetXMLDefRootNode(root.DocumentElement());
+      InitMyBase(MountableNodeOrDie(root.DocumentElement(), QStringLiteral("//my-base")));
+      const QString counts = home + QStringLiteral("MyBaseCountResult.xml");
+      RecountToFile(counts);
+      TXmlDocument ticked = TXmlDocument::Load(counts);
+      for (const char* path : {"sale/msk/flats", "sale/msk/rooms", "sale/msk/region"})
+        ticked.DocumentElement()
+            .SelectSingleNode(QLatin1String(path))
+            .SetAttr(QStringLiteral("checked-for-publication"), QStringLiteral("1"));
+      ticked.Save(counts);
+      const std::int32_t uploaded = DateTimeToZEBTime(QDateTime::currentDateTimeUtc());
+
+      const double ours = Ms([&] {
+        MyBasePublish(counts);
+        QSettings ini(ResolveFileName(QStringLiteral("MyBaseUploaded.ini"), home), QSettings::IniFormat);
+        ini.setValue(QStringLiteral("msk_habit"), uploaded);
+        ini.sync();
+        GetMyBase()->ApplyUploaded(QStringLiteral("msk_habit"));
       });
+      const QString expected = QString::number(std::int32_t(std::uint32_t(uploaded) << 4));
+      {
+        TDb db(table);
+        const int stamped =
+            Count(db.Db, QStringLiteral("SELECT count(*) FROM records WHERE mark_for_publication = %1 AND "
+                                        "for_publication = 1")
+                             .arg(expected)
+                             .toUtf8()
+                             .constData());
+        if (stamped != kAdverts)
+          throw EVymError(
+              QStringLiteral("%1 of %2 adverts published and stamped").arg(stamped).arg(kAdverts));
+      }
+
+      // The same two updates in plain SQLite, one transaction each.
+      double peer = 0;
+      {
+        TDb db(peerFile);
+        peer = Ms([&] {
+          Exec(db.Db, QStringLiteral(
+                          "BEGIN; UPDATE records SET for_publication = (ifnull(for_publication, 0) & 1) + 1, "
+                          "mark_for_publication = 2 WHERE ifnull(archive, 0) = 0; COMMIT;"));
+          Exec(db.Db, QStringLiteral(
+                          "BEGIN; UPDATE records SET mark_for_publication = %1 + (mark_for_publication & 9) "
+                          "WHERE mark_for_publication & 2; COMMIT;")
+                          .arg(expected));
+        });
+      }
+      const double target = 2000;
+      std::printf("publish %.2fms <=%.1fms %s sqlite %.2fms, ours %.2fms, %d adverts\n", ours, target,
+                  ours <= target ? "ok" : "short", peer, ours, kAdverts);
     }
-    const double target = 2000;
-    std::printf("publish %.2fms <=%.1fms %s sqlite %.2fms, ours %.2fms, %d adverts\n", ours, target,
-                ours <= target ? "ok" : "short", peer, ours, kAdverts);
+    if (all || args.contains(QStringLiteral("mark_all"))) MarkAll(home, data);
   } catch (const std::exception& e) {
     std::cerr << e.what() << std::endl;
     return 1;

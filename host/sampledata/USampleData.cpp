@@ -10,6 +10,7 @@
 #include "USampleCommre.h"
 #include "USampleCottage.h"
 #include "USampleLists.h"
+#include "USampleOwnAdverts.h"
 #include "USampleRegnOther.h"
 #include "USampleRent.h"
 #include "USpbSample.h"
@@ -349,7 +350,7 @@ void GenerateSampleData(const TSampleOptions& options) {
   GenerateCottageSampleData(data, options.MoscowCottages, options.SpbCottages, options.Seed + 51);
   // The user's base is his: sample adverts go only into a base that is not there yet.
   if (!QFile::exists(data + kMyBaseFile))
-    GenerateMoscowFlats(data + kMyBaseFile, options.MyBaseFlats, options.Seed + 9, {}, options.PhotoServer);
+    GenerateOwnAdverts(data + kMyBaseFile, options.MyBaseFlats, options.Seed + 9);
   GenerateRegnSampleData(data, options.Seed + 8, kUsdRate, kEurRate);
   GenerateMoscowNova(data, options.MoscowNova, options.MoscowNovaApartments, options.Seed + 25, kUsdRate);
 }

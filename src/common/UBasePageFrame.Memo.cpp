@@ -14,10 +14,6 @@
 #include <QTextBlock>
 #include <QTimer>
 
-namespace {
-constexpr int kMemoLimit = 10000;
-}
-
 QString TBasePageFrame::MemoPlaceholder() {
   return QStringLiteral("Сюда можно ввести собственную информацию");
 }
@@ -29,7 +25,7 @@ bool TBasePageFrame::MemoShowsPlaceholder() const {
 void TBasePageFrame::SetUserMemoText(const QString& text) {
   WithErrorContext(ClassName() + QStringLiteral(".SetUserMemoText"), [&] {
     const QSignalBlocker block(mmUserMemo);
-    mmUserMemo->setPlainText(text.left(kMemoLimit));
+    mmUserMemo->setPlainText(text.left(UserMemoLimit));
     UpdateUserMemoFontColor();
   });
 }
@@ -58,9 +54,9 @@ void TBasePageFrame::UpdateMemoEnabled() {
 }
 
 void TBasePageFrame::MemoChanged() {
-  if (mmUserMemo->toPlainText().size() > kMemoLimit) {
+  if (mmUserMemo->toPlainText().size() > UserMemoLimit) {
     const QSignalBlocker block(mmUserMemo);
-    mmUserMemo->setPlainText(mmUserMemo->toPlainText().left(kMemoLimit));
+    mmUserMemo->setPlainText(mmUserMemo->toPlainText().left(UserMemoLimit));
     mmUserMemo->moveCursor(QTextCursor::End);
   }
   UpdateUserMemoFontColor();
@@ -140,7 +136,7 @@ bool TBasePageFrame::GridKeyPress(QKeyEvent* event) {
     } else {
       memo += QStringLiteral("; ") + c;
     }
-    mmUserMemo->setPlainText(memo.left(kMemoLimit));  // the change starts the save timer
+    mmUserMemo->setPlainText(memo.left(UserMemoLimit));  // the change starts the save timer
     mmUserMemo->moveCursor(QTextCursor::End);
     mmUserMemo->setFocus();
     MemoSelStart = mmUserMemo->textCursor().position();

@@ -385,6 +385,7 @@ class TBasePageFrame : public TVantrelFrame,
   int UnfilteredCount = 0;
   bool ShowingPhotos = false;
   int MemoRecId = -1;
+  int UserMemoLimit = 10000;  // characters the memo box keeps
   QString MemoText;
   int MemoSelStart = 0;
   bool MemoTyped = false;

@@ -307,6 +307,11 @@ TComPtr<IMyBase> GetMyBase() {
   return VantrelFactory()->FindObject(kRegistryName).As<IMyBase>();
 }
 
+void EnsureMyBase() {
+  if (GetMyBase() || !XPathExists(XMLDefRootNode(), QStringLiteral("//my-base"))) return;
+  InitMyBase(MountableNodeOrDie(XMLDefRootNode(), QStringLiteral("//my-base")));
+}
+
 void MyBasePublish(const QString& countsFile) {
   RequireBase()->Publish(countsFile);
 }

@@ -29,6 +29,9 @@ class IMyBase : public IUnknown {
 // and "counts". A later call replaces the base.
 void InitMyBase(const TXmlNode& def);
 TComPtr<IMyBase> GetMyBase();  // null when none was made
+// A page over the base's tables opened before the my-base page loaded: the base of the host's
+// definition ("//my-base" of the root) is made then; nothing when the root has none.
+void EnsureMyBase();
 void MyBasePublish(const QString& countsFile);
 void MyBaseConvert();
 bool MyBaseGetSynchronized();

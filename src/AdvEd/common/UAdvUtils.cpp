@@ -165,3 +165,13 @@ std::optional<QString> EnsureBroker(IDataLayer* adverts, IDataLayer* agents, int
   }
   return ruid;
 }
+
+TAdvKind GetRecordAdvKind(IDataLayer* layer, int recId, int cityArea, int regionArea) {
+  VYM_ASSERT(layer);
+  const auto intField = [&](const QString& name) {
+    const auto value = layer->GetFieldValue(recId, layer->FieldIdByName(name), vkInteger);
+    return value ? value->toInt() : 0;
+  };
+  return AptpAreaToAdvKind(intField(QStringLiteral("aptp_id")), intField(QStringLiteral("area_id")), cityArea,
+                           regionArea);
+}

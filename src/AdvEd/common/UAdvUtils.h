@@ -53,6 +53,11 @@ class TAdvSetup {
 // ignore Def. Asking before anybody gave a definition is an assertion.
 TAdvSetup& GetAdvSetup(const TXmlNode& def = TXmlNode());
 
+class IDataLayer;
+// The kind of record RecId from its "aptp_id" and "area_id" (read as integers); a pair outside the
+// table is an assertion.
+TAdvKind GetRecordAdvKind(IDataLayer* layer, int recId, int cityArea, int regionArea);
+
 // Trimmed text that reads as an integer of 0 or more, in plain decimal ("007" is "7"); any other text
 // as it was, blanks included.
 QString NormalizeIntText(const QString& text);

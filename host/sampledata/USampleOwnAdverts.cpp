@@ -1,0 +1,68 @@
+#include "USampleOwnAdverts.h"
+
+#include "USampleTables.h"
+
+#include <random>
+
+std::vector<TFieldDef> OwnAdvertFields() {
+  using T = TFieldType;
+  std::vector<TFieldDef> fields;
+  for (const char* name :
+       {"aptp_id",   "area_id",  "tlrmqt",     "slrmqt",     "rgn_id",   "farval",   "fartp_id",
+        "street_id", "bldflr",   "bldht",      "bldtp_id",   "bldel_id", "bldtr_id", "sqtl",
+        "sqlf",      "sqkt",     "fltbl_id",   "fltph_id",   "fltlv_id", "fltfr_id", "fltov_id",
+        "fltin_id",  "fltst_id", "ipoteka_id", "prcunit_id", "act_id"})
+    fields.push_back(SampleField(name, T::Int));
+  fields.push_back(SampleField("prc", T::Float));
+  for (const char* name : {"bldaddr", "sqdl", "cm", "phones", "broker_ruid", "agency", "photos", "user_memo"})
+    fields.push_back(SampleField(name, T::Text));
+  fields.push_back(SampleField("archive", T::Int, 0));
+  fields.push_back(SampleField("mark_for_publication", T::Int, 0));
+  fields.push_back(SampleField("for_publication", T::Int));
+  fields.push_back(SampleField("dead", T::Int, 0));
+  return fields;
+}
+
+void GenerateOwnAdverts(const QString& file, int count, quint32 seed) {
+  const std::vector<TFieldDef> fields = OwnAdvertFields();
+  std::mt19937 random(seed);
+  const auto in = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  const QStringList notes = {QStringLiteral("Свободная продажа"), QStringLiteral("Альтернатива"),
+                             QStringLiteral("Хороший ремонт"), QStringLiteral("Окна во двор"),
+                             QStringLiteral("Рядом метро")};
+  std::vector<QVariantList> rows;
+  for (int i = 0; i < count; ++i) {
+    const bool room = in(0, 4) == 0;
+    const bool region = in(0, 5) == 0;
+    const int rooms = in(1, 4);
+    const int floors = in(5, 25);
+    QMap<QString, QVariant> v;
+    v[QStringLiteral("aptp_id")] = room ? 2 : 1;
+    v[QStringLiteral("area_id")] = region ? 2 : 1;
+    v[QStringLiteral("tlrmqt")] = room ? rooms + 1 : rooms;
+    if (room) v[QStringLiteral("slrmqt")] = 1;
+    v[QStringLiteral("rgn_id")] = in(1, 40);
+    v[QStringLiteral("street_id")] = in(1, 200);
+    v[QStringLiteral("bldflr")] = in(1, floors);
+    v[QStringLiteral("bldht")] = floors;
+    v[QStringLiteral("sqtl")] = rooms * 180 + in(0, 200);
+    v[QStringLiteral("sqlf")] = room ? 120 + in(0, 80) : rooms * 120 + in(0, 100);
+    v[QStringLiteral("sqkt")] = 60 + in(0, 60);
+    v[QStringLiteral("prcunit_id")] = 1;
+    v[QStringLiteral("act_id")] = in(0, 9) == 0 ? 3 : 1;
+    v[QStringLiteral("prc")] = double(room ? in(1500, 4000) : in(5000, 30000));
+    v[QStringLiteral("bldaddr")] = QString::number(in(1, 120));
+    v[QStringLiteral("cm")] = notes[in(0, int(notes.size()) - 1)];
+    // Every seventh advert lacks its phones: the page shows it as incomplete.
+    if (i % 7 != 3)
+      v[QStringLiteral("phones")] =
+          QStringLiteral("(495) %1-%2-%3").arg(in(100, 999)).arg(in(10, 99)).arg(in(10, 99));
+    v[QStringLiteral("archive")] = 0;
+    v[QStringLiteral("mark_for_publication")] = 0;
+    v[QStringLiteral("dead")] = 0;
+    QVariantList row;
+    for (const TFieldDef& f : fields) row << v.value(f.Name);
+    rows.push_back(row);
+  }
+  FillTable(*FreshTable(file, fields), rows);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The sample adverts of a new user's base: Moscow flats and rooms of his own, in the fields the
+// editors and the own-adverts page keep (areas in tenths of a square metre).
+
+#include "datalayer/UTableFile.h"
+
+#include <QString>
+
+#include <vector>
+
+std::vector<TFieldDef> OwnAdvertFields();
+// A new table file of Count live adverts, none marked; a few are incomplete, as a user's are.
+void GenerateOwnAdverts(const QString& file, int count, quint32 seed);

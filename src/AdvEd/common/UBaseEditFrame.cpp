@@ -1,0 +1,645 @@
+#include "UBaseEditFrame.h"
+
+#include "AdvEd/MskHabitEd/UBrokerSelectForm.h"
+#include "AdvEd/Photo/UPhotoSelectionFrame.h"
+#include "AdvEd/common/UAdvUtils.h"
+
+#include "VymFrameLib/VymMessages.h"
+
+#include "datalayer/IDataLayer.h"
+#include "datalayer/UDataLayerWrap.h"
+#include "datalayer/URecordXml.h"
+#include "grid/UDataLayerGrid.h"
+#include "ui/UGuard.h"
+#include "ui/UUserDialogs.h"
+#include "ui/UXMLDepot.h"
+#include "utils/UNumUtils.h"
+#include "utils/UPhoneUtils.h"
+#include "utils/UVymError.h"
+#include "vantrel/UVantrelXml.h"
+#include "vantrel/UVantrelXsl.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+
+#include <cmath>
+
+namespace {
+
+const QString kBrokerIdPath = QStringLiteral("//adapter[@control=\"brokerComboBox\"]/@id");
+const QString kPhonesPath = QStringLiteral("//adapter[@control=\"ePhones\"]/@text");
+const QString kBrokersPar2Dep = QStringLiteral("EdBrokersPar2Dep.xsl");
+const QString kBrokersDep2Par = QStringLiteral("EdBrokersDep2Par.xsl");
+const char* const kNumericKind = "vymNumericKind";  // "int" or "float" on the bound edits
+
+// Optional blanks, an optional sign, then decimal digits, or "$" and hexadecimal digits.
+std::optional<long long> ReadInt(const QString& text) {
+  static const QRegularExpression re(QStringLiteral("^\\s*([+-]?)(?:(\\d+)|\\$([0-9A-Fa-f]+))$"));
+  const auto m = re.match(text);
+  if (!m.hasMatch()) return std::nullopt;
+  bool ok = false;
+  long long v = m.captured(2).isEmpty() ? m.captured(3).toLongLong(&ok, 16) : m.captured(2).toLongLong(&ok);
+  if (!ok || v > std::numeric_limits<int>::max()) return std::nullopt;
+  return m.captured(1) == u"-" ? -v : v;
+}
+
+TXmlNode NodeOf(const TXmlDocument& doc, const QString& path) {
+  return doc.IsNull() ? TXmlNode() : doc.AsNode().SelectSingleNode(path);
+}
+
+}  // namespace
+
+TBaseEditFrame::TBaseEditFrame(QWidget* owner, TPageDesc* pageDesc, TDataLayerGrid* grid,
+                               IDataLayer* agentsLayer)
+    : TVantrelFrame(owner), PageDesc(pageDesc), AgentsLayer(agentsLayer), Grid(grid) {
+  VYM_ASSERT(pageDesc);
+  CreateForm();
+  Depot = new TXMLDepot(this);
+  BrokersDepot = new TXMLDepot(this);
+}
+
+TBaseEditFrame::~TBaseEditFrame() {
+  Depot->SetActive(false);
+  BrokersDepot->SetActive(false);
+  ErrorControl = nullptr;
+}
+
+void TBaseEditFrame::CreateForm() {
+  auto* outer = new QGridLayout(this);
+  FieldsLayout = new QGridLayout;
+  outer->addLayout(FieldsLayout, 0, 0, 1, 3);
+
+  LabelPhones = new QLabel(QStringLiteral("Теле&фоны для связи"), this);
+  auto* phonesCaption = new QHBoxLayout;
+  phonesCaption->setSpacing(0);
+  phonesCaption->addWidget(LabelPhones);
+  phonesCaption->addWidget(RequiredStar(LabelPhones));
+  phonesCaption->addStretch();
+  ePhones = new QLineEdit(this);
+  ePhones->setObjectName(QStringLiteral("ePhones"));
+  ePhones->setMaxLength(150);
+  LabelPhones->setBuddy(ePhones);
+  PhoneEditKeyPress(ePhones);
+  PhsButton = new QPushButton(QStringLiteral("..."), this);
+  PhsButton->setObjectName(QStringLiteral("PhsButton"));
+  PhsButton->setToolTip(QStringLiteral("Выбрать агента с его телефонами"));
+  connect(PhsButton, &QPushButton::clicked, this, Guarded([this] { PhsButtonClick(); }));
+  outer->addLayout(phonesCaption, 1, 0);
+  outer->addWidget(ePhones, 1, 1);
+  outer->addWidget(PhsButton, 1, 2);
+
+  LabelBroker = new QLabel(QStringLiteral("А&гент"), this);
+  brokerComboBox = new QComboBox(this);
+  brokerComboBox->setObjectName(QStringLiteral("brokerComboBox"));
+  brokerComboBox->setMaxVisibleItems(12);
+  LabelBroker->setBuddy(brokerComboBox);
+  BrokerButton = new QPushButton(QStringLiteral("..."), this);
+  BrokerButton->setObjectName(QStringLiteral("BrokerButton"));
+  BrokerButton->setToolTip(QStringLiteral("Пополнить список агентов"));
+  connect(BrokerButton, &QPushButton::clicked, this, Guarded([this] { BrokerButtonClick(); }));
+  outer->addWidget(LabelBroker, 2, 0);
+  outer->addWidget(brokerComboBox, 2, 1);
+  outer->addWidget(BrokerButton, 2, 2);
+
+  PageControl = new QTabWidget(this);
+  PageControl->setObjectName(QStringLiteral("PageControl"));
+  tsPhotos = new QWidget;
+  tsPhotos->setObjectName(QStringLiteral("tsPhotos"));
+  auto* photoLayout = new QGridLayout(tsPhotos);
+  photoLayout->setContentsMargins(0, 0, 0, 0);
+  PhotoSelectionFrame = new TPhotoSelectionFrame(tsPhotos);
+  photoLayout->addWidget(PhotoSelectionFrame);
+  tsUserMemo = new QWidget;
+  tsUserMemo->setObjectName(QStringLiteral("tsUserMemo"));
+  auto* memoLayout = new QGridLayout(tsUserMemo);
+  memoUserMemo = new QPlainTextEdit(tsUserMemo);
+  memoUserMemo->setObjectName(QStringLiteral("memoUserMemo"));
+  memoLayout->addWidget(memoUserMemo);
+  // A memo has no length of its own: the text is cut at 250 characters as it is typed.
+  connect(memoUserMemo, &QPlainTextEdit::textChanged, this, [this] {
+    const QString text = memoUserMemo->toPlainText();
+    if (text.size() > 250) {
+      memoUserMemo->setPlainText(text.left(250));
+      memoUserMemo->moveCursor(QTextCursor::End);
+    }
+  });
+  PageControl->addTab(tsPhotos, QStringLiteral("Фото"));
+  PageControl->addTab(tsUserMemo, QStringLiteral("Собственная информация"));
+  PageControl->setMinimumHeight(160);
+  outer->addWidget(PageControl, 3, 0, 1, 3);
+}
+
+QLabel* TBaseEditFrame::RequiredStar(QLabel* label) {
+  auto* star = new QLabel(QStringLiteral(" *"), this);
+  star->setStyleSheet(QStringLiteral("color: red"));
+  star->setToolTip(QStringLiteral("Поле обязательное для заполнения"));
+  label->setToolTip(star->toolTip());
+  label->setProperty("vymStar", QVariant::fromValue(star));
+  return star;
+}
+
+IDataLayer* TBaseEditFrame::GetDataLayer() const {
+  VYM_ASSERT(Grid);
+  TDataLayerWrap* content = Grid->GetContent();
+  return content ? content->DataLayer() : nullptr;
+}
+
+void TBaseEditFrame::SetErrorControl(IErrorControl* control) {
+  ErrorControl = control;
+}
+
+void TBaseEditFrame::ReportError(const QString& text) {
+  if (ErrorControl) ErrorControl->ShowError(text);
+}
+
+void TBaseEditFrame::SetChanged(bool value) {
+  WithErrorContext(VYM_EDIT_CONTEXT("SetChanged"), [&] {
+    if (value == ChangedFlag) return;
+    ChangedFlag = value;
+    DoEditChange();
+  });
+}
+
+void TBaseEditFrame::DoEditChange() {
+  WithErrorContext(VYM_EDIT_CONTEXT("DoEditChange"), [&] {
+    if (OnEditChange) OnEditChange();
+  });
+}
+
+void TBaseEditFrame::DoApplied() {
+  if (OnApplied) OnApplied();
+}
+
+void TBaseEditFrame::LoadRecord() {
+  PhotoSelectionFrame->ResetPhotoSelection();
+}
+
+void TBaseEditFrame::SetFocus() {
+  // The first control in tab order that takes the focus.
+  QWidget* w = this;
+  while ((w = w->nextInFocusChain()) && w != this) {
+    if (isAncestorOf(w) && w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+      w->setFocus(Qt::TabFocusReason);
+      return;
+    }
+  }
+}
+
+void TBaseEditFrame::WndProc(TMessage& message) {
+  WithErrorContext(VYM_EDIT_CONTEXT("WndProc"), [&] {
+    TVantrelFrame::WndProc(message);
+    if (message.Msg == WM_DEPOTCHANGED) {
+      SetChanged(true);
+      message.Handled = true;
+    } else if (message.Msg == WM_BROKERCHANGEDATA) {
+      WMBrokerChangeData();
+      message.Handled = true;
+    } else if (message.Msg == WM_ADDNEXTPHOTO) {
+      WMAddNextPhoto();
+      message.Handled = true;
+    }
+  });
+}
+
+void TBaseEditFrame::WMAddNextPhoto() {
+  PhotoSelectionFrame->AddNextPhoto();
+}
+
+// --- The load and save sequence
+
+void TBaseEditFrame::LoadSequence() {
+  IDataLayer* layer = GetDataLayer();
+  VYM_ASSERT(layer);
+  LoadRecord();
+  Depot->SetActive(false);
+  BrokersDepot->SetActive(false);
+  TXmlDocument doc;
+  TXmlNode params = RecId >= 0 ? Record2DOMNodeImpl(layer, doc, RecId, {}, QStringLiteral("params"))
+                               : (doc = TXmlDocument::WithRoot(QStringLiteral("params"))).DocumentElement();
+  // A new advert has no fields yet: every field of the table gets its empty element.
+  if (RecId < 0)
+    for (int f = 0; f < layer->FieldCount(); ++f) params.AppendElement(layer->FieldName(f));
+  if (AgentsLayer) EnsureBroker(layer, AgentsLayer, RecId, kDefaultBrokerName, params);
+  FixLoadedParams(params);
+  if (const TXmlNode photos = params.SelectSingleNode(QStringLiteral("//photos")))
+    PhotoSelectionFrame->SetPhotoIds(photos.Text());
+  if (LoadsAgency()) LoadAgency(params);
+  memoUserMemo->setPlainText(NodeAsStr(params, QStringLiteral("user_memo"), QString()));
+  Depot->SetNode(TransformWithHelper(params, GetPar2DepXsl()));
+  Depot->SetActive(true);
+  LoadBroker(params);
+  SetChanged(false);
+}
+
+bool TBaseEditFrame::SaveSequence() {
+  if (!SaveChecks()) return false;
+  IDataLayer* layer = GetDataLayer();
+  try {
+    VYM_ASSERT(layer);
+    layer->EditRec(RecId);
+    SaveConvert(layer);
+    TXmlDocument params = DepotParams();
+    params.DocumentElement().AppendElement(QStringLiteral("photos"), PhotoSelectionFrame->GetPhotoIds());
+    DOMNode2Record(layer, params.DocumentElement());
+    layer->SetFieldValue(layer->FieldIdByName(QStringLiteral("user_memo")), memoUserMemo->toPlainText());
+    SaveFixedFields(layer);
+    ApplyEditBroker();
+    if (LoadsAgency()) SaveAgency();
+    RecId = layer->PostChanges();
+  } catch (const std::exception& e) {
+    if (layer) layer->CancelChanges();
+    // Nothing was kept: the advert is as changed as it was, so closing still asks.
+    SetChanged(true);
+    if (NormalizePhones)
+      throw EVymError(VYM_EDIT_CONTEXT("ApplyEdit") + QStringLiteral(": ") + ExceptionText(e),
+                      ExceptionHelpContext(e));
+    UserDialogs().Inform(window(), TMessageKind::Warning, QStringLiteral("Неверные данные"),
+                         ExceptionText(e));
+    return false;
+  }
+  SetChanged(false);
+  PhotoSelectionFrame->DeleteQueuedPhotoFiles();
+  DoApplied();
+  return true;
+}
+
+TXmlDocument TBaseEditFrame::DepotParams() {
+  TXmlDocument result = TransformWithHelper(Depot->Node(), GetDep2ParXsl());
+  const TXmlNode params = NodeOrDie(result.AsNode(), QStringLiteral("//params"));
+  if (params != result.DocumentElement()) result.SetDocumentElement(params);
+  return result;
+}
+
+bool TBaseEditFrame::RecordAptpArea(int& aptp, int& area) const {
+  IDataLayer* layer = GetDataLayer();
+  if (!layer || RecId < 0) return false;
+  const auto intOf = [&](const char* name) -> std::optional<int> {
+    const auto id = layer->GetFieldIdByName(QString::fromLatin1(name));
+    if (!id) return std::nullopt;
+    const auto v = layer->GetFieldValue(RecId, *id, vkInteger);
+    return v ? std::optional<int>(v->toInt()) : std::nullopt;
+  };
+  const auto a = intOf("aptp_id");
+  const auto r = intOf("area_id");
+  if (!a || !r || (*a != 1 && *a != 2) || *r <= 0) return false;
+  aptp = *a;
+  area = *r;
+  return true;
+}
+
+// --- Agency and agent
+
+void TBaseEditFrame::LoadAgency(const TXmlNode& params) {
+  TXmlNode agency = params.SelectSingleNode(QStringLiteral("//agency"));
+  if (agency && agency.Text().isEmpty()) agency.SetText(GetAdvSetup().AgencyName());
+}
+
+void TBaseEditFrame::SaveAgency() {
+  IDataLayer* layer = GetDataLayer();
+  const auto id = layer->GetFieldIdByName(QStringLiteral("agency"));
+  if (!id) return;
+  const int rec = layer->Editing() ? layer->EditingRecId() : RecId;
+  // The record in edit holds the value just written; a new record is read through the depot.
+  QString value;
+  if (rec >= 0) value = layer->GetFieldValue(rec, *id).value_or(QVariant()).toString();
+  if (value.isEmpty())
+    value = NodeAsStr(DepotParams().DocumentElement(), QStringLiteral("agency"), QString());
+  if (!value.isEmpty()) GetAdvSetup().SetAgencyName(value);
+}
+
+void TBaseEditFrame::LoadBroker(const TXmlNode& params) {
+  WithErrorContext(VYM_EDIT_CONTEXT("LoadBroker"), [&] {
+    // The agent list comes from the agents layer: the stylesheet finds it beside the advert.
+    TXmlDocument input = TXmlDocument::WithRoot(QStringLiteral("params"));
+    TXmlNode root = input.DocumentElement();
+    for (const char* name : {"broker_ruid", "phones"})
+      root.AppendElement(QString::fromLatin1(name), NodeAsStr(params, QString::fromLatin1(name), QString()));
+    TXmlNode brokers = root.AppendElement(QStringLiteral("brokers"));
+    if (AgentsLayer) {
+      const int nameId = AgentsLayer->FieldIdByName(QStringLiteral("name"));
+      const int ruidId = AgentsLayer->FieldIdByName(QStringLiteral("ruid"));
+      const auto deadId = AgentsLayer->GetFieldIdByName(QStringLiteral("dead"));
+      for (int i = 0; i < AgentsLayer->RecordCount(); ++i) {
+        const auto rec = AgentsLayer->RecIdByIdx(i);
+        if (!rec) continue;
+        if (deadId && AgentsLayer->GetFieldValue(*rec, *deadId, vkInteger).value_or(0).toInt() != 0) continue;
+        TXmlNode b = brokers.AppendElement(QStringLiteral("broker"));
+        b.SetAttr(QStringLiteral("ruid"),
+                  AgentsLayer->GetFieldValue(*rec, ruidId).value_or(QVariant()).toString());
+        b.SetAttr(QStringLiteral("name"),
+                  AgentsLayer->GetFieldValue(*rec, nameId).value_or(QVariant()).toString());
+      }
+    }
+    BrokersDepot->SetActive(false);
+    BrokersDepot->SetNode(TransformWithHelper(root, kBrokersPar2Dep));
+    BrokersDepot->SetActive(true);
+  });
+}
+
+void TBaseEditFrame::ApplyEditBroker() {
+  WithErrorContext(VYM_EDIT_CONTEXT("ApplyEditBroker"), [&] {
+    const TXmlDocument result = TransformWithHelper(BrokersDepot->Node(), kBrokersDep2Par);
+    DOMNode2Record(GetDataLayer(), NodeOrDie(result.AsNode(), QStringLiteral("//params")));
+  });
+}
+
+void TBaseEditFrame::WMBrokerChangeData() {
+  WithErrorContext(VYM_EDIT_CONTEXT("WMBrokerChangeData"), [&] {
+    const TXmlDocument params = TransformWithHelper(BrokersDepot->Node(), kBrokersDep2Par);
+    BrokersDepot->SetActive(false);
+    LoadBroker(NodeOrDie(params.AsNode(), QStringLiteral("//params")));
+  });
+}
+
+void TBaseEditFrame::SelectBroker(bool withPhones) {
+  WithErrorContext(VYM_EDIT_CONTEXT("SelectBroker"), [&] {
+    const TXmlDocument doc = BrokersDepot->Document();
+    TBrokerChoice choice;
+    choice.Ruid = NodeOf(doc, kBrokerIdPath).Text();
+    choice.AddPhones = withPhones;
+    if (ShowBrokerSelect(window(), choice) != QDialog::Accepted) return;
+    // The chosen agent may be new: the list is rebuilt from the agents layer around the choice.
+    BrokersDepot->SetActive(false);
+    TXmlDocument params = TransformWithHelper(BrokersDepot->Node(), kBrokersDep2Par);
+    TXmlNode root = NodeOrDie(params.AsNode(), QStringLiteral("//params"));
+    const auto set = [&](const char* name, const QString& value) {
+      TXmlNode n = root.FirstChildElement(QString::fromLatin1(name));
+      if (!n) n = root.AppendElement(QString::fromLatin1(name));
+      n.SetText(value);
+    };
+    set("broker_ruid", choice.Ruid);
+    if (withPhones) {
+      const QString phones = NodeAsStr(root, QStringLiteral("phones"), QString());
+      if (!choice.AddPhones)
+        set("phones", choice.Phones);
+      else if (!phones.contains(choice.Phones))
+        set("phones", phones.isEmpty() ? choice.Phones : phones + QStringLiteral(", ") + choice.Phones);
+    }
+    LoadBroker(root);
+    SetChanged(true);
+  });
+}
+
+// --- Checks
+
+QString TBaseEditFrame::ControlText(QWidget* control) const {
+  return WithErrorContext(VYM_EDIT_CONTEXT("ControlText"), [&] {
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) return edit->text();
+    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentText();
+    return QString();
+  });
+}
+
+void TBaseEditFrame::ShowFieldError(const QString& text, QWidget* control) {
+  UserDialogs().Inform(window(), TMessageKind::Warning, QStringLiteral("Внимание!"), text);
+  if (control) {
+    // A control on a hidden tab would not take the focus.
+    for (QWidget* w = control->parentWidget(); w && w != this; w = w->parentWidget())
+      if (auto* tabs =
+              qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+        tabs->setCurrentWidget(w);
+    control->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void TBaseEditFrame::ShowRequiredWarning(const QString& caption, QWidget* control) {
+  ShowFieldError(
+      QStringLiteral("Значение поля \"") + caption + QStringLiteral("\" обязательно должно быть указано."),
+      control);
+}
+
+void TBaseEditFrame::ShowBadValueWarning(const QString& caption, QWidget* control) {
+  ShowFieldError(QStringLiteral("Непонятное значение поля \"") + caption +
+                     QStringLiteral("\". Введите значение заново."),
+                 control);
+}
+
+bool TBaseEditFrame::CheckNotEmpty(QWidget* control, const QString& caption) {
+  return WithErrorContext(VYM_EDIT_CONTEXT("CheckNotEmpty"), [&] {
+    if (!ControlText(control).trimmed().isEmpty()) return true;
+    ShowRequiredWarning(caption, control);
+    return false;
+  });
+}
+
+bool TBaseEditFrame::CheckNotEmpty2(QWidget* control1, QWidget* control2, const QString& caption1,
+                                    const QString& caption2) {
+  return WithErrorContext(VYM_EDIT_CONTEXT("CheckNotEmpty2"), [&] {
+    if (!ControlText(control1).trimmed().isEmpty() || !ControlText(control2).trimmed().isEmpty()) return true;
+    ShowFieldError(QStringLiteral("Значение одного из полей \"") + caption1 + QStringLiteral("\" или \"") +
+                       caption2 + QStringLiteral("\" обязательно должно быть указано."),
+                   control1);
+    return false;
+  });
+}
+
+bool TBaseEditFrame::CheckIntValue(QWidget* edit, const QString& caption, bool required) {
+  return WithErrorContext(VYM_EDIT_CONTEXT("CheckIntValue"), [&] {
+    if (required && !CheckNotEmpty(edit, caption)) return false;
+    const QString text = ControlText(edit);
+    if (text.isEmpty() || ReadInt(text)) return true;
+    ShowBadValueWarning(caption, edit);
+    return false;
+  });
+}
+
+bool TBaseEditFrame::CheckFloatValue(QWidget* edit, const QString& caption, bool required) {
+  if (required && !CheckNotEmpty(edit, caption)) return false;
+  const QString text = ControlText(edit);
+  if (text.isEmpty() || GetFloatValue(text)) return true;
+  ShowBadValueWarning(caption, edit);
+  return false;
+}
+
+bool TBaseEditFrame::CheckBoundsIntValue(QWidget* edit, const QString& caption, int min, int max,
+                                         const QString& message) {
+  return WithErrorContext(VYM_EDIT_CONTEXT("CheckBoundsIntValue"), [&] {
+    const QString text = ControlText(edit);
+    if (text.isEmpty()) return true;
+    const auto v = ReadInt(text);
+    if (v && *v >= min && *v <= max) return true;
+    ShowFieldError(message.isEmpty()
+                       ? QStringLiteral("Значение поля \"%1\" должно быть в пределах от %2 до %3")
+                             .arg(caption)
+                             .arg(min)
+                             .arg(max)
+                       : message,
+                   edit);
+    return false;
+  });
+}
+
+bool TBaseEditFrame::CheckBoundsFloatValue(QWidget* edit, const QString& caption, double min, double max,
+                                           const QString& message) {
+  return WithErrorContext(VYM_EDIT_CONTEXT("CheckBoundsFloatValue"), [&] {
+    const QString text = ControlText(edit);
+    if (text.isEmpty()) return true;
+    const auto number = GetFloatValue(text);
+    if (!number) {
+      ShowBadValueWarning(caption, edit);
+      return false;
+    }
+    // Compared in ten-thousandths, so that 10.99 stays below 11 whatever the binary fraction.
+    const double v = std::round(*number * 10000.0);
+    if (v >= std::round(min * 10000.0) && v <= std::round(max * 10000.0)) return true;
+    ShowFieldError(message.isEmpty()
+                       ? QStringLiteral("Значение поля \"%1\" должно быть в пределах от %2 до %3")
+                             .arg(caption)
+                             .arg(min, 0, 'f', 0)
+                             .arg(max, 0, 'f', 0)
+                       : message,
+                   edit);
+    return false;
+  });
+}
+
+namespace {
+
+// Step 1 and 2 of the two phone checks; an exception inside fails the check.
+bool CheckPhoneText(TBaseEditFrame* frame, QLineEdit* edit, const QString& caption, bool required,
+                    bool withCode, const QString& message) {
+  try {
+    if (required && !frame->CheckNotEmpty(edit, caption)) return false;
+    const TPhoneLists lists = SplitPhoneList(edit->text(), u',');
+    if (!lists.Rest.trimmed().isEmpty() || (withCode && !lists.Local.isEmpty())) {
+      frame->ShowFieldError(message, edit);
+      return false;
+    }
+    if (frame->NormalizePhones) {
+      QStringList parts;
+      if (!lists.Local.isEmpty()) parts << lists.Local;
+      if (!lists.WithCode.isEmpty()) parts << lists.WithCode;
+      edit->setText(parts.join(QStringLiteral(", ")));
+    }
+    return true;
+  } catch (...) {
+    // A check that could not finish has not passed: the advert must not be saved unchecked.
+    return false;
+  }
+}
+
+}  // namespace
+
+bool TBaseEditFrame::CheckPhones(QLineEdit* edit, const QString& caption, bool required) {
+  return CheckPhoneText(this, edit, caption, required, false,
+                        QStringLiteral("Непонятное значение поля \"") + caption +
+                            QStringLiteral("\". Введите значение заново."));
+}
+
+bool TBaseEditFrame::CheckPhoneList(QLineEdit* edit, const QString& caption, bool required) {
+  return CheckPhoneText(
+      this, edit, caption, required, true,
+      QStringLiteral("Непонятное значение поля \"") + caption +
+          QStringLiteral("\". Введите значение заново.\r\nПример: 8-812-ХХХ-ХХХХ, +7-812-ХХХ-ХХХХ"));
+}
+
+bool TBaseEditFrame::CheckStreetWords(QWidget* control) {
+  static const QRegularExpression blanks(QStringLiteral("( )+"));
+  if (ControlText(control).trimmed().split(blanks).size() <= 6) return true;
+  ShowFieldError(QStringLiteral("Улица не может состоять более чем из 6 слов"), control);
+  return false;
+}
+
+bool TBaseEditFrame::CheckFloorAndFloors(QWidget* floorEdit, QWidget* floorsEdit) {
+  if (!CheckIntValue(floorEdit, QStringLiteral("Этаж"), true)) return false;
+  if (!CheckIntValue(floorsEdit, QStringLiteral("Этажность"), true)) return false;
+  if (!CheckBoundsIntValue(floorsEdit, QStringLiteral("Этажность"), 1, 100)) return false;
+  const QString floors = ControlText(floorsEdit);
+  return CheckBoundsIntValue(
+      floorEdit, QStringLiteral("Этаж"), 1, int(ReadInt(floors).value_or(0)),
+      QStringLiteral("Этаж дома должен быть не меньше 1 и не больше этажности %1").arg(floors));
+}
+
+// --- Filters
+
+void TBaseEditFrame::BindIntEdit(QLineEdit* edit) {
+  edit->setProperty(kNumericKind, QStringLiteral("int"));
+  edit->installEventFilter(this);
+  connect(edit, &QLineEdit::textChanged, this, Guarded([this, edit] { CheackEditChangeForIntValue(edit); }));
+}
+
+void TBaseEditFrame::BindFloatEdit(QLineEdit* edit) {
+  edit->setProperty(kNumericKind, QStringLiteral("float"));
+  edit->installEventFilter(this);
+  connect(edit, &QLineEdit::textChanged, this,
+          Guarded([this, edit] { CheackEditChangeForFloatValue(edit); }));
+}
+
+namespace {
+
+bool PassesAlways(const QKeyEvent* event) {
+  if (event->key() == Qt::Key_Backspace) return true;
+  if (event->modifiers() & Qt::ControlModifier)
+    return event->key() == Qt::Key_C || event->key() == Qt::Key_V || event->key() == Qt::Key_X ||
+           event->key() == Qt::Key_Z;
+  // Moving keys carry no text: they are no typing.
+  return event->text().isEmpty();
+}
+
+}  // namespace
+
+bool TBaseEditFrame::CheackEditKeyPressForIntValue(QLineEdit* edit, QKeyEvent* event) {
+  (void)edit;
+  if (PassesAlways(event)) return false;
+  const QString t = event->text();
+  return !(t.size() == 1 && t[0].isDigit());
+}
+
+bool TBaseEditFrame::CheackEditKeyPressForFloatValue(QLineEdit* edit, QKeyEvent* event) {
+  if (PassesAlways(event)) return false;
+  const QString t = event->text();
+  if (t == u"," || t == u".") {
+    if (!edit->text().contains(u'.')) edit->insert(QStringLiteral("."));
+    return true;
+  }
+  return !(t.size() == 1 && t[0].isDigit());
+}
+
+void TBaseEditFrame::CheackEditChangeForIntValue(QLineEdit* edit) {
+  WithErrorContext(VYM_EDIT_CONTEXT("CheackEditChangeForIntValue"), [&] {
+    if (!edit->text().isEmpty() && !ReadInt(edit->text())) edit->clear();
+  });
+}
+
+void TBaseEditFrame::CheackEditChangeForFloatValue(QLineEdit* edit) {
+  WithErrorContext(VYM_EDIT_CONTEXT("CheackEditChangeForFloatValue"), [&] {
+    if (!edit->text().isEmpty() && !GetFloatValue(edit->text())) edit->clear();
+  });
+}
+
+void TBaseEditFrame::ComboBoxEditDblClick(QWidget* control) {
+  if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+    edit->clear();
+  } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
+    combo->setCurrentIndex(-1);
+    if (combo->isEditable()) combo->setEditText(QString());
+  }
+}
+
+bool TBaseEditFrame::eventFilter(QObject* watched, QEvent* event) {
+  auto* edit = qobject_cast<QLineEdit*>(watched);
+  if (edit && event->type() == QEvent::KeyPress) {
+    const QString kind = edit->property(kNumericKind).toString();
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (kind == u"int") return CheackEditKeyPressForIntValue(edit, key);
+    if (kind == u"float") return CheackEditKeyPressForFloatValue(edit, key);
+  }
+  if (event->type() == QEvent::MouseButtonDblClick && watched->isWidgetType()) {
+    auto* w = static_cast<QWidget*>(watched);
+    // The line edit of an editable combo box stands for the box.
+    if (auto* combo = qobject_cast<QComboBox*>(w->parentWidget()); combo && combo->lineEdit() == w) w = combo;
+    if (w->property("vymDblClickClears").toBool()) {
+      ComboBoxEditDblClick(w);
+      return true;
+    }
+  }
+  return TVantrelFrame::eventFilter(watched, event);
+}

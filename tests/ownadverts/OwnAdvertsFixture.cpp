@@ -1,0 +1,102 @@
+#include "OwnAdvertsFixture.h"
+
+#include "UGeoSample.h"
+#include "USampleOwnAdverts.h"
+#include "USampleTables.h"
+
+#include "AdvEd/MyBase/UMyBase.h"
+
+#include "datalayer/UDataLayerFactory.h"
+#include "datalayer/UDataTypes.h"
+#include "utils/UFileUtils.h"
+#include "vantrel/UMountable.h"
+#include "vantrel/USettingsFiles.h"
+#include "vantrel/UVantrelFactory.h"
+#include "vantrel/UVantrelXml.h"
+
+#include <gtest/gtest.h>
+
+TOwnAdvertsFixture::TOwnAdvertsFixture() {
+  SetExePathForProcess(Home.Path());
+  UpdateVendorFiles(BuiltDefinitionDir(), Home.Path());
+  const QString data = Home.File(QStringLiteral("data/"));
+  WriteSampleGeography(data);
+  FreshTable(data + QStringLiteral("my_msk_habit.zeb"), OwnAdvertFields());
+  Root = TXmlDocument::Load(Home.File(QStringLiteral("vym.xml")));
+  SetXMLDefRootNode(Root.DocumentElement());
+  InitMyBase(MountableNodeOrDie(Root.DocumentElement(), QStringLiteral("//my-base")));
+  Table = FindDataLayer(QStringLiteral("MyBaseDataModule.msk_habit"));
+}
+
+TOwnAdvertsFixture::~TOwnAdvertsFixture() {
+  Owner.reset();
+  Table = TComPtr<IDataLayer>();
+  // The registry outlives the folder: every layer made over it goes with it.
+  const TXmlNode module = MountableNodeOrDie(Root.DocumentElement(), QStringLiteral("//my-base"))
+                              .SelectSingleNode(QStringLiteral("data-module/item"));
+  for (const TXmlNode& table : MountableNode(module).ChildElements())
+    DataLayerFactory().Unregister(QStringLiteral("MyBaseDataModule.") + table.Name());
+  DataLayerFactory().Unregister(QStringLiteral("MyBaseRecycleDataModule.DLW"));
+  for (const char* page : {"TMskHabitEdWithImportFrame", "TMskHabitEdFrame", "TMyBaseRecycleFrame"})
+    for (const QString& url : {kFlatsUrl, kRecycleUrl}) {
+      QString key = QString::fromLatin1(page) + u'_' + url;
+      key.replace(u'/', u'_').replace(u':', u'_').replace(u'-', u'_');
+      DataLayerFactory().Unregister(key + QStringLiteral(".DLWWithPathLim"));
+    }
+  for (const char* shared : {"MyBaseDataModule", "GeoDic", "GeoDicEd"})
+    VantrelFactory()->RegisterObject(QString::fromLatin1(shared), TComPtr<IUnknown>());
+}
+
+TXmlNode TOwnAdvertsFixture::PageDefinition(const QString& url) {
+  const TXmlNode page =
+      Root.AsNode().SelectSingleNode(QStringLiteral("//sections//page[@url='%1']").arg(url));
+  EXPECT_FALSE(page.IsNull()) << url.toStdString();
+  Desc.Kind = page.Attr(QStringLiteral("kind"), QStringLiteral("0")).toInt();
+  return MountableNodeOrDie(page, QStringLiteral("."));
+}
+
+void TOwnAdvertsFixture::Close() {
+  Owner.reset();
+}
+
+QVariantMap TOwnAdvertsFixture::Flat(const QVariantMap& changes) {
+  QVariantMap v{{QStringLiteral("aptp_id"), 1},
+                {QStringLiteral("area_id"), 1},
+                {QStringLiteral("tlrmqt"), 2},
+                {QStringLiteral("rgn_id"), 3},
+                {QStringLiteral("bldflr"), 5},
+                {QStringLiteral("bldht"), 9},
+                {QStringLiteral("sqtl"), 540},
+                {QStringLiteral("sqlf"), 320},
+                {QStringLiteral("prc"), 12000.0},
+                {QStringLiteral("prcunit_id"), 1},
+                {QStringLiteral("act_id"), 1},
+                {QStringLiteral("phones"), QStringLiteral("(495) 123-45-67")},
+                {QStringLiteral("bldaddr"), QStringLiteral("7")},
+                {QStringLiteral("archive"), 0},
+                {QStringLiteral("dead"), 0},
+                {QStringLiteral("mark_for_publication"), 0}};
+  for (auto it = changes.begin(); it != changes.end(); ++it) v[it.key()] = it.value();
+  return v;
+}
+
+int TOwnAdvertsFixture::Add(const QVariantMap& values) {
+  Table->EditRec(-2);
+  for (auto it = values.begin(); it != values.end(); ++it)
+    Table->SetFieldValue(Table->FieldIdByName(it.key()), it.value());
+  return Table->PostChanges();
+}
+
+QVariant TOwnAdvertsFixture::Value(int recId, const QString& field) const {
+  return Table->GetFieldValue(recId, Table->FieldIdByName(field), vkString).value_or(QVariant());
+}
+
+int TOwnAdvertsFixture::Count(const QString& path, bool forPublication) const {
+  const QString file = Home.File(QStringLiteral("counts.xml"));
+  RecountToFile(file);
+  const TXmlDocument counts = TXmlDocument::Load(file);
+  const TXmlNode node = counts.DocumentElement().SelectSingleNode(path);
+  EXPECT_FALSE(node.IsNull()) << path.toStdString();
+  return node.Attr(forPublication ? QStringLiteral("count-for-publication") : QStringLiteral("count"))
+      .toInt();
+}

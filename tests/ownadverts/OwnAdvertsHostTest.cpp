@@ -1,0 +1,256 @@
+// One advert's life in the sample host: added on the Moscow flat own-adverts page, marked, published
+// from the my-base page, archived, restored from the recycle bin and deleted there for good, with the
+// my-base page's counts right after each step and after the host starts again.
+#include "TestDialogs.h"
+#include "TestSupport.h"
+
+#include "THostInstall.h"
+#include "THostPageTab.h"
+#include "TLoopbackService.h"
+#include "TVymMainWindow.h"
+#include "UGeoSample.h"
+#include "USampleOwnAdverts.h"
+
+#include "AdvEd/MskHabitEd/UMskHabitEdFrame.h"
+#include "AdvEd/MyBase/UMyBase.h"
+#include "AdvEd/MyBase/UMyBaseFrame.h"
+#include "AdvEd/MyBase/UMyBaseRecycleFrame.h"
+#include "AdvEd/MyBase/UPublicationUtils.h"
+#include "main/UComServer.h"
+
+#include "datalayer/UDataLayerFactory.h"
+#include "datalayer/UDataLayerWrap.h"
+#include "datalayer/UDataTypes.h"
+#include "grid/UDataLayerGrid.h"
+#include "utils/UFileUtils.h"
+#include "vantrel/UMountable.h"
+#include "vantrel/USettingsFiles.h"
+#include "vantrel/UVantrelFactory.h"
+#include "vantrel/UVantrelXml.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kFlatsUrl = QStringLiteral("tolvar://vym5/iwant/msk/habit-ed/");
+const QString kRecycleUrl = QStringLiteral("tolvar://vym5/iwant/my-base/recycle/");
+const QString kMyBaseUrl = QStringLiteral("tolvar://vym5/my-base/");
+
+bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+template <class T>
+T* PageOf(TVymMainWindow& window, const QString& url) {
+  for (int i = 0; i < window.Tabs()->count(); ++i)
+    if (auto* tab = qobject_cast<THostPageTab*>(window.Tabs()->widget(i)); tab && tab->Page().Url == url)
+      return tab->findChild<T*>();
+  return nullptr;
+}
+
+// The counts as the my-base page last wrote them: flats, marked flats, archive.
+struct TCounts {
+  int Flats = -1, Marked = -1, Archive = -1;
+  bool operator==(const TCounts&) const = default;
+};
+void PrintTo(const TCounts& c, std::ostream* os) {
+  *os << "{flats " << c.Flats << ", marked " << c.Marked << ", archive " << c.Archive << "}";
+}
+
+// The page's own adverts with the protected members a test reads.
+class TFlatsPage : public TMskHabitEdWithImportFrame {
+ public:
+  using TBasePageFrame::Grid;
+};
+class TBinPage : public TMyBaseRecycleFrame {
+ public:
+  using TBasePageFrame::Grid;
+};
+
+class OwnAdvertsHost : public testing::Test {
+ protected:
+  void SetUp() override {
+    SetCmdLineForProcess({QStringLiteral("test")});
+    static const bool once = [] {
+      RegisterLibraryClassesInProcess();
+      RegisterHostClasses();
+      return true;
+    }();
+    (void)once;
+    UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
+    Service.Start();
+    PublishServiceAddresses(Service);
+    const QString data = ExePath() + QStringLiteral("data/");
+    if (!SampleGeographyPresent(data)) WriteSampleGeography(data);
+    GenerateOwnAdverts(data + QStringLiteral("my_msk_habit.zeb"), 12, 7);
+    VantrelFactory()->SetDeveloperMode(true);
+  }
+  void TearDown() override { VantrelFactory()->SetDeveloperMode(false); }
+
+  TVymMainWindow& Window() {
+    if (!MainWindow) {
+      MainWindow = std::make_unique<TVymMainWindow>(LoadHostDefinition());
+      MainWindow->show();
+    }
+    return *MainWindow;
+  }
+  // The host goes and comes again: nothing of the base is kept in the process.
+  void Restart() {
+    const QString counts = MyBase()->CountsFileName();
+    MainWindow.reset();
+    QFile::remove(counts);
+    QCoreApplication::processEvents();
+    const TXmlNode module = MountableNodeOrDie(XMLDefRootNode(), QStringLiteral("//my-base"))
+                                .SelectSingleNode(QStringLiteral("data-module/item"));
+    for (const TXmlNode& table : MountableNode(module).ChildElements())
+      DataLayerFactory().Unregister(QStringLiteral("MyBaseDataModule.") + table.Name());
+    DataLayerFactory().Unregister(QStringLiteral("MyBaseRecycleDataModule.DLW"));
+    for (const char* key : {"TMskHabitEdWithImportFrame_tolvar___vym5_iwant_msk_habit_ed_",
+                            "TMyBaseRecycleFrame_tolvar___vym5_iwant_my_base_recycle_"})
+      DataLayerFactory().Unregister(QString::fromLatin1(key) + QStringLiteral(".DLWWithPathLim"));
+    VantrelFactory()->RegisterObject(QStringLiteral("MyBaseDataModule"), TComPtr<IUnknown>());
+  }
+  // Opens the my-base page, shows it until its script runs, and comes back to the page of Url.
+  TMyBaseFrame* MyBase() {
+    auto* page = PageOf<TMyBaseFrame>(Window(), kMyBaseUrl);
+    if (!page) {
+      Window().OpenUrl(kMyBaseUrl);
+      page = PageOf<TMyBaseFrame>(Window(), kMyBaseUrl);
+    }
+    return page;
+  }
+  void ShowTab(const QString& url) {
+    for (int i = 0; i < Window().Tabs()->count(); ++i)
+      if (auto* tab = qobject_cast<THostPageTab*>(Window().Tabs()->widget(i)); tab && tab->Page().Url == url)
+        Window().Tabs()->setCurrentIndex(i);
+    QCoreApplication::processEvents();
+  }
+  TCounts Shown() {
+    const TXmlDocument counts = TXmlDocument::Load(MyBase()->CountsFileName());
+    const TXmlNode root = counts.DocumentElement();
+    return {NodeAsInt(root, QStringLiteral("sale/msk/flats/@count"), -1),
+            NodeAsInt(root, QStringLiteral("sale/msk/flats/@count-for-publication"), -1),
+            NodeAsInt(root, QStringLiteral("archive/msk/all/@count"), -1)};
+  }
+  QString Script(const QString& line) { return MyBase()->ExecScript(line).toString(); }
+
+  TTestDialogs Dialogs;
+  TLoopbackService Service;
+  std::unique_ptr<TVymMainWindow> MainWindow;
+};
+
+TEST_F(OwnAdvertsHost, AnAdvertFromAddingToDeletingWithTheCountsRightAfterEachStep) {
+  // The page from the tree: the host opens the my-base page first.
+  Window().OpenUrl(kFlatsUrl);
+  auto* flats = static_cast<TFlatsPage*>(PageOf<TMskHabitEdWithImportFrame>(Window(), kFlatsUrl));
+  ASSERT_TRUE(flats);
+  ASSERT_TRUE(MyBase());
+  ShowTab(kMyBaseUrl);
+  ASSERT_TRUE(WaitFor([&] { return MyBase()->Browser()->ReadyState() == rsComplete; }));
+  ShowTab(kFlatsUrl);
+  TDataLayerWrap* list = flats->MainLayer();
+  ASSERT_TRUE(list->GetActive()) << Dialogs.Texts(TDialogKind::Exception).join(u'\n').toStdString();
+  TComPtr<IDataLayer> table = FindDataLayer(QStringLiteral("MyBaseDataModule.msk_habit"));
+  const auto cityFlatIds = [&] {
+    std::vector<int> ids;
+    for (int i = 0; i < list->RecordCount(); ++i) {
+      const int id = *list->RecIdByIdx(i);
+      if (list->GetFieldValue(id, QStringLiteral("aptp_id"), vkInteger)->toInt() == 1 &&
+          list->GetFieldValue(id, QStringLiteral("area_id"), vkInteger)->toInt() == 1)
+        ids.push_back(id);
+    }
+    return ids;
+  };
+  const auto cityFlats = [&] { return int(cityFlatIds().size()); };
+  const int before = cityFlats();
+  ASSERT_GT(before, 2);
+  flats->GetPageDesc()->Kind = 0;  // a flat in the city
+
+  // Add.
+  ASSERT_TRUE(flats->DevActionAddTestRecord->Execute());
+  const int added = *flats->Grid->GetCurRecId();
+  EXPECT_EQ(cityFlats(), before + 1);
+  EXPECT_EQ(Shown(), (TCounts{before + 1, 0, 0}));
+
+  // Mark two: the grid's mark is the publication mark.
+  flats->Grid->SetCurRecId(added);
+  flats->Grid->ToggleCurrentMark();
+  flats->Grid->SetCurRecId(cityFlatIds().front() == added ? cityFlatIds().back() : cityFlatIds().front());
+  flats->Grid->ToggleCurrentMark();
+  ShowTab(kMyBaseUrl);
+  Script(QStringLiteral("document.getElementById('recount').click()"));
+  ASSERT_TRUE(WaitFor([&] { return Shown().Marked == 2; })) << testing::PrintToString(Shown());
+  // The tree shows it too; the category is ticked once it is drawn anew.
+  ASSERT_TRUE(WaitFor([&] {
+    return Script(QStringLiteral(
+                      "(function(){var e=document.querySelector('.category[data-path=\"sale/msk/flats\"] "
+                      ".count');return e?e.textContent:'';})()"))
+        .endsWith(QStringLiteral("отмечено 2"));
+  }));
+
+  // Publish from the my-base page: the marked adverts of the ticked category, the marks cleared.
+  Script(QStringLiteral("document.querySelector('input.tick[data-path=\"sale/msk/flats\"]').click()"));
+  Script(QStringLiteral("document.getElementById('publish').click()"));
+  const int mark = table->FieldIdByName(QStringLiteral("mark_for_publication"));
+  ASSERT_TRUE(WaitFor([&] {
+    const std::int32_t word = table->GetFieldValue(added, mark, vkInteger).value_or(0).toInt();
+    return word != 0 && !TestPendingBit(word) && !TestPublicationMark(word);
+  })) << table->GetFieldValue(added, mark, vkInteger).value_or(0).toInt()
+      << " " << Script(QStringLiteral("document.getElementById('status').textContent")).toStdString()
+      << Dialogs.Texts(TDialogKind::Exception).join(u'\n').toStdString();
+  ASSERT_TRUE(WaitFor([&] {
+    return Shown() == TCounts{before + 1, 0, 0};
+  })) << testing::PrintToString(Shown());
+  ShowTab(kFlatsUrl);
+  EXPECT_EQ(list->MarkedCount(), 0);
+
+  // Archive the added advert.
+  flats->Grid->SetCurRecId(added);
+  ASSERT_TRUE(flats->ActionDelete->Execute());
+  EXPECT_FALSE(list->IndexOfRecId(added).has_value());
+  EXPECT_EQ(Shown(), (TCounts{before, 0, 1}));
+
+  // Restore it from the recycle bin.
+  Window().OpenUrl(kRecycleUrl);
+  auto* bin = static_cast<TBinPage*>(PageOf<TMyBaseRecycleFrame>(Window(), kRecycleUrl));
+  ASSERT_TRUE(bin);
+  ASSERT_EQ(bin->MainLayer()->RecordCount(), 1);
+  ASSERT_TRUE(bin->ActionRestoreFromRecycle->Execute());
+  EXPECT_EQ(bin->MainLayer()->RecordCount(), 0);
+  EXPECT_EQ(Shown(), (TCounts{before + 1, 0, 0}));
+  ShowTab(kFlatsUrl);
+  EXPECT_TRUE(list->IndexOfRecId(added).has_value()) << "the page refreshes when it is shown again";
+
+  // Archive it again and delete it for good.
+  flats->Grid->SetCurRecId(added);
+  ASSERT_TRUE(flats->ActionDelete->Execute());
+  ShowTab(kRecycleUrl);
+  ASSERT_EQ(bin->MainLayer()->RecordCount(), 1);
+  Dialogs.Answer(TDialogAnswer::Yes);
+  ASSERT_TRUE(bin->ActionDelete->Execute());
+  EXPECT_EQ(bin->MainLayer()->RecordCount(), 0);
+  const TCounts last{before, 0, 0};
+  EXPECT_EQ(Shown(), last);
+  EXPECT_TRUE(Dialogs.Texts(TDialogKind::Exception).isEmpty())
+      << Dialogs.Texts(TDialogKind::Exception).join(u'\n').toStdString();
+
+  // After a restart the base counts the same, and the page lists what it listed.
+  const int listed = (ShowTab(kFlatsUrl), list->RecordCount());
+  Restart();
+  Window().OpenUrl(kFlatsUrl);
+  auto* again = PageOf<TMskHabitEdWithImportFrame>(Window(), kFlatsUrl);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->MainLayer()->RecordCount(), listed);
+  EXPECT_EQ(Shown(), last);
+}
+
+}  // namespace

@@ -128,7 +128,7 @@ TOutcome ProcessAdverts(const TRealtoImportTarget& target, const QString& fileNa
     if (layer->Editing()) layer->CancelChanges();
     layer->EnableControls(true);
     if (counters.Posted > 0 && target.MarkBaseModified) target.MarkBaseModified();
-    layer->Refresh();
+    target.RefreshMainLayer ? target.RefreshMainLayer() : layer->Refresh();
     if (target.NotifyBaseChanged) target.NotifyBaseChanged();
   };
   try {

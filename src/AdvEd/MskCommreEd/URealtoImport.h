@@ -24,6 +24,8 @@ struct TRealtoImportTarget {
   QString KeyLayerXml = kCommreKeyLayerXml;
   std::function<void()> MarkBaseModified;
   std::function<void()> NotifyBaseChanged;
+  // Refreshes the main layer so that its views follow; the layer's own Refresh when not given.
+  std::function<void()> RefreshMainLayer;
   std::function<void()> FocusGrid;
   QWidget* Parent = nullptr;
 };

@@ -358,7 +358,7 @@ TMakImportResult RunMakImport(const TMakImportTarget& target, const QString& fil
         try {
           if (Layer->Editing()) Layer->CancelChanges();
           Layer->EnableControls(true);
-          Layer->Refresh();
+          Target.RefreshMainLayer ? Target.RefreshMainLayer() : Layer->Refresh();
           if (Target.NotifyBaseChanged) Target.NotifyBaseChanged();
         } catch (const std::exception& e) {
           LogException(e, QStringLiteral("RunMakImport"));

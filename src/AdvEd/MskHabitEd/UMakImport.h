@@ -74,6 +74,8 @@ struct TMakImportTarget {
   TXmlNode Definition;
   std::function<void()> MarkBaseModified;
   std::function<void()> NotifyBaseChanged;
+  // Refreshes the main layer so that its views follow; the layer's own Refresh when not given.
+  std::function<void()> RefreshMainLayer;
   QWidget* Parent = nullptr;
 };
 

@@ -342,6 +342,17 @@ TEST_F(RealtoImport, AnEmptyListIsSilentAndAMissingFileRaises) {
   EXPECT_EQ(Focused, 1);
   EXPECT_EQ(Table->RecordCount(), 0);
 
+  // The page's command: nothing when the dialog is cancelled, else the import and the file kept.
+  QStringList kept;
+  dialogs.AnswerFile(std::nullopt);
+  ExecuteImportRealto(Target(), Folder.Path(), [&](const QString& file) { kept << file; });
+  dialogs.AnswerFile(File);
+  ExecuteImportRealto(Target(), Folder.Path(), [&](const QString& file) { kept << file; });
+  EXPECT_EQ(kept, QStringList(File));
+  EXPECT_EQ(Focused, 2);
+  EXPECT_EQ(dialogs.Records().size(), 2u);  // the two open dialogs
+  EXPECT_EQ(dialogs.Records().back().Kind, TDialogKind::OpenFile);
+
   TLogCapture log;
   EXPECT_THROW(ImportRealtoFile(Target(), Folder.File(QStringLiteral("missing.xls"))), EVymError);
   ASSERT_EQ(log.JobEnds.size(), 1u);

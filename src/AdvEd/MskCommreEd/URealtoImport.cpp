@@ -267,7 +267,7 @@ void ExecuteImportRealto(const TRealtoImportTarget& target, const QString& lastP
   options.Filter = RealtoFileFilter();
   const std::optional<QString> file = GetOpenFileName(options, target.Parent);
   if (!file) return;
-  if (setLastPath) setLastPath(QFileInfo(*file).absolutePath());
+  if (setLastPath) setLastPath(*file);
   ImportRealtoFile(target, *file);
 }
 

@@ -36,7 +36,8 @@ QString RealtoServiceUrl();
 
 // The import of one file, repeated while the person answers "Повторить". A missing file raises.
 void ImportRealtoFile(const TRealtoImportTarget& target, const QString& fileName);
-// The open dialog in LastPath, then the import; the chosen file's folder goes to SetLastPath.
+// The command of a page: the open dialog in LastPath, then the import. SetLastPath gets the chosen
+// file, as the pages' SetImportLastPath takes it (they keep its folder).
 void ExecuteImportRealto(const TRealtoImportTarget& target, const QString& lastPath,
                          const std::function<void(const QString&)>& setLastPath);
 QString RealtoFileFilter();

@@ -16,11 +16,18 @@
 
 #include <gtest/gtest.h>
 
-TOwnAdvertsFixture::TOwnAdvertsFixture() {
+namespace {
+const TTempFolder& ProcessHome() {
+  static const TTempFolder* home = new TTempFolder;
+  return *home;
+}
+}  // namespace
+
+TOwnAdvertsFixture::TOwnAdvertsFixture() : Home(ProcessHome()) {
   SetExePathForProcess(Home.Path());
   UpdateVendorFiles(BuiltDefinitionDir(), Home.Path());
   const QString data = Home.File(QStringLiteral("data/"));
-  WriteSampleGeography(data);
+  if (!SampleGeographyPresent(data)) WriteSampleGeography(data);
   FreshTable(data + QStringLiteral("my_msk_habit.zeb"), OwnAdvertFields());
   Root = TXmlDocument::Load(Home.File(QStringLiteral("vym.xml")));
   SetXMLDefRootNode(Root.DocumentElement());

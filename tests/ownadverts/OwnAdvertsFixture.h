@@ -1,5 +1,5 @@
 #pragma once
-// A program folder of its own with the shipped definition and an empty user's base: the table
+// A program folder with the shipped definition and an empty user's base: the table
 // "msk_habit" with the fields the editors keep, the base made as the my-base page makes it, and the
 // pages of the user's own adverts opened as the host opens them.
 
@@ -36,7 +36,8 @@ class TOwnAdvertsFixture {
   // The my-base counts of a category path, from a fresh count.
   int Count(const QString& path, bool forPublication = false) const;
 
-  TTempFolder Home;
+  // One program folder for the process: the advert settings, made once, keep its definition.
+  const TTempFolder& Home;
   TXmlDocument Root;
   TComPtr<IDataLayer> Table;
   TTestMainForm MainForm;

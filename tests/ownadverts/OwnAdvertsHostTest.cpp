@@ -1,6 +1,7 @@
-// One advert's life in the sample host: added on the Moscow flat own-adverts page, marked, published
-// from the my-base page, archived, restored from the recycle bin and deleted there for good, with the
-// my-base page's counts right after each step and after the host starts again.
+// One advert's life in the sample host: added through the edit dialog of the Moscow flat own-adverts
+// page, marked, published from the my-base page, archived, restored from the recycle bin and deleted
+// there for good, with the my-base page's counts right after each step and after the host starts again.
+#include "EditDialogDriver.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -92,9 +93,7 @@ class OwnAdvertsHost : public testing::Test {
     const QString data = ExePath() + QStringLiteral("data/");
     if (!SampleGeographyPresent(data)) WriteSampleGeography(data);
     GenerateOwnAdverts(data + QStringLiteral("my_msk_habit.zeb"), 12, 7);
-    VantrelFactory()->SetDeveloperMode(true);
   }
-  void TearDown() override { VantrelFactory()->SetDeveloperMode(false); }
 
   TVymMainWindow& Window() {
     if (!MainWindow) {
@@ -175,9 +174,14 @@ TEST_F(OwnAdvertsHost, AnAdvertFromAddingToDeletingWithTheCountsRightAfterEachSt
   ASSERT_GT(before, 2);
   flats->GetPageDesc()->Kind = 0;  // a flat in the city
 
-  // Add.
-  ASSERT_TRUE(flats->DevActionAddTestRecord->Execute());
+  // Add, through the edit dialog.
+  OnEditDialog(flats, [](TAdvEditForm& form) {
+    FillCityFlat(form, QStringLiteral("77"));
+    form.OKButtonClick();
+  });
+  ASSERT_TRUE(flats->ActionAdd->Execute());
   const int added = *flats->Grid->GetCurRecId();
+  EXPECT_EQ(list->GetFieldValue(added, QStringLiteral("bldaddr"))->toString(), QStringLiteral("77"));
   EXPECT_EQ(cityFlats(), before + 1);
   EXPECT_EQ(Shown(), (TCounts{before + 1, 0, 0}));
 

@@ -1,10 +1,14 @@
 // The Moscow flat own-adverts page over the shipped definition and a real base: what it lists, its
 // commands over many records, the sale state and publication bit, the memo, the marks it keeps for
 // the next page of its class, the red rows, the refresh it owes the other pages, and a locked table.
+#include "EditDialogDriver.h"
 #include "OwnAdvertsFixture.h"
 
 #include "AdvEd/MskHabitEd/UMskHabitEdFrame.h"
+#include "AdvEd/MskHabitEd/UMskHabitEditFrame.h"
+#include "AdvEd/MyBase/UMyBase.h"
 #include "AdvEd/MyBase/UPublicationUtils.h"
+#include "AdvEd/common/UAdvEditForm.h"
 
 #include "VymFrameLib/VymMessages.h"
 
@@ -14,9 +18,13 @@
 #include "ui/USpeedButton.h"
 #include "utils/UVymError.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -50,6 +58,13 @@ class OwnAdvertsPage : public testing::Test {
     Page->Grid->ToggleCurrentMark();
   }
   std::int32_t Word(int recId) { return F.Value(recId, QStringLiteral("mark_for_publication")).toInt(); }
+  void OnDialog(const std::function<void(TAdvEditForm&)>& answer) { OnEditDialog(Page, answer); }
+  std::optional<int> RecordOfHouse(const QString& house) {
+    for (int i = 0; i < Listed(); ++i)
+      if (const int id = *Layer().RecIdByIdx(i); F.Value(id, QStringLiteral("bldaddr")).toString() == house)
+        return id;
+    return std::nullopt;
+  }
 
   TOwnAdvertsFixture F;
   TFlatsPage* Page = nullptr;
@@ -298,6 +313,55 @@ TEST_F(OwnAdvertsPage, ALockedTableGivesTheErrorAndWritesNothing) {
   // The lock gone, the same command works.
   Page->SetAct(4);
   EXPECT_EQ(F.Value(id, QStringLiteral("act_id")).toInt(), 4);
+}
+
+TEST_F(OwnAdvertsPage, AnExistingAdvertOpensAsItsOwnKindAndTheNextNewOneStartsFromIt) {
+  const int room = F.Add(F.Flat({{QStringLiteral("aptp_id"), 2}, {QStringLiteral("slrmqt"), 1}}));
+  const int odd = F.Add(F.Flat({{QStringLiteral("aptp_id"), 3}}));
+  Open();
+  ASSERT_EQ(F.Desc.Kind & 0xFF, 0);
+  std::vector<TAdvKind> seen;
+  const auto look = [&](TAdvEditForm& form) { seen.push_back(EditKindOf(form)); };
+  OnDialog(look);
+  EXPECT_FALSE(Page->EditRec(room, false));
+  EXPECT_EQ(F.Desc.Kind & 0xFF, 1);
+  OnDialog(look);
+  ASSERT_TRUE(Page->ActionAdd->Execute());
+  // A record of no known kind opens as the page's kind instead of failing.
+  OnDialog(look);
+  EXPECT_FALSE(Page->EditRec(odd, false));
+  EXPECT_EQ(seen, (std::vector<TAdvKind>{TAdvKind::CityRoom, TAdvKind::CityRoom, TAdvKind::CityRoom}));
+  EXPECT_EQ(F.Value(odd, QStringLiteral("aptp_id")).toInt(), 3) << "cancelled: nothing written";
+  EXPECT_TRUE(F.Dialogs.Texts(TDialogKind::Exception).isEmpty());
+}
+
+TEST_F(OwnAdvertsPage, AnAdvertAddedThroughTheDialogIsTheCurrentOneAndCounts) {
+  F.Add(F.Flat());
+  Open();
+  const int before = F.Count(QStringLiteral("sale/msk/flats"));
+  OnDialog([](TAdvEditForm& form) {
+    FillCityFlat(form, QStringLiteral("15"));
+    form.OKButtonClick();
+  });
+  ASSERT_TRUE(Page->EditRec(-2, false)) << F.Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
+  const std::optional<int> added = RecordOfHouse(QStringLiteral("15"));
+  ASSERT_TRUE(added);
+  EXPECT_EQ(Page->Grid->GetCurRecId(), added);
+  EXPECT_EQ(F.Count(QStringLiteral("sale/msk/flats")), before + 1);
+  EXPECT_FALSE(MyBaseGetSynchronized());
+}
+
+TEST_F(OwnAdvertsPage, WhatTheDialogSavedIsListedEvenWhenItEndsWithCancel) {
+  Open();
+  MyBaseApplyUploadedAll();
+  OnDialog([](TAdvEditForm& form) {
+    FillCityFlat(form, QStringLiteral("21"));
+    form.AddActionExecute();  // saved, and a new one started
+  });
+  EXPECT_FALSE(Page->EditRec(-2, false));
+  EXPECT_TRUE(RecordOfHouse(QStringLiteral("21")).has_value());
+  EXPECT_EQ(Listed(), 1);
+  EXPECT_FALSE(MyBaseGetSynchronized());
 }
 
 }  // namespace

@@ -181,6 +181,9 @@ void TAdvEditForm::UpdateHeight() {
 
 void TAdvEditForm::showEvent(QShowEvent* event) {
   TBaseModalForm::showEvent(event);
+  // Once: a window shown again after being minimised keeps what was typed.
+  if (ShownOnce) return;
+  ShownOnce = true;
   FormShow();
 }
 

@@ -99,6 +99,7 @@ class TAdvEditForm : public TBaseModalForm, public IErrorControl {
   // The controls hold no record after a failed load: nothing may be saved from them.
   bool Loaded = false;
   bool Saved = false;
+  bool ShownOnce = false;
 };
 
 class TGoogleMapForm : public TBaseModalForm {

@@ -87,7 +87,7 @@ void TBaseEditFrame::CreateForm() {
   ePhones->setObjectName(QStringLiteral("ePhones"));
   ePhones->setMaxLength(150);
   LabelPhones->setBuddy(ePhones);
-  PhoneEditKeyPress(ePhones);
+  ePhonesKeyPress();
   PhsButton = new QPushButton(QStringLiteral("..."), this);
   PhsButton->setObjectName(QStringLiteral("PhsButton"));
   PhsButton->setToolTip(QStringLiteral("Выбрать агента с его телефонами"));
@@ -218,7 +218,7 @@ void TBaseEditFrame::WMAddNextPhoto() {
 void TBaseEditFrame::LoadSequence() {
   IDataLayer* layer = GetDataLayer();
   VYM_ASSERT(layer);
-  LoadRecord();
+  TBaseEditFrame::LoadRecord();
   Depot->SetActive(false);
   BrokersDepot->SetActive(false);
   TXmlDocument doc;
@@ -226,7 +226,7 @@ void TBaseEditFrame::LoadSequence() {
                                : (doc = TXmlDocument::WithRoot(QStringLiteral("params"))).DocumentElement();
   // A new advert has no fields yet: every field of the table gets its empty element.
   if (RecId < 0)
-    for (int f = 0; f < layer->FieldCount(); ++f) params.AppendElement(layer->FieldName(f));
+    for (int f = 1; f <= layer->FieldCount(); ++f) params.AppendElement(layer->FieldName(f));
   if (AgentsLayer) EnsureBroker(layer, AgentsLayer, RecId, kDefaultBrokerName, params);
   FixLoadedParams(params);
   if (const TXmlNode photos = params.SelectSingleNode(QStringLiteral("//photos")))
@@ -622,6 +622,10 @@ void TBaseEditFrame::ComboBoxEditDblClick(QWidget* control) {
     combo->setCurrentIndex(-1);
     if (combo->isEditable()) combo->setEditText(QString());
   }
+}
+
+void TBaseEditFrame::ePhonesKeyPress() {
+  PhoneEditKeyPress(ePhones);
 }
 
 bool TBaseEditFrame::eventFilter(QObject* watched, QEvent* event) {

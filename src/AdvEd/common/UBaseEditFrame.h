@@ -101,6 +101,8 @@ class TBaseEditFrame : public TVantrelFrame {
   // Binds the key and change filters of a numeric edit.
   void BindIntEdit(QLineEdit* edit);
   void BindFloatEdit(QLineEdit* edit);
+  // The phone edit's key filter of the phone utilities, bound once.
+  void ePhonesKeyPress();
   void BrokerButtonClick() { SelectBroker(false); }
   void PhsButtonClick() { SelectBroker(true); }
 

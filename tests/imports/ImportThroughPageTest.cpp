@@ -1,4 +1,6 @@
-// The Moscow flat own-adverts page imports an advert file chosen in its open dialog.
+// The Moscow flat own-adverts page imports an advert file chosen in its open dialog, and each imported
+// advert opens in its editor.
+#include "EditDialogDriver.h"
 #include "MakTestSupport.h"
 #include "OwnAdvertsFixture.h"
 
@@ -17,7 +19,7 @@
 
 namespace {
 
-TEST(ImportThroughPage, AFileChosenInTheDialogIsImportedIntoTheOwnAdverts) {
+TEST(ImportThroughPage, AFileChosenInTheDialogIsImportedAndEachAdvertOpensInItsEditor) {
   TOwnAdvertsFixture f;
   const QString data = f.Home.File(QStringLiteral("data/"));
   const std::vector<TFieldDef> dictionary = {SampleField("name", TFieldType::Text),
@@ -70,6 +72,31 @@ TEST(ImportThroughPage, AFileChosenInTheDialogIsImportedIntoTheOwnAdverts) {
     EXPECT_EQ(layer.GetFieldValue(id, QStringLiteral("prc"))->toInt(), 120);
     EXPECT_TRUE(
         layer.GetFieldValue(id, QStringLiteral("phones"))->toString().startsWith(QStringLiteral("123-45-6")));
+  }
+
+  for (size_t i = 0; i < imported.size(); ++i) {
+    bool shown = false;
+    OnEditDialog(page, [&](TAdvEditForm& form) {
+      shown = true;
+      EXPECT_EQ(EditKindOf(form), TAdvKind::CityFlat);
+      QWidget* frame = form.EditFrame();
+      const auto text = [&](const char* name) {
+        auto* edit = frame->findChild<QLineEdit*>(QString::fromLatin1(name));
+        return edit ? edit->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+      };
+      EXPECT_EQ(text("bldaddrEdit"),
+                layer.GetFieldValue(imported[i], QStringLiteral("bldaddr")).value_or(QVariant()).toString());
+      EXPECT_EQ(text("tlrmqtEdit"), QStringLiteral("2"));
+      EXPECT_EQ(text("bldflrEdit"), QStringLiteral("3"));
+      EXPECT_EQ(text("prcEdit").remove(u' '), QStringLiteral("120"));
+      // The price list's items are roubles, dollars and euro.
+      auto* units = frame->findChild<QComboBox*>(QStringLiteral("prcunitComboBox"));
+      ASSERT_TRUE(units);
+      EXPECT_EQ(units->currentIndex(), 1);
+    });
+    page->EditRec(imported[i], false);
+    EXPECT_TRUE(shown) << "advert " << imported[i];
+    EXPECT_TRUE(f.Dialogs.Texts(TDialogKind::Exception).isEmpty()) << "advert " << imported[i];
   }
 }
 

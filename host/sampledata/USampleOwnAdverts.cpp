@@ -106,10 +106,10 @@ void GenerateOwnCottages(const QString& file, int count, quint32 seed, bool spb)
                              QStringLiteral("Круглогодичный подъезд"), QStringLiteral("Баня на участке")};
   std::vector<QVariantList> rows;
   for (int i = 0; i < count; ++i) {
-    const bool let = i % 4 == 3;
     const int town = in(0, int(towns.size()) - 1);
     QMap<QString, QVariant> v;
-    v[QStringLiteral("optp_id")] = let ? 1 : 2;
+    // For sale: the host's country-house pages are pages of sales.
+    v[QStringLiteral("optp_id")] = 2;
     v[QStringLiteral("obtp_id")] = in(1, 6);
     if (!spb) {
       v[QStringLiteral("road_id")] = in(1, 23);
@@ -123,7 +123,7 @@ void GenerateOwnCottages(const QString& file, int count, quint32 seed, bool spb)
       v[QString::fromLatin1(name)] = in(1, 2);
     v[QStringLiteral("prcunit_id")] = 1;
     v[QStringLiteral("act_id")] = 1;
-    v[QStringLiteral("prc")] = let ? in(60, 400) * 1000 : in(4000, 90000) * 1000 + in(0, 999);
+    v[QStringLiteral("prc")] = in(4000, 90000) * 1000 + in(0, 999);
     if (spb) v[QStringLiteral("area_id")] = 2;
     v[QStringLiteral("cm")] = notes[in(0, int(notes.size()) - 1)];
     v[QStringLiteral("phones")] = QStringLiteral("%1 %2-%3-%4")

@@ -351,6 +351,12 @@ void GenerateSampleData(const TSampleOptions& options) {
   // The user's base is his: sample adverts go only into a base that is not there yet.
   if (!QFile::exists(data + kMyBaseFile))
     GenerateOwnAdverts(data + kMyBaseFile, options.MyBaseFlats, options.Seed + 9);
+  for (const bool spb : {false, true}) {
+    const QString file =
+        data + (spb ? QStringLiteral("my_spb_cottage.zeb") : QStringLiteral("my_msk_cottage.zeb"));
+    if (!QFile::exists(file))
+      GenerateOwnCottages(file, options.MyBaseCottages, options.Seed + (spb ? 53 : 52), spb);
+  }
   GenerateRegnSampleData(data, options.Seed + 8, kUsdRate, kEurRate);
   GenerateMoscowNova(data, options.MoscowNova, options.MoscowNovaApartments, options.Seed + 25, kUsdRate);
 }

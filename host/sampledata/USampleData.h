@@ -27,6 +27,8 @@ struct TSampleOptions {
   int MoscowNova = 150;  // complexes
   int MoscowNovaApartments = 3000;
   quint32 Seed = 20240601;
+  // The user's own country houses in each city, written only while he has none.
+  int MyBaseCottages = 12;
   // The photo server the adverts' photo addresses point at.
   QString PhotoServer = QStringLiteral("http://127.0.0.1/foto");
   std::function<void(int done, int total)> Progress;  // now and then, and once at the end

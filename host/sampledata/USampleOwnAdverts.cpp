@@ -66,3 +66,77 @@ void GenerateOwnAdverts(const QString& file, int count, quint32 seed) {
   }
   FillTable(*FreshTable(file, fields), rows);
 }
+
+std::vector<TFieldDef> OwnCottageFields(bool spb) {
+  using T = TFieldType;
+  std::vector<TFieldDef> fields;
+  fields.push_back(SampleField("optp_id", T::Int));
+  fields.push_back(SampleField("obtp_id", T::Int));
+  if (!spb) {
+    fields.push_back(SampleField("road_id", T::Int));
+    fields.push_back(SampleField("to_mkad", T::Int));
+  }
+  fields.push_back(SampleField("rgn_id", T::Int));
+  fields.push_back(SampleField("rgn_name", T::Text));
+  fields.push_back(SampleField("pl", T::Int));
+  fields.push_back(SampleField("pl_s", T::Float));
+  for (const char* name :
+       {"electro", "gas", "water", "heat", "sewer", "guard", "pmg", "prcunit_id", "act_id", "prc"})
+    fields.push_back(SampleField(name, T::Int));
+  if (spb) fields.push_back(SampleField("area_id", T::Int));
+  for (const char* name : {"cm", "phones", "broker_ruid", "photos", "user_memo"})
+    fields.push_back(SampleField(name, T::Text));
+  fields.push_back(SampleField("archive", T::Int, 0));
+  fields.push_back(SampleField("mark_for_publication", T::Int, 0));
+  fields.push_back(SampleField("for_publication", T::Int));
+  fields.push_back(SampleField("dead", T::Int, 0));
+  return fields;
+}
+
+void GenerateOwnCottages(const QString& file, int count, quint32 seed, bool spb) {
+  const std::vector<TFieldDef> fields = OwnCottageFields(spb);
+  std::mt19937 random(seed);
+  const auto in = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  // The settlements of the editors' lists, by their ids there.
+  const QStringList towns = spb ? QStringList{QStringLiteral("Васкелово"), QStringLiteral("Всеволожск"),
+                                              QStringLiteral("Зеленогорск"), QStringLiteral("Комарово")}
+                                : QStringList{QStringLiteral("Барвиха"), QStringLiteral("Жуковка"),
+                                              QStringLiteral("Ильинское"), QStringLiteral("Истра")};
+  const QStringList notes = {QStringLiteral("Лес рядом"), QStringLiteral("Берег реки"),
+                             QStringLiteral("Круглогодичный подъезд"), QStringLiteral("Баня на участке")};
+  std::vector<QVariantList> rows;
+  for (int i = 0; i < count; ++i) {
+    const int town = in(0, int(towns.size()) - 1);
+    QMap<QString, QVariant> v;
+    // For sale: the host's country-house pages are pages of sales.
+    v[QStringLiteral("optp_id")] = 2;
+    v[QStringLiteral("obtp_id")] = in(1, 6);
+    if (!spb) {
+      v[QStringLiteral("road_id")] = in(1, 23);
+      v[QStringLiteral("to_mkad")] = in(5, 90);
+    }
+    v[QStringLiteral("rgn_id")] = town + 1;
+    v[QStringLiteral("rgn_name")] = towns[town];
+    v[QStringLiteral("pl")] = in(80, 400);
+    v[QStringLiteral("pl_s")] = double(in(6, 40));
+    for (const char* name : {"electro", "gas", "water", "heat", "sewer", "guard", "pmg"})
+      v[QString::fromLatin1(name)] = in(1, 2);
+    v[QStringLiteral("prcunit_id")] = 1;
+    v[QStringLiteral("act_id")] = 1;
+    v[QStringLiteral("prc")] = in(4000, 90000) * 1000 + in(0, 999);
+    if (spb) v[QStringLiteral("area_id")] = 2;
+    v[QStringLiteral("cm")] = notes[in(0, int(notes.size()) - 1)];
+    v[QStringLiteral("phones")] = QStringLiteral("%1 %2-%3-%4")
+                                      .arg(spb ? QStringLiteral("(812)") : QStringLiteral("(495)"))
+                                      .arg(in(100, 999))
+                                      .arg(in(10, 99))
+                                      .arg(in(10, 99));
+    v[QStringLiteral("archive")] = 0;
+    v[QStringLiteral("mark_for_publication")] = 0;
+    v[QStringLiteral("dead")] = 0;
+    QVariantList row;
+    for (const TFieldDef& f : fields) row << v.value(f.Name);
+    rows.push_back(row);
+  }
+  FillTable(*FreshTable(file, fields), rows);
+}

@@ -11,3 +11,8 @@
 std::vector<TFieldDef> OwnAdvertFields();
 // A new table file of Count live adverts, none marked; a few are incomplete, as a user's are.
 void GenerateOwnAdverts(const QString& file, int count, quint32 seed);
+
+// The user's own country houses for sale in Moscow or St Petersburg (which has no highway and keeps
+// its area kind), prices in units.
+std::vector<TFieldDef> OwnCottageFields(bool spb);
+void GenerateOwnCottages(const QString& file, int count, quint32 seed, bool spb);

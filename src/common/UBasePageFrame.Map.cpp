@@ -142,7 +142,9 @@ bool TBasePageFrame::IsMapTabActive() const {
 }
 
 void TBasePageFrame::HideShowMapButton() {
-  // The address box takes the button's place in the row.
+  // The address box takes the button's place in the row. The button no longer follows its
+  // action, which would show it again at the next change of the action's state.
+  QObject::disconnect(ActionShowMap, nullptr, ShowMapButton, nullptr);
   ShowMapButton->hide();
   miShowMap->setVisible(false);
 }

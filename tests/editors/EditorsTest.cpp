@@ -1,6 +1,7 @@
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
+#include "AdvEd/MskCottageEd/UMskCottageEditFrame.h"
 #include "AdvEd/MskHabitEd/UBrokerSelectForm.h"
 #include "AdvEd/MskHabitEd/UBrokersFrame.h"
 #include "AdvEd/MskHabitEd/UMskHabitEditFrame.h"
@@ -82,6 +83,12 @@ QString AdvertFields(bool rent) {
   return fields;
 }
 
+// The fields another table of the shipped base declares.
+QString TableFields(const char* table) {
+  const TXmlDocument def = TXmlDocument::Load(BuiltDefinitionDir() + QStringLiteral("MyBase/MyBaseDef.xml"));
+  return def.AsNode().SelectSingleNode(QStringLiteral("//%1//fields").arg(QLatin1String(table))).Xml();
+}
+
 using TCreate = TMskHabitEditFrame* (*)(IDataLayer*, int&, TPageDesc*, TDataLayerGrid*);
 
 // One row of the editors: how the page makes it, for which kind, and what class comes out. A further
@@ -92,7 +99,20 @@ struct TEditorRow {
   TAdvKind Kind;
   const char* Class;
   bool Rent;
+  // Other families: how the page makes them, over which table, with the page's operation and area
+  // kind; the price as stored and as shown again.
+  TBaseEditFrame* (*CreateOther)(IDataLayer*, int&, TPageDesc*, TDataLayerGrid*) = nullptr;
+  const char* Table = nullptr;
+  int Operation = 0;
+  int AreaKind = 0;
+  const char* Price = nullptr;
+  const char* PriceShown = nullptr;
 };
+
+template <auto Create>
+TBaseEditFrame* Other(IDataLayer* agents, int& recId, TPageDesc* pageDesc, TDataLayerGrid* grid) {
+  return Create(agents, recId, pageDesc, grid);
+}
 
 const TEditorRow kRows[] = {
     {"MskCityFlat", &TMskHabitEditFrame::CreateInstance, TAdvKind::CityFlat, "TMskHabitEditFrame", false},
@@ -104,6 +124,15 @@ const TEditorRow kRows[] = {
      true},
     {"RentRegionRoom", &TMskHabitRentEditFrame::CreateInstance, TAdvKind::RegionRoom,
      "TMskHabitRentEditRoomFrame", true},
+    // Country houses: the page's operation 1 is a sale, typed in thousands and kept in units.
+    {"MskCottageSale", nullptr, TAdvKind::None, "TMskCottageEditFrame", false,
+     &Other<&TMskCottageEditFrame::CreateInstance>, "msk_cottage", 1, 0, "1234567", "1234.567"},
+    {"MskCottageLet", nullptr, TAdvKind::None, "TMskCottageEditFrame", false,
+     &Other<&TMskCottageEditFrame::CreateInstance>, "msk_cottage", 0, 0, "1234", "1234"},
+    {"SpbCottageSaleRegion", nullptr, TAdvKind::None, "TSpbCottageEditFrame", false,
+     &Other<&TSpbCottageEditFrame::CreateInstance>, "spb_cottage", 1, 2, "1234567", "1234.567"},
+    {"SpbCottageLetCity", nullptr, TAdvKind::None, "TSpbCottageEditFrame", false,
+     &Other<&TSpbCottageEditFrame::CreateInstance>, "spb_cottage", 0, 1, "1234", "1234"},
 };
 
 // What a person types into each kind of field; combo boxes take an item.
@@ -123,6 +152,11 @@ const std::map<QString, QString> kTyped = {
     {QStringLiteral("commission_agencyEdit"), QStringLiteral("50")},
     {QStringLiteral("commission_clientEdit"), QStringLiteral("3")},
     {QStringLiteral("ePhones"), QStringLiteral("8-495-123-4567")},
+    {QStringLiteral("FromMkadEdit"), QStringLiteral("25")},
+    {QStringLiteral("SqEdit"), QStringLiteral("180")},
+    {QStringLiteral("SqsEdit"), QStringLiteral("12.5")},
+    {QStringLiteral("CmEdit"), QStringLiteral("у леса")},
+    {QStringLiteral("PrcEdit"), QStringLiteral("1234.567")},
 };
 
 // Typing, key by key, Russian letters too: the test library sends Latin keys only.
@@ -159,8 +193,8 @@ class Editors : public testing::Test {
     Wrap->SetInitXml(
         QStringLiteral("<data-layer class='DL.DataLayer'><table class='DL.XMLTable'>%1<records>%2</records>"
                        "</table></data-layer>")
-            .arg(AdvertFields(row.Rent).remove(
-                     QRegularExpression(QStringLiteral("<field name=\"%1\"[^>]*/>").arg(without))),
+            .arg((row.Table ? TableFields(row.Table) : AdvertFields(row.Rent))
+                     .remove(QRegularExpression(QStringLiteral("<field name=\"%1\"[^>]*/>").arg(without))),
                  records));
     Wrap->SetActive(true);
     Grid = std::make_unique<TDataLayerGrid>();
@@ -170,6 +204,8 @@ class Editors : public testing::Test {
         "<field name='fieldname'/><field name='caption'/></fields><records>"
         "<record order='0' fieldname='cm' caption='Примечание'/></records></table></data-layer>"));
     Desc.Kind = int(row.Kind);
+    Desc.Operation = row.Operation;
+    Desc.AreaKind = row.AreaKind;
     Desc.Title = QStringLiteral("Квартиры");
   }
   IDataLayer* Layer() const { return Wrap->DataLayer(); }
@@ -184,7 +220,8 @@ class Editors : public testing::Test {
     Form.reset();
     Frame.reset();
     int id = recId;
-    Frame.reset(Row->Create(Agents.Get(), id, &Desc, Grid.get()));
+    Frame.reset(Row->CreateOther ? Row->CreateOther(Agents.Get(), id, &Desc, Grid.get())
+                                 : Row->Create(Agents.Get(), id, &Desc, Grid.get()));
     Form = std::make_unique<TAdvEditForm>(&Page, Frame.get(), &Desc, Grid.get());
     Form->show();
     QApplication::processEvents();
@@ -193,6 +230,8 @@ class Editors : public testing::Test {
   void ExpectLoaded() {
     EXPECT_FALSE(Form->PanelError->isVisibleTo(Form.get())) << Log.join(u'\n').toStdString();
   }
+  // The flat editors' own controls.
+  TMskHabitEditFrame* Habit() const { return qobject_cast<TMskHabitEditFrame*>(Frame.get()); }
   template <class T = QWidget>
   T* Control(const QString& name) {
     return Frame->findChild<T*>(name);
@@ -204,7 +243,7 @@ class Editors : public testing::Test {
     for (const QString& name : names) {
       QWidget* w = Control(name);
       ASSERT_TRUE(w) << name.toStdString();
-      if (!w->isVisibleTo(Frame.get())) continue;
+      if (!w->isVisibleTo(Frame.get()) || !w->isEnabled()) continue;
       if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         ASSERT_TRUE(kTyped.count(name)) << name.toStdString();
         edit->clear();
@@ -214,7 +253,7 @@ class Editors : public testing::Test {
       } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         ASSERT_GT(combo->count(), 0) << name.toStdString();
         // Roubles keep the price of every editor inside its bounds.
-        const int index = name == u"prcunitComboBox" ? 0 : combo->count() - 1;
+        const int index = name.compare(u"prcunitComboBox", Qt::CaseInsensitive) == 0 ? 0 : combo->count() - 1;
         if (combo->isEditable()) {
           combo->lineEdit()->clear();
           Type(combo->lineEdit(), combo->itemText(index));
@@ -266,7 +305,7 @@ class Editors : public testing::Test {
   std::unique_ptr<TDataLayerGrid> Grid;
   TPageDesc Desc;
   TTestPage Page;
-  std::unique_ptr<TMskHabitEditFrame> Frame;
+  std::unique_ptr<TBaseEditFrame> Frame;
   std::unique_ptr<TAdvEditForm> Form;
   std::map<QString, QString> Expected;
 };
@@ -280,13 +319,16 @@ TEST_P(EditorRows, WhatIsTypedIsSavedAndShownAgainAndAnUntouchedSaveChangesNothi
   ExpectLoaded();
   EXPECT_STREQ(Frame->metaObject()->className(), row.Class);
   EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral("добавление")));
-  const bool region = Frame->IsRegionKind();
-  EXPECT_EQ(Frame->LabelRgn->text(), region ? QStringLiteral("Населенный пункт") : QStringLiteral("М&етро"));
-  EXPECT_EQ(Frame->farComboBox->isVisibleTo(Frame.get()), !region);
-  // The region types its street: an edit stands in the list's place under the list's name.
-  EXPECT_EQ(bool(qobject_cast<QLineEdit*>(Frame->strComboBox)), region);
+  if (TMskHabitEditFrame* habit = Habit()) {
+    const bool region = habit->IsRegionKind();
+    EXPECT_EQ(habit->LabelRgn->text(),
+              region ? QStringLiteral("Населенный пункт") : QStringLiteral("М&етро"));
+    EXPECT_EQ(habit->farComboBox->isVisibleTo(Frame.get()), !region);
+    // The region types its street: an edit stands in the list's place under the list's name.
+    EXPECT_EQ(bool(qobject_cast<QLineEdit*>(habit->strComboBox)), region);
+  }
   FillAll();
-  EXPECT_GE(Expected.size(), row.Rent ? 17u : 24u);
+  EXPECT_GE(Expected.size(), row.Table ? 16u : row.Rent ? 17u : 24u);
   ASSERT_TRUE(Frame->Changed());
   Save();
   EXPECT_EQ(Form->result(), QDialog::Accepted)
@@ -294,11 +336,22 @@ TEST_P(EditorRows, WhatIsTypedIsSavedAndShownAgainAndAnUntouchedSaveChangesNothi
   ASSERT_EQ(Count(), 1);
   const int id = Frame->RecId;
   ASSERT_GE(id, 0);
-  // Areas are kept in tenths; the kind decides the pair.
-  EXPECT_EQ(Field(id, "sqtl"), QStringLiteral("545"));
-  const TAptpArea pair = AdvKindToAptpArea(row.Kind);
-  EXPECT_EQ(Field(id, "aptp_id").toInt(), pair.Aptp);
-  EXPECT_EQ(Field(id, "area_id").toInt(), pair.Area);
+  if (Habit()) {
+    // Areas are kept in tenths; the kind decides the pair.
+    EXPECT_EQ(Field(id, "sqtl"), QStringLiteral("545"));
+    const TAptpArea pair = AdvKindToAptpArea(row.Kind);
+    EXPECT_EQ(Field(id, "aptp_id").toInt(), pair.Aptp);
+    EXPECT_EQ(Field(id, "area_id").toInt(), pair.Area);
+  } else {
+    // The price in exact units; the page's operation and (St Petersburg) area kind are the advert's.
+    EXPECT_EQ(Field(id, "prc"), QString::fromLatin1(row.Price));
+    EXPECT_EQ(Field(id, "optp_id"), row.Operation == 1 ? QStringLiteral("2") : QStringLiteral("1"));
+    if (Layer()->GetFieldIdByName(QStringLiteral("area_id"))) {
+      EXPECT_EQ(Field(id, "area_id").toInt(), row.AreaKind);
+    }
+    EXPECT_EQ(Field(id, "rgn_name"), Expected[QStringLiteral("RgnComboBox")]);
+    Expected[QStringLiteral("PrcEdit")] = QString::fromUtf8(row.PriceShown);
+  }
   EXPECT_EQ(Field(id, "user_memo"), QStringLiteral("своя заметка"));
   EXPECT_FALSE(Field(id, "broker_ruid").isEmpty());
 
@@ -308,6 +361,17 @@ TEST_P(EditorRows, WhatIsTypedIsSavedAndShownAgainAndAnUntouchedSaveChangesNothi
   for (const auto& [name, value] : Expected) EXPECT_EQ(Shown(name), value) << name.toStdString();
   EXPECT_EQ(Frame->memoUserMemo->toPlainText(), QStringLiteral("своя заметка"));
   EXPECT_FALSE(Frame->Changed());
+  if (auto* cottage = qobject_cast<TMskCottageEditFrame*>(Frame.get())) {
+    // A let's units read " в мес." once, however often the record is loaded; a sale's never.
+    cottage->LoadRecord();
+    for (int i = 0; i < cottage->PrcunitComboBox->count(); ++i)
+      EXPECT_EQ(cottage->PrcunitComboBox->itemText(i).count(QStringLiteral(" в мес.")),
+                row.Operation == 1 ? 0 : 1);
+    EXPECT_EQ(cottage->PriceLabel->text(),
+              row.Operation == 1 ? QStringLiteral("Цена (в тыс)") : QStringLiteral("Цена"));
+    EXPECT_EQ(cottage->PrcEdit->text(), QString::fromUtf8(row.PriceShown));
+    EXPECT_FALSE(Frame->Changed());
+  }
 
   const auto before = Snapshot(id);
   Save();
@@ -392,6 +456,51 @@ const TCheckCase kChecks[] = {
      {{"prcEdit", "199"}},
      "Значение поля \"Цена\" должно быть в пределах от 200 руб. до 5 млн руб.",
      "prcEdit"},
+    // Country houses (rows 6 to 9: Moscow sale and let, St Petersburg sale and let).
+    {6,
+     {{"ObtpComboBox", ""}},
+     "Значение поля \"Тип объекта\" обязательно должно быть указано.",
+     "ObtpComboBox"},
+    {6, {{"RoadComboBox", ""}}, "Значение поля \"Шоссе\" обязательно должно быть указано.", "RoadComboBox"},
+    {6,
+     {{"FromMkadEdit", "171"}},
+     "Значение поля \"От МКАД\" должно быть в пределах от 1 до 170",
+     "FromMkadEdit"},
+    {6, {{"FromMkadEdit", ""}}, "", ""},
+    {8, {{"RoadComboBox", ""}}, "", ""},
+    {6,
+     {{"RgnComboBox", ""}},
+     "Значение поля \"Название поселка\" обязательно должно быть указано.",
+     "RgnComboBox"},
+    {6,
+     {{"SqEdit", "20001"}},
+     "Значение поля \"Площадь дома\" должно быть в пределах от 1 до 20000",
+     "SqEdit"},
+    {6,
+     {{"SqsEdit", "0.5"}},
+     "Значение поля \"Площадь участка\" должно быть в пределах от 1 до 5000000",
+     "SqsEdit"},
+    {6, {{"PrcEdit", ""}}, "Значение поля \"Цена\" обязательно должно быть указано.", "PrcEdit"},
+    {6, {{"PrcEdit", "750000"}}, "", ""},
+    {6,
+     {{"PrcEdit", "750000.5"}},
+     "Значение поля \"Цена\" должно быть в пределах от 1 тыс руб. до 750000 тыс руб.",
+     "PrcEdit"},
+    {6, {{"PrcunitComboBox", ""}, {"PrcEdit", "900000"}}, "", ""},
+    {7, {{"PrcEdit", "75000000"}}, "", ""},
+    {7,
+     {{"PrcEdit", "75000001"}},
+     "Значение поля \"Цена\" должно быть в пределах от 1 руб. до 75000000 руб. в мес.",
+     "PrcEdit"},
+    {7,
+     {{"ePhones", "звоните"}},
+     "Непонятное значение поля \"Телефоны для связи\". Введите значение заново.",
+     "ePhones"},
+    {9,
+     {{"ePhones", "123-4567"}},
+     "Непонятное значение поля \"Телефоны для связи\". Введите значение заново.\r\nПример: 8-812-ХХХ-ХХХХ, "
+     "+7-812-ХХХ-ХХХХ",
+     "ePhones"},
 };
 
 class Checks : public Editors, public testing::WithParamInterface<TCheckCase> {};
@@ -462,7 +571,7 @@ TEST_F(Editors, ANewAdvertOffersAnotherAndThePageListsTheSavedOne) {
   EXPECT_EQ(Frame->RecId, -2);
   EXPECT_TRUE(Form->isVisible());
   EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral("добавление")));
-  EXPECT_TRUE(Frame->tlrmqtEdit->text().isEmpty());
+  EXPECT_TRUE(Habit()->tlrmqtEdit->text().isEmpty());
   EXPECT_FALSE(Frame->Changed());
   // The second one is saved and closes the dialog.
   FillAll();
@@ -484,26 +593,26 @@ TEST_F(Editors, MovingSavesFirstAndAFailedCheckStaysOnTheRecord) {
   EXPECT_FALSE(Form->prevButton->isEnabled());
   EXPECT_TRUE(Form->nextButton->isEnabled());
 
-  Frame->sqtlEdit->setText(QStringLiteral("5"));
+  Habit()->sqtlEdit->setText(QStringLiteral("5"));
   Form->nextButton->click();
   EXPECT_EQ(Dialogs.Texts(TDialogKind::Warning),
             QStringList{QStringLiteral("Значение поля \"Общая\" должно быть в пределах от 11 до 1000")});
   EXPECT_EQ(Frame->RecId, first);
   EXPECT_EQ(Grid->GetCurRecId(), first);
-  EXPECT_EQ(Frame->cmEdit->text(), QStringLiteral("первая"));
+  EXPECT_EQ(Habit()->cmEdit->text(), QStringLiteral("первая"));
 
-  Frame->sqtlEdit->setText(QStringLiteral("50.5"));
+  Habit()->sqtlEdit->setText(QStringLiteral("50.5"));
   Form->nextButton->click();
   EXPECT_EQ(Field(first, "sqtl"), QStringLiteral("505"));
   EXPECT_EQ(Frame->RecId, second);
   EXPECT_EQ(Grid->GetCurRecId(), second);
-  EXPECT_EQ(Frame->cmEdit->text(), QStringLiteral("вторая"));
+  EXPECT_EQ(Habit()->cmEdit->text(), QStringLiteral("вторая"));
   EXPECT_TRUE(Form->prevButton->isEnabled());
   Form->nextButton->click();
   EXPECT_EQ(Frame->RecId, third);
   EXPECT_FALSE(Form->nextButton->isEnabled());
   Form->prevButton->click();
-  EXPECT_EQ(Frame->cmEdit->text(), QStringLiteral("вторая"));
+  EXPECT_EQ(Habit()->cmEdit->text(), QStringLiteral("вторая"));
   EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral("редактирование")));
 }
 
@@ -518,7 +627,7 @@ TEST_F(Editors, ARecordKeepsItsOwnKindAndOneOfNoKindTakesThePages) {
   Edit(*Layer()->RecIdByIdx(0));
   Form->nextButton->click();
   ASSERT_EQ(Frame->RecId, room);
-  Frame->cmEdit->setText(QStringLiteral("комната"));
+  Habit()->cmEdit->setText(QStringLiteral("комната"));
   Form->nextButton->click();
   EXPECT_EQ(Field(room, "cm"), QStringLiteral("комната"))
       << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
@@ -540,12 +649,12 @@ TEST_F(Editors, ClosingAChangedAdvertAsksAndNoKeepsEveryEntry) {
   EXPECT_TRUE(Dialogs.Records().empty());
 
   Edit(id);
-  Frame->cmEdit->setText(QStringLiteral("передумал"));
+  Habit()->cmEdit->setText(QStringLiteral("передумал"));
   EXPECT_TRUE(Frame->Changed());
   Dialogs.Answer(TDialogAnswer::No);
   PressKey(Form.get(), Qt::Key_Escape);
   EXPECT_TRUE(Form->isVisible());
-  EXPECT_EQ(Frame->cmEdit->text(), QStringLiteral("передумал"));
+  EXPECT_EQ(Habit()->cmEdit->text(), QStringLiteral("передумал"));
   EXPECT_EQ(Dialogs.Records().back().Text, QStringLiteral("Отменить изменения?"));
   Dialogs.Answer(TDialogAnswer::Yes);
   Form->Button1->click();
@@ -557,14 +666,25 @@ TEST_F(Editors, CtrlEnterSavesAsTheButtonDoes) {
   Open(kRows[0], Advert());
   const int id = *Layer()->RecIdByIdx(0);
   Edit(id);
-  Frame->bldhtEdit->setText(QStringLiteral("1"));
+  Habit()->bldhtEdit->setText(QStringLiteral("1"));
   PressKey(Form.get(), Qt::Key_Return, Qt::ControlModifier);
   EXPECT_TRUE(Form->isVisible());
   EXPECT_EQ(Dialogs.Texts(TDialogKind::Warning).size(), 1);
-  Frame->bldhtEdit->setText(QStringLiteral("17"));
+  Habit()->bldhtEdit->setText(QStringLiteral("17"));
   PressKey(Form.get(), Qt::Key_Return, Qt::ControlModifier);
   EXPECT_EQ(Form->result(), QDialog::Accepted);
   EXPECT_EQ(Field(id, "bldht"), QStringLiteral("17"));
+}
+
+TEST(CottagePrice, MovesBetweenUnitsAndThousandsExactly) {
+  EXPECT_EQ(UnitsToThousandsText(QStringLiteral("1234567")), QStringLiteral("1234.567"));
+  EXPECT_EQ(UnitsToThousandsText(QStringLiteral("5000000")), QStringLiteral("5000"));
+  EXPECT_EQ(UnitsToThousandsText(QStringLiteral("500")), QStringLiteral("0.5"));
+  EXPECT_EQ(UnitsToThousandsText(QStringLiteral("12.5")), std::nullopt);
+  EXPECT_EQ(ScaledWholeText(QStringLiteral("1234.567"), 3), QStringLiteral("1234567"));
+  EXPECT_EQ(ScaledWholeText(QStringLiteral("0,0019"), 3), QStringLiteral("1"));
+  EXPECT_EQ(ScaledWholeText(QStringLiteral("12.9"), 0), QStringLiteral("12"));
+  EXPECT_EQ(ScaledWholeText(QStringLiteral("двенадцать"), 0), std::nullopt);
 }
 
 TEST_F(Editors, AfterAFailedLoadNothingIsSavedOrMovedUntilALoadSucceeds) {
@@ -596,7 +716,7 @@ TEST_F(Editors, AFailedSaveWritesNothingAndLeavesTheAdvertChanged) {
   EXPECT_EQ(Count(), 0);
   EXPECT_TRUE(Frame->Changed());
   EXPECT_FALSE(Layer()->Editing());
-  EXPECT_EQ(Frame->tlrmqtEdit->text(), QStringLiteral("3"));
+  EXPECT_EQ(Habit()->tlrmqtEdit->text(), QStringLiteral("3"));
   // So closing still asks.
   Dialogs.Answer(TDialogAnswer::No);
   Form->Button1->click();
@@ -631,13 +751,13 @@ TEST_F(Editors, ANoteOfANewBuildingAsksForItsStatus) {
   Open(kRows[0]);
   Edit(-2);
   FillAll();
-  Frame->fltstComboBox->setCurrentIndex(0);
-  Frame->cmEdit->setText(QStringLiteral("Новостройка у парка"));
+  Habit()->fltstComboBox->setCurrentIndex(0);
+  Habit()->cmEdit->setText(QStringLiteral("Новостройка у парка"));
   Dialogs.Answer(TDialogAnswer::No);
   Save();
   EXPECT_EQ(Count(), 0);
-  EXPECT_EQ(Frame->fltstComboBox->currentText(), QStringLiteral("НОВОСТРОЙКА"));
-  EXPECT_EQ(Form->focusWidget(), Frame->fltstComboBox);
+  EXPECT_EQ(Habit()->fltstComboBox->currentText(), QStringLiteral("НОВОСТРОЙКА"));
+  EXPECT_EQ(Form->focusWidget(), Habit()->fltstComboBox);
   EXPECT_TRUE(Frame->Changed());
   // With the status chosen the note passes.
   Save();
@@ -647,15 +767,15 @@ TEST_F(Editors, ANoteOfANewBuildingAsksForItsStatus) {
 TEST_F(Editors, NumericEditsTakeOnlyNumbersAndListsCompleteWhatIsTyped) {
   Open(kRows[0]);
   Edit(-2);
-  Type(Frame->tlrmqtEdit, QStringLiteral("2a -5"));
-  EXPECT_EQ(Frame->tlrmqtEdit->text(), QStringLiteral("25"));
-  Type(Frame->sqtlEdit, QStringLiteral("54,5,7"));
-  EXPECT_EQ(Frame->sqtlEdit->text(), QStringLiteral("54.57"));
+  Type(Habit()->tlrmqtEdit, QStringLiteral("2a -5"));
+  EXPECT_EQ(Habit()->tlrmqtEdit->text(), QStringLiteral("25"));
+  Type(Habit()->sqtlEdit, QStringLiteral("54,5,7"));
+  EXPECT_EQ(Habit()->sqtlEdit->text(), QStringLiteral("54.57"));
   // Pasted text that is no number does not stay.
-  Frame->bldhtEdit->setText(QStringLiteral("девять"));
-  EXPECT_TRUE(Frame->bldhtEdit->text().isEmpty());
+  Habit()->bldhtEdit->setText(QStringLiteral("девять"));
+  EXPECT_TRUE(Habit()->bldhtEdit->text().isEmpty());
 
-  auto* far = Frame->farComboBox;
+  auto* far = Habit()->farComboBox;
   Type(far->lineEdit(), QStringLiteral("1"));
   EXPECT_EQ(far->currentText(), QStringLiteral("10 мин пешком"));
   EXPECT_EQ(far->lineEdit()->selectedText(), QStringLiteral("0 мин пешком"));
@@ -663,7 +783,7 @@ TEST_F(Editors, NumericEditsTakeOnlyNumbersAndListsCompleteWhatIsTyped) {
   Type(far->lineEdit(), QStringLiteral("ф"));
   EXPECT_TRUE(far->currentText().isEmpty());
   // A street that the list lacks stays as typed.
-  auto* street = qobject_cast<QComboBox*>(Frame->strComboBox);
+  auto* street = qobject_cast<QComboBox*>(Habit()->strComboBox);
   ASSERT_TRUE(street);
   Type(street->lineEdit(), QStringLiteral("ул. Чк"));
   EXPECT_EQ(street->currentText(), QStringLiteral("ул. Чкалова"));

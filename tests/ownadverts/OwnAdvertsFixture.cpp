@@ -50,6 +50,9 @@ TOwnAdvertsFixture::~TOwnAdvertsFixture() {
       key.replace(u'/', u'_').replace(u':', u'_').replace(u'-', u'_');
       DataLayerFactory().Unregister(key + QStringLiteral(".DLWWithPathLim"));
     }
+  for (const char* key : {"TMskCottageEdFrame_tolvar___vym5_iwant_msk_cottage_ed_",
+                          "TSpbCottageEdFrame_tolvar___vym5_iwant_spb_cottage_ed_"})
+    DataLayerFactory().Unregister(QString::fromLatin1(key) + QStringLiteral(".DLWWithPathLim"));
   for (const char* shared : {"MyBaseDataModule", "GeoDic", "GeoDicEd"})
     VantrelFactory()->RegisterObject(QString::fromLatin1(shared), TComPtr<IUnknown>());
 }
@@ -59,6 +62,8 @@ TXmlNode TOwnAdvertsFixture::PageDefinition(const QString& url) {
       Root.AsNode().SelectSingleNode(QStringLiteral("//sections//page[@url='%1']").arg(url));
   EXPECT_FALSE(page.IsNull()) << url.toStdString();
   Desc.Kind = page.Attr(QStringLiteral("kind"), QStringLiteral("0")).toInt();
+  Desc.Operation = page.Attr(QStringLiteral("operation"), QStringLiteral("0")).toInt();
+  Desc.AreaKind = page.Attr(QStringLiteral("area-kind"), QStringLiteral("0")).toInt();
   return MountableNodeOrDie(page, QStringLiteral("."));
 }
 

@@ -361,3 +361,7 @@ void ShowGoogleMapForm(const QString& strId, const QString& bldAddr, const QStri
   form.Text = text;
   form.exec();
 }
+
+TBaseEditFrame* TAdvEditForm::EditFrame() const {
+  return Frame;
+}

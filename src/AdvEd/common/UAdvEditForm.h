@@ -47,7 +47,7 @@ class TAdvEditForm : public TBaseModalForm, public IErrorControl {
 
   // True once any record was posted through the dialog, whatever its result.
   bool SavedAny() const { return Saved; }
-  TBaseEditFrame* EditFrame() const { return Frame; }
+  TBaseEditFrame* EditFrame() const;
 
   QFrame* PanelError;
   QPushButton* ButtonClosePanelProgramUpdateAvailable;

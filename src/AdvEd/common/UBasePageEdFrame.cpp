@@ -34,6 +34,8 @@
 #include <QTabWidget>
 #include <QTimer>
 
+#include <algorithm>
+
 TBasePageEdFrame::TBasePageEdFrame(QWidget* owner) : TBasePageFrame(owner) {
   BuildOwnForm();
   BuildOwnActions();
@@ -78,6 +80,7 @@ void TBasePageEdFrame::BuildOwnForm() {
   VYM_ASSERT(commands);
   PanelModify = new QFrame(CommandPanel);
   PanelModify->setObjectName(QStringLiteral("PanelModify"));
+  // 349 pixels at the least, and never narrower than its buttons' captions.
   PanelModify->setMinimumWidth(349);
   auto* modify = new QHBoxLayout(PanelModify);
   modify->setContentsMargins(0, 0, 0, 0);
@@ -259,6 +262,8 @@ void TBasePageEdFrame::Activate(TPageDesc* pageDesc) {
     ButtonImport->hide();
     PanelModify->setMinimumWidth(PanelModify->minimumWidth() - ButtonImport->sizeHint().width() - 8);
   }
+  PanelModify->setMinimumWidth(
+      std::max(PanelModify->minimumWidth(), PanelModify->layout()->minimumSize().width()));
   TBasePageFrame::Activate(pageDesc);
   WithErrorContext(ClassName() + QStringLiteral(".FormCreate"), [&] {
     GetAdvSetup(XmlDef);

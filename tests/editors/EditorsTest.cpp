@@ -4,9 +4,12 @@
 #include "AdvEd/MskHabitEd/UMskHabitEditFrame.h"
 #include "AdvEd/MskHabitEd/UMskHabitRentEditFrame.h"
 #include "AdvEd/MskHabitEd/USpbHabitEditFrame.h"
+#include "AdvEd/MskHabitEdGeo/UMskHabitEditGeoFrame.h"
+#include "AdvEd/MskNovaEd/UMskNovaEditFrame.h"
 #include "AdvEd/Photo/UPhotoSelectionFrame.h"
 #include "AdvEd/common/UAdvEditForm.h"
 #include "AdvEd/common/UAdvUtils.h"
+#include "UGeoSample.h"
 #include "common/GoogleMap/UGoogleMapFrame.h"
 #include "common/photo/UPhotoUtils.h"
 
@@ -21,6 +24,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -54,16 +58,26 @@ class TEditorsEnvironment : public testing::Environment {
     Photo = TXmlDocument::Load(
         Folder.Write(QStringLiteral("vym.xml"), "<vym><photo><mount src='photo.xml'/></photo></vym>"));
     PhotoSetup(Photo.DocumentElement());
+    // The dictionary the address editors share, read whole, over the sample geography.
+    WriteSampleGeography(Folder.File(QStringLiteral("data")));
+    for (const QString& file :
+         QDir(BuiltDefinitionDir() + QStringLiteral("geo")).entryList({QStringLiteral("*.xml")}))
+      Folder.Write(QStringLiteral("geo/") + file,
+                   FileToBytes(BuiltDefinitionDir() + QStringLiteral("geo/") + file));
+    GeoDef = TXmlDocument::Load(Folder.File(QStringLiteral("geo/geo-dic.xml")));
+    GetOrCreateGeoDic(GeoDef.DocumentElement(), QStringLiteral("GeoDicEd"), false);
   }
+  TXmlDocument GeoDef;
   TTempFolder Folder;
   TXmlDocument Photo;
 };
 const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new TEditorsEnvironment);
 
-// The fields the shipped Moscow flats table declares; the rental table adds its own.
-QString AdvertFields(bool rent) {
+// The fields the shipped table declares (the Moscow flats by default); the rental table adds its own.
+QString AdvertFields(bool rent, const char* table = "msk_habit") {
   const TXmlDocument def = TXmlDocument::Load(BuiltDefinitionDir() + QStringLiteral("MyBase/MyBaseDef.xml"));
-  QString fields = def.AsNode().SelectSingleNode(QStringLiteral("//msk_habit//fields")).Xml();
+  QString fields =
+      def.AsNode().SelectSingleNode(QStringLiteral("//%1//fields").arg(QString::fromLatin1(table))).Xml();
   if (rent)
     fields.replace(
         QStringLiteral("</fields>"),
@@ -82,6 +96,10 @@ struct TEditorRow {
   TAdvKind Kind;
   const char* Class;
   bool Rent;
+  // The table of the user's base, the page's area kind, and an address from the dictionary.
+  const char* Table = "msk_habit";
+  int AreaKind = 0;
+  bool Geo = false;
 };
 
 const TEditorRow kRows[] = {
@@ -94,6 +112,19 @@ const TEditorRow kRows[] = {
      true},
     {"RentRegionRoom", &TMskHabitRentEditFrame::CreateInstance, TAdvKind::RegionRoom,
      "TMskHabitRentEditRoomFrame", true},
+    // New buildings and the editors over the geography dictionary.
+    {"NovaCity", &TMskNovaEditFrame::CreateInstance, TAdvKind::CityFlat, "TMskNovaEditFrame", false,
+     "msk_nova", 1},
+    {"NovaRegion", &TMskNovaEditFrame::CreateInstance, TAdvKind::CityFlat, "TMskNovaEditFrame", false,
+     "msk_nova", 2},
+    {"GeoCityFlat", &TMskHabitEditGeoFrame::CreateInstance, TAdvKind::CityFlat, "TMskHabitEditGeoFrame",
+     false, "msk_habit", 0, true},
+    {"GeoRegionRoom", &TMskHabitEditGeoFrame::CreateInstance, TAdvKind::RegionRoom,
+     "TMskHabitEditGeoRoomFrame", false, "msk_habit", 0, true},
+    {"NovaGeoCity", &TMskNovaEditGeoFrame::CreateInstance, TAdvKind::CityFlat, "TMskNovaEditGeoFrame", false,
+     "msk_nova", 1, true},
+    {"NovaGeoRegion", &TMskNovaEditGeoFrame::CreateInstance, TAdvKind::CityFlat, "TMskNovaEditGeoFrame",
+     false, "msk_nova", 2, true},
 };
 
 // What a person types into each kind of field; combo boxes take an item.
@@ -113,7 +144,15 @@ const std::map<QString, QString> kTyped = {
     {QStringLiteral("commission_agencyEdit"), QStringLiteral("50")},
     {QStringLiteral("commission_clientEdit"), QStringLiteral("3")},
     {QStringLiteral("ePhones"), QStringLiteral("8-495-123-4567")},
+    {QStringLiteral("prc_sqEdit"), QStringLiteral("3500")},
 };
+
+// The row of the given name.
+int RowIndex(const char* name) {
+  for (std::size_t i = 0; i < std::size(kRows); ++i)
+    if (QLatin1String(kRows[i].Name) == QLatin1String(name)) return int(i);
+  return -1;
+}
 
 // Typing, key by key, Russian letters too: the test library sends Latin keys only.
 void Type(QWidget* w, const QString& text) {
@@ -148,8 +187,8 @@ class Editors : public testing::Test {
     Wrap->SetInitXml(
         QStringLiteral("<data-layer class='DL.DataLayer'><table class='DL.XMLTable'>%1<records>%2</records>"
                        "</table></data-layer>")
-            .arg(AdvertFields(row.Rent).remove(
-                     QRegularExpression(QStringLiteral("<field name=\"%1\"[^>]*/>").arg(without))),
+            .arg(AdvertFields(row.Rent, row.Table)
+                     .remove(QRegularExpression(QStringLiteral("<field name=\"%1\"[^>]*/>").arg(without))),
                  records));
     Wrap->SetActive(true);
     Grid = std::make_unique<TDataLayerGrid>();
@@ -159,6 +198,7 @@ class Editors : public testing::Test {
         "<field name='fieldname'/><field name='caption'/></fields><records>"
         "<record order='0' fieldname='cm' caption='Примечание'/></records></table></data-layer>"));
     Desc.Kind = int(row.Kind);
+    Desc.AreaKind = row.AreaKind;
     Desc.Title = QStringLiteral("Квартиры");
   }
   IDataLayer* Layer() const { return Wrap->DataLayer(); }
@@ -188,6 +228,8 @@ class Editors : public testing::Test {
   }
   // Every visible bound control, filled as a person would.
   void FillAll() {
+    // The address first: the street and the house number wait for a settlement.
+    if (auto* geo = qobject_cast<TMskHabitEditGeoFrame*>(Frame.get())) ChooseAddress(geo);
     QStringList names = Frame->Depot->BoundControls();
     names << QStringLiteral("ePhones");
     for (const QString& name : names) {
@@ -214,6 +256,17 @@ class Editors : public testing::Test {
       }
     }
     Frame->memoUserMemo->setPlainText(QStringLiteral("своя заметка"));
+  }
+  // An area, a settlement of it and a street completed from what is typed.
+  void ChooseAddress(TMskHabitEditGeoFrame* geo) {
+    geo->areaComboBox->setCurrentIndex(geo->areaComboBox->findText(QStringLiteral("Одинцовский район")));
+    geo->placeComboBox->setCurrentIndex(geo->placeComboBox->findText(QStringLiteral("Одинцово")));
+    geo->streetBox->lineEdit()->clear();
+    geo->streetBox->lineEdit()->setFocus();
+    Type(geo->streetBox->lineEdit(), QStringLiteral("Мож"));
+    Expected[QStringLiteral("areaComboBox")] = QStringLiteral("Одинцовский район");
+    Expected[QStringLiteral("placeComboBox")] = QStringLiteral("Одинцово");
+    Expected[QStringLiteral("strComboBox")] = QStringLiteral("Можайское ш.");
   }
   QString Shown(const QString& name) {
     QWidget* w = Control(name);
@@ -265,12 +318,19 @@ TEST_P(EditorRows, WhatIsTypedIsSavedAndShownAgainAndAnUntouchedSaveChangesNothi
   EXPECT_STREQ(Frame->metaObject()->className(), row.Class);
   EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral("добавление")));
   const bool region = Frame->IsRegionKind();
-  EXPECT_EQ(Frame->LabelRgn->text(), region ? QStringLiteral("Населенный пункт") : QStringLiteral("М&етро"));
-  EXPECT_EQ(Frame->farComboBox->isVisibleTo(Frame.get()), !region);
-  // The region types its street: an edit stands in the list's place under the list's name.
-  EXPECT_EQ(bool(qobject_cast<QLineEdit*>(Frame->strComboBox)), region);
+  if (!row.Geo) {
+    EXPECT_EQ(Frame->LabelRgn->text(),
+              region ? QStringLiteral("Населенный пункт") : QStringLiteral("М&етро"));
+    EXPECT_EQ(Frame->farComboBox->isVisibleTo(Frame.get()), !region);
+    // The region types its street: an edit stands in the list's place under the list's name.
+    EXPECT_EQ(bool(qobject_cast<QLineEdit*>(Frame->strComboBox)), region);
+  } else {
+    // The dictionary's address replaces the metro and distance lists.
+    EXPECT_FALSE(Frame->rgnComboBox->isVisibleTo(Frame.get()));
+    EXPECT_FALSE(Frame->farComboBox->isVisibleTo(Frame.get()));
+  }
   FillAll();
-  EXPECT_GE(Expected.size(), row.Rent ? 17u : 24u);
+  EXPECT_GE(Expected.size(), row.Rent ? 17u : 22u);
   ASSERT_TRUE(Frame->Changed());
   Save();
   EXPECT_EQ(Form->result(), QDialog::Accepted)
@@ -280,9 +340,23 @@ TEST_P(EditorRows, WhatIsTypedIsSavedAndShownAgainAndAnUntouchedSaveChangesNothi
   ASSERT_GE(id, 0);
   // Areas are kept in tenths; the kind decides the pair.
   EXPECT_EQ(Field(id, "sqtl"), QStringLiteral("545"));
-  const TAptpArea pair = AdvKindToAptpArea(row.Kind);
-  EXPECT_EQ(Field(id, "aptp_id").toInt(), pair.Aptp);
-  EXPECT_EQ(Field(id, "area_id").toInt(), pair.Area);
+  if (QLatin1String(row.Table) == QLatin1String("msk_nova")) {
+    // New buildings have no flat kind; the area kind is the page's.
+    EXPECT_EQ(Layer()->GetFieldIdByName(QStringLiteral("aptp_id")), std::nullopt);
+    EXPECT_EQ(Field(id, "area_id").toInt(), row.AreaKind);
+  } else {
+    const TAptpArea pair = AdvKindToAptpArea(row.Kind);
+    EXPECT_EQ(Field(id, "aptp_id").toInt(), pair.Aptp);
+    EXPECT_EQ(Field(id, "area_id").toInt(), pair.Area);
+  }
+  if (row.Geo) {
+    EXPECT_EQ(Field(id, "geo_okrug_id"), QStringLiteral("1"));
+    EXPECT_EQ(Field(id, "geo_region_id"), QStringLiteral("50"));
+    EXPECT_GT(Field(id, "geo_area_id").toInt(), 0);
+    EXPECT_GT(Field(id, "geo_place_id").toInt(), 0);
+    EXPECT_GT(Field(id, "geo_street_id").toInt(), 0);
+    EXPECT_EQ(Field(id, "geo_street_text"), QString());
+  }
   EXPECT_EQ(Field(id, "user_memo"), QStringLiteral("своя заметка"));
   EXPECT_FALSE(Field(id, "broker_ruid").isEmpty());
 
@@ -375,6 +449,66 @@ const TCheckCase kChecks[] = {
     {4,
      {{"prcEdit", "199"}},
      "Значение поля \"Цена\" должно быть в пределах от 200 руб. до 5 млн руб.",
+     "prcEdit"},
+    // New buildings: the house number and the total area are required, the price is the flat's.
+    {RowIndex("NovaCity"),
+     {{"bldaddrEdit", ""}},
+     "Значение поля \"№ дома\" обязательно должно быть указано.",
+     "bldaddrEdit"},
+    {RowIndex("NovaCity"),
+     {{"sqtlEdit", ""}, {"sqlfEdit", "30"}},
+     "Значение поля \"Общая\" обязательно должно быть указано.",
+     "sqtlEdit"},
+    {RowIndex("NovaCity"),
+     {{"rgnComboBox", ""}},
+     "Значение поля \"Метро\" обязательно должно быть указано.",
+     "rgnComboBox"},
+    {RowIndex("NovaCity"),
+     {{"prcEdit", "309.99"}},
+     "Значение поля \"Цена\" должно быть в пределах от 310 тыс руб. до 450 млн руб.",
+     "prcEdit"},
+    {RowIndex("NovaCity"), {{"prc_sqEdit", ""}, {"sqlfEdit", ""}}, "", ""},
+    {RowIndex("NovaCity"),
+     {{"sqktEdit", "0.5"}},
+     "Значение поля \"Кухня\" должно быть в пределах от 1 до 800",
+     "sqktEdit"},
+    // The address editors: a rouble minimum of 250 thousand, the area, the settlement and the street.
+    {RowIndex("GeoCityFlat"),
+     {{"prcEdit", "249.99"}},
+     "Значение поля \"Цена\" должно быть в пределах от 250 тыс руб. до 450 млн руб.",
+     "prcEdit"},
+    {RowIndex("GeoCityFlat"), {{"prcEdit", "260"}}, "", ""},
+    {RowIndex("GeoCityFlat"),
+     {{"areaComboBox", ""}},
+     "Значение поля \"Район \" обязательно должно быть указано.",
+     "areaComboBox"},
+    {RowIndex("GeoCityFlat"),
+     {{"placeComboBox", ""}},
+     "Значение поля \"Нас. пункт\" обязательно должно быть указано.",
+     "placeComboBox"},
+    {RowIndex("GeoCityFlat"),
+     {{"strComboBox", ""}},
+     "Значение поля \"Улица\" обязательно должно быть указано.",
+     "strComboBox"},
+    {RowIndex("GeoCityFlat"),
+     {{"sqtlEdit", ""}},
+     "Значение поля \"Общая\" обязательно должно быть указано.",
+     "sqtlEdit"},
+    {RowIndex("GeoRegionRoom"),
+     {{"tlrmqtEdit", "25"}, {"slrmqtEdit", "3"}},
+     "Значение поля \"в кв-ре\" должно быть в пределах от 1 до 20",
+     "tlrmqtEdit"},
+    {RowIndex("GeoRegionRoom"),
+     {{"sqtlEdit", ""}, {"sqlfEdit", "151"}},
+     "Значение поля \"Жилая\" должно быть в пределах от 6 до 150",
+     "sqlfEdit"},
+    {RowIndex("NovaGeoCity"),
+     {{"tlrmqtEdit", ""}},
+     "Значение поля \"Комнат\" обязательно должно быть указано.",
+     "tlrmqtEdit"},
+    {RowIndex("NovaGeoCity"),
+     {{"prcEdit", "249"}},
+     "Значение поля \"Цена\" должно быть в пределах от 250 тыс руб. до 450 млн руб.",
      "prcEdit"},
 };
 

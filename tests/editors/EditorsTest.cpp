@@ -839,6 +839,102 @@ TEST_F(Editors, ALockedTableRefusesTheSaveWithItsErrorAndKeepsWhatWasTyped) {
   EXPECT_EQ(Count(), 1);
 }
 
+// A flat of the Moscow region whose address the dictionary gives; Extra adds or replaces fields.
+QString GeoAdvert(const QString& extra) {
+  return QStringLiteral(
+             "<record aptp_id='1' area_id='1' tlrmqt='2' bldaddr='7' bldflr='2' bldht='5' sqtl='500' "
+             "prc='5000' "
+             "prcunit_id='1' phones='8-495-123-4567' %1/>")
+      .arg(extra);
+}
+
+TEST_F(Editors, AnOlderAdvertFindsItsAddressByItsOldCodesUnlessItsStreetWasTyped) {
+  Open(kRows[RowIndex("GeoCityFlat")],
+       GeoAdvert(QStringLiteral("rgn_id='5007' street_id='70071'")) +
+           GeoAdvert(QStringLiteral("rgn_id='5007' street_id='70071' geo_street_text='Садовая ул.'")));
+  const int byCodes = *Layer()->RecIdByIdx(0), typed = *Layer()->RecIdByIdx(1);
+  Edit(byCodes);
+  ExpectLoaded();
+  auto* geo = qobject_cast<TMskHabitEditGeoFrame*>(Frame.get());
+  ASSERT_TRUE(geo);
+  EXPECT_EQ(geo->areaComboBox->currentText(), QStringLiteral("Одинцовский район"));
+  EXPECT_EQ(geo->placeComboBox->currentText(), QStringLiteral("Одинцово"));
+  EXPECT_EQ(geo->streetBox->currentText(), QStringLiteral("Можайское ш."));
+  EXPECT_FALSE(Frame->Changed());
+  Save();
+  EXPECT_EQ(Form->result(), QDialog::Accepted)
+      << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
+  EXPECT_EQ(Field(byCodes, "geo_area_id").toInt(), geo->AreaId);
+  EXPECT_GT(Field(byCodes, "geo_street_id").toInt(), 0);
+  // The old codes stay as they were.
+  EXPECT_EQ(Field(byCodes, "rgn_id"), QStringLiteral("5007"));
+
+  Edit(typed);
+  geo = qobject_cast<TMskHabitEditGeoFrame*>(Frame.get());
+  EXPECT_EQ(geo->placeComboBox->currentText(), QStringLiteral("Одинцово"));
+  EXPECT_EQ(geo->streetBox->currentText(), QStringLiteral("Садовая ул."));
+  Save();
+  EXPECT_EQ(Field(typed, "geo_street_id"), QStringLiteral("0"));
+  EXPECT_EQ(Field(typed, "geo_street_text"), QStringLiteral("Садовая ул."));
+}
+
+TEST_F(Editors, TheAddressIsChosenLevelByLevelAndASettlementWithoutStreetsTakesATypedOne) {
+  Open(kRows[RowIndex("GeoCityFlat")]);
+  Edit(-2);
+  auto* geo = qobject_cast<TMskHabitEditGeoFrame*>(Frame.get());
+  ASSERT_TRUE(geo);
+  // Nothing chosen: the lower levels wait, and say what for.
+  EXPECT_FALSE(geo->placeComboBox->isEnabled());
+  EXPECT_EQ(geo->placeComboBox->currentText(), QStringLiteral("не выбран район"));
+  EXPECT_FALSE(geo->bldaddrEdit->isEnabled());
+  EXPECT_EQ(geo->strEdit->text(), QStringLiteral("не выбран нас. пункт"));
+  FillAll();
+  // Completion selects the completed tail, so typing on replaces it.
+  geo->streetBox->lineEdit()->clear();
+  geo->streetBox->lineEdit()->setFocus();
+  Type(geo->streetBox->lineEdit(), QStringLiteral("Мож"));
+  EXPECT_EQ(geo->streetBox->currentText(), QStringLiteral("Можайское ш."));
+  EXPECT_EQ(geo->streetBox->lineEdit()->selectedText(), QStringLiteral("айское ш."));
+
+  // Another settlement drops the chosen street; one without streets takes a typed street.
+  geo->placeComboBox->setCurrentIndex(geo->placeComboBox->findText(QStringLiteral("Кубинка")));
+  EXPECT_EQ(geo->StreetId, 0);
+  EXPECT_TRUE(geo->strEdit->isVisibleTo(Frame.get()));
+  EXPECT_FALSE(geo->streetBox->isVisibleTo(Frame.get()));
+  geo->strEdit->clear();
+  Type(geo->strEdit, QStringLiteral("Лесная ул."));
+  Save();
+  ASSERT_EQ(Count(), 1) << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
+  const int id = Frame->RecId;
+  EXPECT_EQ(Field(id, "geo_street_id"), QStringLiteral("0"));
+  EXPECT_EQ(Field(id, "geo_street_text"), QStringLiteral("Лесная ул."));
+
+  Edit(id);
+  geo = qobject_cast<TMskHabitEditGeoFrame*>(Frame.get());
+  EXPECT_EQ(geo->placeComboBox->currentText(), QStringLiteral("Кубинка"));
+  EXPECT_EQ(geo->strEdit->text(), QStringLiteral("Лесная ул."));
+  // Another settlement keeps the typed street; another area clears the settlement and the street.
+  geo->placeComboBox->setCurrentIndex(geo->placeComboBox->findText(QStringLiteral("Звенигород")));
+  EXPECT_EQ(geo->strEdit->text(), QStringLiteral("Лесная ул."));
+  EXPECT_TRUE(Frame->Changed());
+  geo->areaComboBox->setCurrentIndex(geo->areaComboBox->findText(QStringLiteral("Мытищинский район")));
+  EXPECT_EQ(geo->PlaceId, 0);
+  EXPECT_EQ(geo->placeComboBox->currentIndex(), -1);
+  EXPECT_FALSE(geo->streetBox->isEnabled());
+  Save();
+  EXPECT_EQ(Dialogs.Texts(TDialogKind::Warning).value(0),
+            QStringLiteral("Значение поля \"Нас. пункт\" обязательно должно быть указано."));
+}
+
+TEST_F(Editors, ANewBuildingOverTheDictionaryNeedsThePagesAreaKindAndWritesNoFlatKind) {
+  Open(kRows[RowIndex("NovaGeoCity")]);
+  Desc.AreaKind = 0;
+  Edit(-2);
+  EXPECT_TRUE(Form->PanelError->isVisibleTo(Form.get()));
+  Save();
+  EXPECT_EQ(Count(), 0);
+}
+
 TEST(GoogleMapForm, IsAMapWindowThatItsCloseButtonEnds) {
   TGoogleMapForm form(nullptr);
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Карта"));

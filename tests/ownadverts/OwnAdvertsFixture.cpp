@@ -59,6 +59,7 @@ TXmlNode TOwnAdvertsFixture::PageDefinition(const QString& url) {
       Root.AsNode().SelectSingleNode(QStringLiteral("//sections//page[@url='%1']").arg(url));
   EXPECT_FALSE(page.IsNull()) << url.toStdString();
   Desc.Kind = page.Attr(QStringLiteral("kind"), QStringLiteral("0")).toInt();
+  Desc.AreaKind = page.Attr(QStringLiteral("area-kind"), QStringLiteral("0")).toInt();
   return MountableNodeOrDie(page, QStringLiteral("."));
 }
 

@@ -292,14 +292,19 @@ void TMskHabitEditGeoFrame::streetChange() {
   SetChanged(true);
 }
 
+bool TMskHabitEditGeoFrame::areaComboBoxKeyPress(QComboBox* combo, QKeyEvent* event) {
+  // The street box completes as the flat editor's lists do; the drop-down lists have no text.
+  if (combo->isEditable()) return rgnComboBoxKeyPress(combo, event);
+  const int key = event->key();
+  if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab) return false;
+  focusNextChild();
+  return true;
+}
+
 bool TMskHabitEditGeoFrame::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && (watched == areaComboBox || watched == placeComboBox)) {
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab) {
-      focusNextChild();
-      return true;
-    }
-  }
+  if (event->type() == QEvent::KeyPress)
+    for (QComboBox* combo : {areaComboBox, placeComboBox})
+      if (watched == combo && areaComboBoxKeyPress(combo, static_cast<QKeyEvent*>(event))) return true;
   return TMskHabitEditFrame::eventFilter(watched, event);
 }
 

@@ -28,6 +28,9 @@ class TMskHabitEditGeoFrame : public TMskHabitEditFrame {
   void placeComboBoxChange();
   void strEditChange();
   void streetChange();
+  // Every combo box: the Russian layout on entry; Enter and Tab go to the next control.
+  void areaComboBoxEnter() { rgnComboBoxEnter(); }
+  bool areaComboBoxKeyPress(QComboBox* combo, QKeyEvent* event);
 
   // The address as the record and the boxes hold it.
   int OkrugId = 1;

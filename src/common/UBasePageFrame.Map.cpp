@@ -142,7 +142,8 @@ bool TBasePageFrame::IsMapTabActive() const {
 }
 
 void TBasePageFrame::HideShowMapButton() {
-  // The address box takes the button's place in the row.
+  // The address box takes the button's place in the row; the action's updates no longer show it.
+  disconnect(ActionShowMap, nullptr, ShowMapButton, nullptr);
   ShowMapButton->hide();
   miShowMap->setVisible(false);
 }

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -77,6 +78,7 @@ struct TPageRow {
   const char* Table;
   const char* Sale;
   const char* Archive;
+  bool NoMap;
 };
 
 class NovaAndGeoPages : public testing::Test {
@@ -105,6 +107,10 @@ class NovaAndGeoPages : public testing::Test {
       if (item->data().toInt() == 5) {
         EXPECT_FALSE(item->isVisible());
       }
+    // The dictionary pages show no map, not even once their list is open.
+    auto* map = page->template findChild<QPushButton*>(QStringLiteral("ShowMapButton"));
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->isVisibleTo(page), !row.NoMap);
     const int sale = F.Count(QString::fromLatin1(row.Sale));
     const int archive = F.Count(QString::fromLatin1(row.Archive));
 
@@ -148,11 +154,11 @@ class NovaAndGeoPages : public testing::Test {
 
   static constexpr TPageRow Rows[] = {
       {"MskNovaEdFrameClass", "TMskNovaEdFrame", "tolvar://vym5/iwant/msk/nova-ed/", "TMskNovaEditFrame",
-       "msk_nova", "sale/msk/nova", "archive/msk/nova"},
+       "msk_nova", "sale/msk/nova", "archive/msk/nova", false},
       {"MskNovaEdGeoFrameClass", "TMskNovaEdGeoFrame", "tolvar://vym5/iwant/msk/nova-ed-geo/",
-       "TMskNovaEditGeoFrame", "msk_nova", "sale/msk/nova", "archive/msk/nova"},
+       "TMskNovaEditGeoFrame", "msk_nova", "sale/msk/nova", "archive/msk/nova", true},
       {"MskHabitEdGeoFrameClass", "TMskHabitEdGeoFrame", "tolvar://vym5/iwant/msk/habit-ed-geo/",
-       "TMskHabitEditGeoFrame", "msk_habit", "sale/msk/flats", "archive/msk/all"},
+       "TMskHabitEditGeoFrame", "msk_habit", "sale/msk/flats", "archive/msk/all", true},
   };
   TOwnAdvertsFixture F;
 };

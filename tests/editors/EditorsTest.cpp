@@ -18,6 +18,7 @@
 #include "datalayer/USqlite.h"
 #include "grid/UDataLayerGrid.h"
 #include "log/ULog.h"
+#include "ui/ULinkLabel.h"
 #include "ui/UXMLDepot.h"
 #include "utils/UFileUtils.h"
 #include "vantrel/UVantrelFactory.h"
@@ -924,6 +925,11 @@ TEST_F(Editors, TheAddressIsChosenLevelByLevelAndASettlementWithoutStreetsTakesA
   Save();
   EXPECT_EQ(Dialogs.Texts(TDialogKind::Warning).value(0),
             QStringLiteral("Значение поля \"Нас. пункт\" обязательно должно быть указано."));
+
+  // The mortgage link leads to the information page of the maker's site.
+  Q_EMIT geo->IpotekaUrlLabel->LinkClicked(0, QString());
+  ASSERT_EQ(Dialogs.Texts(TDialogKind::Link).size(), 1);
+  EXPECT_TRUE(Dialogs.Texts(TDialogKind::Link)[0].endsWith(QStringLiteral("/tolvar/vym4/ipoteka/")));
 }
 
 TEST_F(Editors, ANewBuildingOverTheDictionaryNeedsThePagesAreaKindAndWritesNoFlatKind) {

@@ -1,7 +1,10 @@
 #include "UMskHabitEditGeoFrame.h"
 
+#include "common/UParamUtils.h"
 #include "datalayer/IDataLayer.h"
 #include "ui/UGuard.h"
+#include "ui/ULinkLabel.h"
+#include "ui/UUserDialogs.h"
 #include "utils/UNumUtils.h"
 #include "utils/UVymError.h"
 
@@ -84,6 +87,8 @@ TMskHabitEditGeoFrame::TMskHabitEditGeoFrame(TPageDesc* pageDesc, TDataLayerGrid
   // After the list's completion, which the base connected first.
   connect(streetBox->lineEdit(), &QLineEdit::textEdited, this, Guarded([this] { streetChange(); }));
   connect(streetBox, &QComboBox::activated, this, Guarded([this] { streetChange(); }));
+  disconnect(IpotekaUrlLabel, &TLinkLabel::LinkClicked, this, nullptr);
+  connect(IpotekaUrlLabel, &TLinkLabel::LinkClicked, this, Guarded([this] { IpotekaUrlLabelClick(); }));
 }
 
 // --- Class choice and creation
@@ -277,6 +282,10 @@ void TMskHabitEditGeoFrame::placeComboBoxChange() {
   StreetId = 0;
   FillStreetList();
   SetChanged(true);
+}
+
+void TMskHabitEditGeoFrame::IpotekaUrlLabelClick() {
+  RunURL(GetHelpSite() + QStringLiteral("/tolvar/vym4/ipoteka/"));
 }
 
 void TMskHabitEditGeoFrame::strEditChange() {

@@ -28,6 +28,8 @@ class TMskHabitEditGeoFrame : public TMskHabitEditFrame {
   void placeComboBoxChange();
   void strEditChange();
   void streetChange();
+  // The mortgage information page of the maker's site.
+  void IpotekaUrlLabelClick();
   // Every combo box: the Russian layout on entry; Enter and Tab go to the next control.
   void areaComboBoxEnter() { rgnComboBoxEnter(); }
   bool areaComboBoxKeyPress(QComboBox* combo, QKeyEvent* event);

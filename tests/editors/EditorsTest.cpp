@@ -948,6 +948,19 @@ TEST_F(Editors, TheAddressIsChosenLevelByLevelAndASettlementWithoutStreetsTakesA
   EXPECT_TRUE(Dialogs.Texts(TDialogKind::Link)[0].endsWith(QStringLiteral("/tolvar/vym4/ipoteka/")));
 }
 
+TEST_F(Editors, AnAreaOfASingleSettlementChoosesItAndListsItsStreets) {
+  Open(kRows[RowIndex("GeoCityFlat")], GeoAdvert(QStringLiteral("geo_okrug_id='1' geo_region_id='36'")));
+  Edit(*Layer()->RecIdByIdx(0));
+  auto* geo = qobject_cast<TMskHabitEditGeoFrame*>(Frame.get());
+  ASSERT_TRUE(geo);
+  geo->areaComboBox->setCurrentIndex(geo->areaComboBox->findText(QStringLiteral("г. Воронеж")));
+  EXPECT_EQ(geo->placeComboBox->currentText(), QStringLiteral("Воронеж"));
+  EXPECT_GT(geo->PlaceId, 0);
+  EXPECT_TRUE(geo->streetBox->isVisibleTo(Frame.get()));
+  EXPECT_EQ(geo->streetBox->count(), 2);
+  EXPECT_TRUE(geo->bldaddrEdit->isEnabled());
+}
+
 TEST_F(Editors, ANewBuildingOverTheDictionaryNeedsThePagesAreaKindAndWritesNoFlatKind) {
   Open(kRows[RowIndex("NovaGeoCity")]);
   Desc.AreaKind = 0;

@@ -69,11 +69,15 @@ void SetCeSessionType(const TXmlNode& node, const QString& value) {
   UpdateValueInStorage(node, QStringLiteral("ce-session-type"), value);
 }
 
-QString GetHelpUrl() {
-  const TXmlNode root = XMLDefRootNode();
+QString GetHelpSite() {
   QString site =
-      NodeAsStr(root, QStringLiteral("//help-site"), QString::fromLatin1(kDefaultHelpSite)).trimmed();
+      NodeAsStr(XMLDefRootNode(), QStringLiteral("//help-site"), QString::fromLatin1(kDefaultHelpSite))
+          .trimmed();
   while (site.endsWith(u'/')) site.chop(1);
-  return site + QStringLiteral("/help/tolvar5/") +
-         NodeAsStr(root, QStringLiteral("//branch-name"), QStringLiteral("stable"));
+  return site;
+}
+
+QString GetHelpUrl() {
+  return GetHelpSite() + QStringLiteral("/help/tolvar5/") +
+         NodeAsStr(XMLDefRootNode(), QStringLiteral("//branch-name"), QStringLiteral("stable"));
 }

@@ -26,7 +26,9 @@ QStringList SplitUrlPath(const QString& path);
 // Stores Value as "ce-session-type" below Node, in Node's settings file.
 void SetCeSessionType(const TXmlNode& node, const QString& value);
 
-// The help pages of this program's branch: the help site (setting "//help-site" of the definition
-// root) + "/help/tolvar5/" + "//branch-name" of the root ("stable" when not given). Callers append the
-// page of a chapter.
+// The maker's site that help and the information pages are reached through: the setting
+// "//help-site" of the definition root, without a trailing "/".
+QString GetHelpSite();
+// The help pages of this program's branch: the help site + "/help/tolvar5/" + "//branch-name" of the
+// root ("stable" when not given). Callers append the page of a chapter.
 QString GetHelpUrl();

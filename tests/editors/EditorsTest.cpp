@@ -7,9 +7,12 @@
 #include "AdvEd/MskHabitEd/UMskHabitEditFrame.h"
 #include "AdvEd/MskHabitEd/UMskHabitRentEditFrame.h"
 #include "AdvEd/MskHabitEd/USpbHabitEditFrame.h"
+#include "AdvEd/MskHabitEdGeo/UMskHabitEditGeoFrame.h"
+#include "AdvEd/MskNovaEd/UMskNovaEditFrame.h"
 #include "AdvEd/Photo/UPhotoSelectionFrame.h"
 #include "AdvEd/common/UAdvEditForm.h"
 #include "AdvEd/common/UAdvUtils.h"
+#include "UGeoSample.h"
 #include "common/GoogleMap/UGoogleMapFrame.h"
 #include "common/photo/UPhotoUtils.h"
 
@@ -18,6 +21,7 @@
 #include "datalayer/USqlite.h"
 #include "grid/UDataLayerGrid.h"
 #include "log/ULog.h"
+#include "ui/ULinkLabel.h"
 #include "ui/UXMLDepot.h"
 #include "utils/UFileUtils.h"
 #include "vantrel/UVantrelFactory.h"
@@ -25,6 +29,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -65,16 +70,26 @@ class TEditorsEnvironment : public testing::Environment {
     Photo = TXmlDocument::Load(
         Folder.Write(QStringLiteral("vym.xml"), "<vym><photo><mount src='photo.xml'/></photo></vym>"));
     PhotoSetup(Photo.DocumentElement());
+    // The dictionary the address editors share, read whole, over the sample geography.
+    WriteSampleGeography(Folder.File(QStringLiteral("data")));
+    for (const QString& file :
+         QDir(BuiltDefinitionDir() + QStringLiteral("geo")).entryList({QStringLiteral("*.xml")}))
+      Folder.Write(QStringLiteral("geo/") + file,
+                   FileToBytes(BuiltDefinitionDir() + QStringLiteral("geo/") + file));
+    GeoDef = TXmlDocument::Load(Folder.File(QStringLiteral("geo/geo-dic.xml")));
+    GetOrCreateGeoDic(GeoDef.DocumentElement(), QStringLiteral("GeoDicEd"), false);
   }
+  TXmlDocument GeoDef;
   TTempFolder Folder;
   TXmlDocument Photo;
 };
 const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new TEditorsEnvironment);
 
-// The fields the shipped Moscow flats table declares; the rental table adds its own.
-QString AdvertFields(bool rent) {
+// The fields the shipped table declares (the Moscow flats by default); the rental table adds its own.
+QString AdvertFields(bool rent, const char* table = "msk_habit") {
   const TXmlDocument def = TXmlDocument::Load(BuiltDefinitionDir() + QStringLiteral("MyBase/MyBaseDef.xml"));
-  QString fields = def.AsNode().SelectSingleNode(QStringLiteral("//msk_habit//fields")).Xml();
+  QString fields =
+      def.AsNode().SelectSingleNode(QStringLiteral("//%1//fields").arg(QString::fromLatin1(table))).Xml();
   if (rent)
     fields.replace(
         QStringLiteral("</fields>"),
@@ -107,6 +122,8 @@ struct TEditorRow {
   int AreaKind = 0;
   const char* Price = nullptr;
   const char* PriceShown = nullptr;
+  // An address from the geography dictionary.
+  bool Geo = false;
 };
 
 template <auto Create>
@@ -133,6 +150,51 @@ const TEditorRow kRows[] = {
      &Other<&TSpbCottageEditFrame::CreateInstance>, "spb_cottage", 1, 2, "1234567", "1234.567"},
     {"SpbCottageLetCity", nullptr, TAdvKind::None, "TSpbCottageEditFrame", false,
      &Other<&TSpbCottageEditFrame::CreateInstance>, "spb_cottage", 0, 1, "1234", "1234"},
+    // New buildings and the editors over the geography dictionary.
+    {.Name = "NovaCity",
+     .Create = &TMskNovaEditFrame::CreateInstance,
+     .Kind = TAdvKind::CityFlat,
+     .Class = "TMskNovaEditFrame",
+     .Rent = false,
+     .Table = "msk_nova",
+     .AreaKind = 1},
+    {.Name = "NovaRegion",
+     .Create = &TMskNovaEditFrame::CreateInstance,
+     .Kind = TAdvKind::CityFlat,
+     .Class = "TMskNovaEditFrame",
+     .Rent = false,
+     .Table = "msk_nova",
+     .AreaKind = 2},
+    {.Name = "GeoCityFlat",
+     .Create = &TMskHabitEditGeoFrame::CreateInstance,
+     .Kind = TAdvKind::CityFlat,
+     .Class = "TMskHabitEditGeoFrame",
+     .Rent = false,
+     .Table = "msk_habit",
+     .Geo = true},
+    {.Name = "GeoRegionRoom",
+     .Create = &TMskHabitEditGeoFrame::CreateInstance,
+     .Kind = TAdvKind::RegionRoom,
+     .Class = "TMskHabitEditGeoRoomFrame",
+     .Rent = false,
+     .Table = "msk_habit",
+     .Geo = true},
+    {.Name = "NovaGeoCity",
+     .Create = &TMskNovaEditGeoFrame::CreateInstance,
+     .Kind = TAdvKind::CityFlat,
+     .Class = "TMskNovaEditGeoFrame",
+     .Rent = false,
+     .Table = "msk_nova",
+     .AreaKind = 1,
+     .Geo = true},
+    {.Name = "NovaGeoRegion",
+     .Create = &TMskNovaEditGeoFrame::CreateInstance,
+     .Kind = TAdvKind::CityFlat,
+     .Class = "TMskNovaEditGeoFrame",
+     .Rent = false,
+     .Table = "msk_nova",
+     .AreaKind = 2,
+     .Geo = true},
 };
 
 // What a person types into each kind of field; combo boxes take an item.
@@ -157,7 +219,15 @@ const std::map<QString, QString> kTyped = {
     {QStringLiteral("SqsEdit"), QStringLiteral("12.5")},
     {QStringLiteral("CmEdit"), QStringLiteral("у леса")},
     {QStringLiteral("PrcEdit"), QStringLiteral("1234.567")},
+    {QStringLiteral("prc_sqEdit"), QStringLiteral("3500")},
 };
+
+// The row of the given name.
+int RowIndex(const char* name) {
+  for (std::size_t i = 0; i < std::size(kRows); ++i)
+    if (QLatin1String(kRows[i].Name) == QLatin1String(name)) return int(i);
+  return -1;
+}
 
 // Typing, key by key, Russian letters too: the test library sends Latin keys only.
 void Type(QWidget* w, const QString& text) {
@@ -238,6 +308,8 @@ class Editors : public testing::Test {
   }
   // Every visible bound control, filled as a person would.
   void FillAll() {
+    // The address first: the street and the house number wait for a settlement.
+    if (auto* geo = qobject_cast<TMskHabitEditGeoFrame*>(Frame.get())) ChooseAddress(geo);
     QStringList names = Frame->Depot->BoundControls();
     names << QStringLiteral("ePhones");
     for (const QString& name : names) {
@@ -264,6 +336,17 @@ class Editors : public testing::Test {
       }
     }
     Frame->memoUserMemo->setPlainText(QStringLiteral("своя заметка"));
+  }
+  // An area, a settlement of it and a street completed from what is typed.
+  void ChooseAddress(TMskHabitEditGeoFrame* geo) {
+    geo->areaComboBox->setCurrentIndex(geo->areaComboBox->findText(QStringLiteral("Одинцовский район")));
+    geo->placeComboBox->setCurrentIndex(geo->placeComboBox->findText(QStringLiteral("Одинцово")));
+    geo->streetBox->lineEdit()->clear();
+    geo->streetBox->lineEdit()->setFocus();
+    Type(geo->streetBox->lineEdit(), QStringLiteral("Мож"));
+    Expected[QStringLiteral("areaComboBox")] = QStringLiteral("Одинцовский район");
+    Expected[QStringLiteral("placeComboBox")] = QStringLiteral("Одинцово");
+    Expected[QStringLiteral("strComboBox")] = QStringLiteral("Можайское ш.");
   }
   QString Shown(const QString& name) {
     QWidget* w = Control(name);
@@ -321,14 +404,20 @@ TEST_P(EditorRows, WhatIsTypedIsSavedAndShownAgainAndAnUntouchedSaveChangesNothi
   EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral("добавление")));
   if (TMskHabitEditFrame* habit = Habit()) {
     const bool region = habit->IsRegionKind();
-    EXPECT_EQ(habit->LabelRgn->text(),
-              region ? QStringLiteral("Населенный пункт") : QStringLiteral("М&етро"));
-    EXPECT_EQ(habit->farComboBox->isVisibleTo(Frame.get()), !region);
-    // The region types its street: an edit stands in the list's place under the list's name.
-    EXPECT_EQ(bool(qobject_cast<QLineEdit*>(habit->strComboBox)), region);
+    if (!row.Geo) {
+      EXPECT_EQ(habit->LabelRgn->text(),
+                region ? QStringLiteral("Населенный пункт") : QStringLiteral("М&етро"));
+      EXPECT_EQ(habit->farComboBox->isVisibleTo(Frame.get()), !region);
+      // The region types its street: an edit stands in the list's place under the list's name.
+      EXPECT_EQ(bool(qobject_cast<QLineEdit*>(habit->strComboBox)), region);
+    } else {
+      // The dictionary's address replaces the metro and distance lists.
+      EXPECT_FALSE(habit->rgnComboBox->isVisibleTo(Frame.get()));
+      EXPECT_FALSE(habit->farComboBox->isVisibleTo(Frame.get()));
+    }
   }
   FillAll();
-  EXPECT_GE(Expected.size(), row.Table ? 16u : row.Rent ? 17u : 24u);
+  EXPECT_GE(Expected.size(), row.CreateOther ? 16u : row.Rent ? 17u : 22u);
   ASSERT_TRUE(Frame->Changed());
   Save();
   EXPECT_EQ(Form->result(), QDialog::Accepted)
@@ -339,9 +428,23 @@ TEST_P(EditorRows, WhatIsTypedIsSavedAndShownAgainAndAnUntouchedSaveChangesNothi
   if (Habit()) {
     // Areas are kept in tenths; the kind decides the pair.
     EXPECT_EQ(Field(id, "sqtl"), QStringLiteral("545"));
-    const TAptpArea pair = AdvKindToAptpArea(row.Kind);
-    EXPECT_EQ(Field(id, "aptp_id").toInt(), pair.Aptp);
-    EXPECT_EQ(Field(id, "area_id").toInt(), pair.Area);
+    if (row.Table && QLatin1String(row.Table) == QLatin1String("msk_nova")) {
+      // New buildings have no flat kind; the area kind is the page's.
+      EXPECT_EQ(Layer()->GetFieldIdByName(QStringLiteral("aptp_id")), std::nullopt);
+      EXPECT_EQ(Field(id, "area_id").toInt(), row.AreaKind);
+    } else {
+      const TAptpArea pair = AdvKindToAptpArea(row.Kind);
+      EXPECT_EQ(Field(id, "aptp_id").toInt(), pair.Aptp);
+      EXPECT_EQ(Field(id, "area_id").toInt(), pair.Area);
+    }
+    if (row.Geo) {
+      EXPECT_EQ(Field(id, "geo_okrug_id"), QStringLiteral("1"));
+      EXPECT_EQ(Field(id, "geo_region_id"), QStringLiteral("50"));
+      EXPECT_GT(Field(id, "geo_area_id").toInt(), 0);
+      EXPECT_GT(Field(id, "geo_place_id").toInt(), 0);
+      EXPECT_GT(Field(id, "geo_street_id").toInt(), 0);
+      EXPECT_EQ(Field(id, "geo_street_text"), QString());
+    }
   } else {
     // The price in exact units; the page's operation and (St Petersburg) area kind are the advert's.
     EXPECT_EQ(Field(id, "prc"), QString::fromLatin1(row.Price));
@@ -501,6 +604,66 @@ const TCheckCase kChecks[] = {
      "Непонятное значение поля \"Телефоны для связи\". Введите значение заново.\r\nПример: 8-812-ХХХ-ХХХХ, "
      "+7-812-ХХХ-ХХХХ",
      "ePhones"},
+    // New buildings: the house number and the total area are required, the price is the flat's.
+    {RowIndex("NovaCity"),
+     {{"bldaddrEdit", ""}},
+     "Значение поля \"№ дома\" обязательно должно быть указано.",
+     "bldaddrEdit"},
+    {RowIndex("NovaCity"),
+     {{"sqtlEdit", ""}, {"sqlfEdit", "30"}},
+     "Значение поля \"Общая\" обязательно должно быть указано.",
+     "sqtlEdit"},
+    {RowIndex("NovaCity"),
+     {{"rgnComboBox", ""}},
+     "Значение поля \"Метро\" обязательно должно быть указано.",
+     "rgnComboBox"},
+    {RowIndex("NovaCity"),
+     {{"prcEdit", "309.99"}},
+     "Значение поля \"Цена\" должно быть в пределах от 310 тыс руб. до 450 млн руб.",
+     "prcEdit"},
+    {RowIndex("NovaCity"), {{"prc_sqEdit", ""}, {"sqlfEdit", ""}}, "", ""},
+    {RowIndex("NovaCity"),
+     {{"sqktEdit", "0.5"}},
+     "Значение поля \"Кухня\" должно быть в пределах от 1 до 800",
+     "sqktEdit"},
+    // The address editors: a rouble minimum of 250 thousand, the area, the settlement and the street.
+    {RowIndex("GeoCityFlat"),
+     {{"prcEdit", "249.99"}},
+     "Значение поля \"Цена\" должно быть в пределах от 250 тыс руб. до 450 млн руб.",
+     "prcEdit"},
+    {RowIndex("GeoCityFlat"), {{"prcEdit", "260"}}, "", ""},
+    {RowIndex("GeoCityFlat"),
+     {{"areaComboBox", ""}},
+     "Значение поля \"Район \" обязательно должно быть указано.",
+     "areaComboBox"},
+    {RowIndex("GeoCityFlat"),
+     {{"placeComboBox", ""}},
+     "Значение поля \"Нас. пункт\" обязательно должно быть указано.",
+     "placeComboBox"},
+    {RowIndex("GeoCityFlat"),
+     {{"strComboBox", ""}},
+     "Значение поля \"Улица\" обязательно должно быть указано.",
+     "strComboBox"},
+    {RowIndex("GeoCityFlat"),
+     {{"sqtlEdit", ""}},
+     "Значение поля \"Общая\" обязательно должно быть указано.",
+     "sqtlEdit"},
+    {RowIndex("GeoRegionRoom"),
+     {{"tlrmqtEdit", "25"}, {"slrmqtEdit", "3"}},
+     "Значение поля \"в кв-ре\" должно быть в пределах от 1 до 20",
+     "tlrmqtEdit"},
+    {RowIndex("GeoRegionRoom"),
+     {{"sqtlEdit", ""}, {"sqlfEdit", "151"}},
+     "Значение поля \"Жилая\" должно быть в пределах от 6 до 150",
+     "sqlfEdit"},
+    {RowIndex("NovaGeoCity"),
+     {{"tlrmqtEdit", ""}},
+     "Значение поля \"Комнат\" обязательно должно быть указано.",
+     "tlrmqtEdit"},
+    {RowIndex("NovaGeoCity"),
+     {{"prcEdit", "249"}},
+     "Значение поля \"Цена\" должно быть в пределах от 250 тыс руб. до 450 млн руб.",
+     "prcEdit"},
 };
 
 class Checks : public Editors, public testing::WithParamInterface<TCheckCase> {};
@@ -839,6 +1002,120 @@ TEST_F(Editors, ALockedTableRefusesTheSaveWithItsErrorAndKeepsWhatWasTyped) {
   // Once the file is free the same entries are saved.
   Save();
   EXPECT_EQ(Count(), 1);
+}
+
+// A flat of the Moscow region whose address the dictionary gives; Extra adds or replaces fields.
+QString GeoAdvert(const QString& extra) {
+  return QStringLiteral(
+             "<record aptp_id='1' area_id='1' tlrmqt='2' bldaddr='7' bldflr='2' bldht='5' sqtl='500' "
+             "prc='5000' "
+             "prcunit_id='1' phones='8-495-123-4567' %1/>")
+      .arg(extra);
+}
+
+TEST_F(Editors, AnOlderAdvertFindsItsAddressByItsOldCodesUnlessItsStreetWasTyped) {
+  Open(kRows[RowIndex("GeoCityFlat")],
+       GeoAdvert(QStringLiteral("rgn_id='5007' street_id='70071'")) +
+           GeoAdvert(QStringLiteral("rgn_id='5007' street_id='70071' geo_street_text='Садовая ул.'")));
+  const int byCodes = *Layer()->RecIdByIdx(0), typed = *Layer()->RecIdByIdx(1);
+  Edit(byCodes);
+  ExpectLoaded();
+  auto* geo = qobject_cast<TMskHabitEditGeoFrame*>(Frame.get());
+  ASSERT_TRUE(geo);
+  EXPECT_EQ(geo->areaComboBox->currentText(), QStringLiteral("Одинцовский район"));
+  EXPECT_EQ(geo->placeComboBox->currentText(), QStringLiteral("Одинцово"));
+  EXPECT_EQ(geo->streetBox->currentText(), QStringLiteral("Можайское ш."));
+  EXPECT_FALSE(Frame->Changed());
+  Save();
+  EXPECT_EQ(Form->result(), QDialog::Accepted)
+      << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
+  EXPECT_EQ(Field(byCodes, "geo_area_id").toInt(), geo->AreaId);
+  EXPECT_GT(Field(byCodes, "geo_street_id").toInt(), 0);
+  // The old codes stay as they were.
+  EXPECT_EQ(Field(byCodes, "rgn_id"), QStringLiteral("5007"));
+
+  Edit(typed);
+  geo = qobject_cast<TMskHabitEditGeoFrame*>(Frame.get());
+  EXPECT_EQ(geo->placeComboBox->currentText(), QStringLiteral("Одинцово"));
+  EXPECT_EQ(geo->streetBox->currentText(), QStringLiteral("Садовая ул."));
+  Save();
+  EXPECT_EQ(Field(typed, "geo_street_id"), QStringLiteral("0"));
+  EXPECT_EQ(Field(typed, "geo_street_text"), QStringLiteral("Садовая ул."));
+}
+
+TEST_F(Editors, TheAddressIsChosenLevelByLevelAndASettlementWithoutStreetsTakesATypedOne) {
+  Open(kRows[RowIndex("GeoCityFlat")]);
+  Edit(-2);
+  auto* geo = qobject_cast<TMskHabitEditGeoFrame*>(Frame.get());
+  ASSERT_TRUE(geo);
+  // Nothing chosen: the lower levels wait, and say what for.
+  EXPECT_FALSE(geo->placeComboBox->isEnabled());
+  EXPECT_EQ(geo->placeComboBox->currentText(), QStringLiteral("не выбран район"));
+  EXPECT_FALSE(geo->bldaddrEdit->isEnabled());
+  EXPECT_EQ(geo->strEdit->text(), QStringLiteral("не выбран нас. пункт"));
+  FillAll();
+  // Completion selects the completed tail, so typing on replaces it.
+  geo->streetBox->lineEdit()->clear();
+  geo->streetBox->lineEdit()->setFocus();
+  Type(geo->streetBox->lineEdit(), QStringLiteral("Мож"));
+  EXPECT_EQ(geo->streetBox->currentText(), QStringLiteral("Можайское ш."));
+  EXPECT_EQ(geo->streetBox->lineEdit()->selectedText(), QStringLiteral("айское ш."));
+
+  // Another settlement drops the chosen street; one without streets takes a typed street.
+  geo->placeComboBox->setCurrentIndex(geo->placeComboBox->findText(QStringLiteral("Кубинка")));
+  EXPECT_EQ(geo->StreetId, 0);
+  EXPECT_TRUE(geo->strEdit->isVisibleTo(Frame.get()));
+  EXPECT_FALSE(geo->streetBox->isVisibleTo(Frame.get()));
+  geo->strEdit->clear();
+  Type(geo->strEdit, QStringLiteral("Лесная ул."));
+  Save();
+  ASSERT_EQ(Count(), 1) << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
+  const int id = Frame->RecId;
+  EXPECT_EQ(Field(id, "geo_street_id"), QStringLiteral("0"));
+  EXPECT_EQ(Field(id, "geo_street_text"), QStringLiteral("Лесная ул."));
+
+  Edit(id);
+  geo = qobject_cast<TMskHabitEditGeoFrame*>(Frame.get());
+  EXPECT_EQ(geo->placeComboBox->currentText(), QStringLiteral("Кубинка"));
+  EXPECT_EQ(geo->strEdit->text(), QStringLiteral("Лесная ул."));
+  // Another settlement keeps the typed street; another area clears the settlement and the street.
+  geo->placeComboBox->setCurrentIndex(geo->placeComboBox->findText(QStringLiteral("Звенигород")));
+  EXPECT_EQ(geo->strEdit->text(), QStringLiteral("Лесная ул."));
+  EXPECT_TRUE(Frame->Changed());
+  geo->areaComboBox->setCurrentIndex(geo->areaComboBox->findText(QStringLiteral("Мытищинский район")));
+  EXPECT_EQ(geo->PlaceId, 0);
+  EXPECT_EQ(geo->placeComboBox->currentIndex(), -1);
+  EXPECT_FALSE(geo->streetBox->isEnabled());
+  Save();
+  EXPECT_EQ(Dialogs.Texts(TDialogKind::Warning).value(0),
+            QStringLiteral("Значение поля \"Нас. пункт\" обязательно должно быть указано."));
+
+  // The mortgage link leads to the information page of the maker's site.
+  Q_EMIT geo->IpotekaUrlLabel->LinkClicked(0, QString());
+  ASSERT_EQ(Dialogs.Texts(TDialogKind::Link).size(), 1);
+  EXPECT_TRUE(Dialogs.Texts(TDialogKind::Link)[0].endsWith(QStringLiteral("/tolvar/vym4/ipoteka/")));
+}
+
+TEST_F(Editors, AnAreaOfASingleSettlementChoosesItAndListsItsStreets) {
+  Open(kRows[RowIndex("GeoCityFlat")], GeoAdvert(QStringLiteral("geo_okrug_id='1' geo_region_id='36'")));
+  Edit(*Layer()->RecIdByIdx(0));
+  auto* geo = qobject_cast<TMskHabitEditGeoFrame*>(Frame.get());
+  ASSERT_TRUE(geo);
+  geo->areaComboBox->setCurrentIndex(geo->areaComboBox->findText(QStringLiteral("г. Воронеж")));
+  EXPECT_EQ(geo->placeComboBox->currentText(), QStringLiteral("Воронеж"));
+  EXPECT_GT(geo->PlaceId, 0);
+  EXPECT_TRUE(geo->streetBox->isVisibleTo(Frame.get()));
+  EXPECT_EQ(geo->streetBox->count(), 2);
+  EXPECT_TRUE(geo->bldaddrEdit->isEnabled());
+}
+
+TEST_F(Editors, ANewBuildingOverTheDictionaryNeedsThePagesAreaKindAndWritesNoFlatKind) {
+  Open(kRows[RowIndex("NovaGeoCity")]);
+  Desc.AreaKind = 0;
+  Edit(-2);
+  EXPECT_TRUE(Form->PanelError->isVisibleTo(Form.get()));
+  Save();
+  EXPECT_EQ(Count(), 0);
 }
 
 TEST_F(Editors, AChosenAgentBringsHisPhonesOnceAndIsSaved) {

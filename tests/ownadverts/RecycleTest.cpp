@@ -139,7 +139,8 @@ TEST_F(Recycle, TheAdvertColumnFillsTheGrid) {
   EXPECT_EQ(columns[0].Caption, QStringLiteral("Раздел"));
   EXPECT_EQ(columns[0].Width, 100);
   EXPECT_EQ(columns[1].Width, Bin->Grid->viewport()->width() - Bin->Grid->columnWidth(0) - 120);
-  EXPECT_EQ(Bin->Grid->model()->data(Bin->Grid->model()->index(0, 1)).toString(), QStringLiteral("Москва. Квартиры"));
+  EXPECT_EQ(Bin->Grid->model()->data(Bin->Grid->model()->index(0, 1)).toString(),
+            QStringLiteral("Москва. Квартиры"));
 }
 
 TEST_F(Recycle, ALockedTableShowsTheErrorAndItsButtonRestoresOnceFree) {

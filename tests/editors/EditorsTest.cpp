@@ -1,6 +1,7 @@
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
+#include "AdvEd/MskCommreEd/UCommreEditFrame.h"
 #include "AdvEd/MskHabitEd/UMskHabitEditFrame.h"
 #include "AdvEd/MskHabitEd/UMskHabitRentEditFrame.h"
 #include "AdvEd/MskHabitEd/USpbHabitEditFrame.h"
@@ -60,10 +61,11 @@ class TEditorsEnvironment : public testing::Environment {
 };
 const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new TEditorsEnvironment);
 
-// The fields the shipped Moscow flats table declares; the rental table adds its own.
-QString AdvertFields(bool rent) {
+// The fields the shipped table of the user's base declares; the rental table adds its own.
+QString AdvertFields(bool rent, const char* table = "msk_habit") {
   const TXmlDocument def = TXmlDocument::Load(BuiltDefinitionDir() + QStringLiteral("MyBase/MyBaseDef.xml"));
-  QString fields = def.AsNode().SelectSingleNode(QStringLiteral("//msk_habit//fields")).Xml();
+  QString fields =
+      def.AsNode().SelectSingleNode(QStringLiteral("//%1//fields").arg(QLatin1String(table))).Xml();
   if (rent)
     fields.replace(
         QStringLiteral("</fields>"),
@@ -72,7 +74,13 @@ QString AdvertFields(bool rent) {
   return fields;
 }
 
-using TCreate = TMskHabitEditFrame* (*)(IDataLayer*, int&, TPageDesc*, TDataLayerGrid*);
+using TCreate = TBaseEditFrame* (*)(IDataLayer*, int&, TPageDesc*, TDataLayerGrid*);
+
+// A family's CreateInstance as the rows hold it.
+template <auto Create>
+TBaseEditFrame* As(IDataLayer* agents, int& recId, TPageDesc* pageDesc, TDataLayerGrid* grid) {
+  return Create(agents, recId, pageDesc, grid);
+}
 
 // One row of the editors: how the page makes it, for which kind, and what class comes out. A further
 // editor is a row here.
@@ -82,18 +90,34 @@ struct TEditorRow {
   TAdvKind Kind;
   const char* Class;
   bool Rent;
+  // The table of the user's base, and the page's operation (1 sale, 2 let) and area kind.
+  const char* Table = "msk_habit";
+  int Operation = 0;
+  int AreaKind = 0;
 };
 
 const TEditorRow kRows[] = {
-    {"MskCityFlat", &TMskHabitEditFrame::CreateInstance, TAdvKind::CityFlat, "TMskHabitEditFrame", false},
-    {"MskRegionRoom", &TMskHabitEditFrame::CreateInstance, TAdvKind::RegionRoom, "TMskHabitEditRoomFrame",
+    {"MskCityFlat", &As<&TMskHabitEditFrame::CreateInstance>, TAdvKind::CityFlat, "TMskHabitEditFrame",
      false},
-    {"SpbCityRoom", &TSpbHabitEditFrame::CreateInstance, TAdvKind::CityRoom, "TSpbHabitEditRoomFrame", false},
-    {"SpbRegionFlat", &TSpbHabitEditFrame::CreateInstance, TAdvKind::RegionFlat, "TSpbHabitEditFrame", false},
-    {"RentCityFlat", &TMskHabitRentEditFrame::CreateInstance, TAdvKind::CityFlat, "TMskHabitRentEditFrame",
-     true},
-    {"RentRegionRoom", &TMskHabitRentEditFrame::CreateInstance, TAdvKind::RegionRoom,
+    {"MskRegionRoom", &As<&TMskHabitEditFrame::CreateInstance>, TAdvKind::RegionRoom,
+     "TMskHabitEditRoomFrame", false},
+    {"SpbCityRoom", &As<&TSpbHabitEditFrame::CreateInstance>, TAdvKind::CityRoom, "TSpbHabitEditRoomFrame",
+     false},
+    {"SpbRegionFlat", &As<&TSpbHabitEditFrame::CreateInstance>, TAdvKind::RegionFlat, "TSpbHabitEditFrame",
+     false},
+    {"RentCityFlat", &As<&TMskHabitRentEditFrame::CreateInstance>, TAdvKind::CityFlat,
+     "TMskHabitRentEditFrame", true},
+    {"RentRegionRoom", &As<&TMskHabitRentEditFrame::CreateInstance>, TAdvKind::RegionRoom,
      "TMskHabitRentEditRoomFrame", true},
+    // Commercial property: sale and let, city and region, both cities (rows 6 to 9).
+    {"MskCommreCitySale", &As<&TCommreEditFrame::CreateInstance>, TAdvKind::None, "TCommreEditFrame", false,
+     "msk-commre-ed", 1, 0},
+    {"MskCommreRegionLet", &As<&TCommreEditFrame::CreateInstance>, TAdvKind::None, "TCommreEditFrame", false,
+     "msk-commre-ed", 2, 1},
+    {"SpbCommreCityLet", &As<&TSpbCommreEditFrame::CreateInstance>, TAdvKind::None, "TSpbCommreEditFrame",
+     false, "spb-commre-ed", 2, 0},
+    {"SpbCommreRegionSale", &As<&TSpbCommreEditFrame::CreateInstance>, TAdvKind::None, "TSpbCommreEditFrame",
+     false, "spb-commre-ed", 1, 1},
 };
 
 // What a person types into each kind of field; combo boxes take an item.
@@ -113,6 +137,12 @@ const std::map<QString, QString> kTyped = {
     {QStringLiteral("commission_agencyEdit"), QStringLiteral("50")},
     {QStringLiteral("commission_clientEdit"), QStringLiteral("3")},
     {QStringLiteral("ePhones"), QStringLiteral("8-495-123-4567")},
+    {QStringLiteral("BldAddrEdit"), QStringLiteral("12к1")},
+    {QStringLiteral("StrEdit"), QStringLiteral("ул. Лесная")},
+    {QStringLiteral("MinSqEdit"), QStringLiteral("100")},
+    {QStringLiteral("MaxSqEdit"), QStringLiteral("250.5")},
+    {QStringLiteral("CmEdit"), QStringLiteral("тихий двор")},
+    {QStringLiteral("PrcEdit"), QStringLiteral("1234.567")},
 };
 
 // Typing, key by key, Russian letters too: the test library sends Latin keys only.
@@ -148,8 +178,8 @@ class Editors : public testing::Test {
     Wrap->SetInitXml(
         QStringLiteral("<data-layer class='DL.DataLayer'><table class='DL.XMLTable'>%1<records>%2</records>"
                        "</table></data-layer>")
-            .arg(AdvertFields(row.Rent).remove(
-                     QRegularExpression(QStringLiteral("<field name=\"%1\"[^>]*/>").arg(without))),
+            .arg(AdvertFields(row.Rent, row.Table)
+                     .remove(QRegularExpression(QStringLiteral("<field name=\"%1\"[^>]*/>").arg(without))),
                  records));
     Wrap->SetActive(true);
     Grid = std::make_unique<TDataLayerGrid>();
@@ -159,9 +189,13 @@ class Editors : public testing::Test {
         "<field name='fieldname'/><field name='caption'/></fields><records>"
         "<record order='0' fieldname='cm' caption='Примечание'/></records></table></data-layer>"));
     Desc.Kind = int(row.Kind);
+    Desc.Operation = row.Operation;
+    Desc.AreaKind = row.AreaKind;
     Desc.Title = QStringLiteral("Квартиры");
   }
   IDataLayer* Layer() const { return Wrap->DataLayer(); }
+  // The flat editors' controls; null for the other families.
+  TMskHabitEditFrame* Flat() const { return qobject_cast<TMskHabitEditFrame*>(Frame.get()); }
   // The page refreshes its list after the dialog; so does the test before it counts.
   int Count() const {
     Layer()->Refresh();
@@ -193,7 +227,8 @@ class Editors : public testing::Test {
     for (const QString& name : names) {
       QWidget* w = Control(name);
       ASSERT_TRUE(w) << name.toStdString();
-      if (!w->isVisibleTo(Frame.get())) continue;
+      // What the page fixes is shown, not chosen.
+      if (!w->isVisibleTo(Frame.get()) || !w->isEnabled()) continue;
       if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         ASSERT_TRUE(kTyped.count(name)) << name.toStdString();
         edit->clear();
@@ -203,7 +238,7 @@ class Editors : public testing::Test {
       } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         ASSERT_GT(combo->count(), 0) << name.toStdString();
         // Roubles keep the price of every editor inside its bounds.
-        const int index = name == u"prcunitComboBox" ? 0 : combo->count() - 1;
+        const int index = name.compare(u"prcunitComboBox", Qt::CaseInsensitive) == 0 ? 0 : combo->count() - 1;
         if (combo->isEditable()) {
           combo->lineEdit()->clear();
           Type(combo->lineEdit(), combo->itemText(index));
@@ -250,7 +285,7 @@ class Editors : public testing::Test {
   std::unique_ptr<TDataLayerGrid> Grid;
   TPageDesc Desc;
   TTestPage Page;
-  std::unique_ptr<TMskHabitEditFrame> Frame;
+  std::unique_ptr<TBaseEditFrame> Frame;
   std::unique_ptr<TAdvEditForm> Form;
   std::map<QString, QString> Expected;
 };
@@ -264,13 +299,32 @@ TEST_P(EditorRows, WhatIsTypedIsSavedAndShownAgainAndAnUntouchedSaveChangesNothi
   ExpectLoaded();
   EXPECT_STREQ(Frame->metaObject()->className(), row.Class);
   EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral("добавление")));
-  const bool region = Frame->IsRegionKind();
-  EXPECT_EQ(Frame->LabelRgn->text(), region ? QStringLiteral("Населенный пункт") : QStringLiteral("М&етро"));
-  EXPECT_EQ(Frame->farComboBox->isVisibleTo(Frame.get()), !region);
-  // The region types its street: an edit stands in the list's place under the list's name.
-  EXPECT_EQ(bool(qobject_cast<QLineEdit*>(Frame->strComboBox)), region);
+  auto* commre = qobject_cast<TCommreEditFrame*>(Frame.get());
+  if (TMskHabitEditFrame* flat = Flat()) {
+    const bool region = flat->IsRegionKind();
+    EXPECT_EQ(flat->LabelRgn->text(), region ? QStringLiteral("Населенный пункт") : QStringLiteral("М&етро"));
+    EXPECT_EQ(flat->farComboBox->isVisibleTo(Frame.get()), !region);
+    // The region types its street: an edit stands in the list's place under the list's name.
+    EXPECT_EQ(bool(qobject_cast<QLineEdit*>(flat->strComboBox)), region);
+  } else {
+    ASSERT_TRUE(commre);
+    const bool region = row.AreaKind != 0;
+    EXPECT_EQ(commre->RgnLabel->text(),
+              region ? QStringLiteral("Населенный пункт") : QStringLiteral("Метро"));
+    EXPECT_EQ(commre->StrEdit->isVisibleTo(Frame.get()), region);
+    EXPECT_EQ(commre->StrComboBox->isVisibleTo(Frame.get()), !region);
+    // A sale is typed in thousands; a let is monthly, and says so once in each unit.
+    EXPECT_EQ(commre->PriceLabel->text(),
+              row.Operation == 1 ? QStringLiteral("Цена (в тыс)") : QStringLiteral("Цена"));
+    EXPECT_EQ(commre->PrcunitComboBox->itemText(0),
+              row.Operation == 1 ? QStringLiteral("руб.") : QStringLiteral("руб. в мес."));
+    EXPECT_FALSE(commre->OptpComboBox->isEnabled());
+    EXPECT_EQ(commre->OptpComboBox->currentData().toInt(), row.Operation);
+  }
   FillAll();
-  EXPECT_GE(Expected.size(), row.Rent ? 17u : 24u);
+  EXPECT_GE(Expected.size(), commre ? 12u : row.Rent ? 17u : 24u);
+  // A let keeps whole units: what is shown again is the price without its fraction.
+  if (commre && row.Operation != 1) Expected[QStringLiteral("PrcEdit")] = QStringLiteral("1234");
   ASSERT_TRUE(Frame->Changed());
   Save();
   EXPECT_EQ(Form->result(), QDialog::Accepted)
@@ -278,11 +332,19 @@ TEST_P(EditorRows, WhatIsTypedIsSavedAndShownAgainAndAnUntouchedSaveChangesNothi
   ASSERT_EQ(Count(), 1);
   const int id = Frame->RecId;
   ASSERT_GE(id, 0);
-  // Areas are kept in tenths; the kind decides the pair.
-  EXPECT_EQ(Field(id, "sqtl"), QStringLiteral("545"));
-  const TAptpArea pair = AdvKindToAptpArea(row.Kind);
-  EXPECT_EQ(Field(id, "aptp_id").toInt(), pair.Aptp);
-  EXPECT_EQ(Field(id, "area_id").toInt(), pair.Area);
+  if (commre) {
+    // The page's operation and area are written; a sale price goes into units exactly.
+    EXPECT_EQ(Field(id, "optp_id").toInt(), row.Operation);
+    EXPECT_EQ(Field(id, "area_id").toInt(), commre->GetAreaId());
+    EXPECT_EQ(Field(id, "prc"), row.Operation == 1 ? QStringLiteral("1234567") : QStringLiteral("1234"));
+    EXPECT_EQ(Field(id, "max_sq"), QStringLiteral("2505"));
+  } else {
+    // Areas are kept in tenths; the kind decides the pair.
+    EXPECT_EQ(Field(id, "sqtl"), QStringLiteral("545"));
+    const TAptpArea pair = AdvKindToAptpArea(row.Kind);
+    EXPECT_EQ(Field(id, "aptp_id").toInt(), pair.Aptp);
+    EXPECT_EQ(Field(id, "area_id").toInt(), pair.Area);
+  }
   EXPECT_EQ(Field(id, "user_memo"), QStringLiteral("своя заметка"));
   EXPECT_FALSE(Field(id, "broker_ruid").isEmpty());
 
@@ -376,6 +438,74 @@ const TCheckCase kChecks[] = {
      {{"prcEdit", "199"}},
      "Значение поля \"Цена\" должно быть в пределах от 200 руб. до 5 млн руб.",
      "prcEdit"},
+    // Commercial property (rows 6 to 9: Moscow city sale, Moscow region let, St Petersburg city let,
+    // St Petersburg region sale).
+    {6,
+     {{"MinSqEdit", "100"}, {"MaxSqEdit", "50"}},
+     "\"Площадь max\" не может быть меньше \"Площадь min\"",
+     "MaxSqEdit"},
+    {6,
+     {{"MinSqEdit", ""}, {"MaxSqEdit", ""}},
+     "Значение одного из полей \"Площадь min (кв.м)\" или \"Площадь max (кв.м)\" обязательно должно быть "
+     "указано.",
+     "MinSqEdit"},
+    {6, {{"MinSqEdit", ""}, {"MaxSqEdit", "40"}}, "", ""},
+    {6,
+     {{"MinSqEdit", "0.5"}},
+     "Значение поля \"Площадь min (кв.м)\" должно быть в пределах от 1 до 100000",
+     "MinSqEdit"},
+    {6,
+     {{"MaxSqEdit", "100000.1"}},
+     "Значение поля \"Площадь max (кв.м)\" должно быть в пределах от 1 до 100000",
+     "MaxSqEdit"},
+    {6, {{"StrComboBox", ""}}, "Значение поля \"Улица\" обязательно должно быть указано.", "StrComboBox"},
+    {6, {{"RgnComboBox", ""}}, "Значение поля \"Метро\" обязательно должно быть указано.", "RgnComboBox"},
+    {6,
+     {{"ObtpComboBox", ""}},
+     "Значение поля \"Тип объекта\" обязательно должно быть указано.",
+     "ObtpComboBox"},
+    {6, {{"PrcEdit", ""}}, "Значение поля \"Цена\" обязательно должно быть указано.", "PrcEdit"},
+    {6, {{"PrcEdit", "1750000"}}, "", ""},
+    {6,
+     {{"PrcEdit", "1750001"}},
+     "Значение поля \"Цена\" должно быть в пределах от 1 тыс руб. до 1750000 тыс руб.",
+     "PrcEdit"},
+    {6,
+     {{"PrcEdit", "70001"}, {"PrcunitComboBox", "$"}},
+     "Значение поля \"Цена\" должно быть в пределах от $1 тыс до $70000 тыс",
+     "PrcEdit"},
+    {6,
+     {{"PrcEdit", "0.5"}, {"PrcunitComboBox", "евро"}},
+     "Значение поля \"Цена\" должно быть в пределах от 1 тыс евро до 50000 тыс евро",
+     "PrcEdit"},
+    {6, {{"PrcEdit", "9999999"}, {"PrcunitComboBox", ""}}, "", ""},
+    {7,
+     {{"PrcEdit", "17500001"}},
+     "Значение поля \"Цена\" должно быть в пределах от 1 руб. до 17 500 000 руб. в мес.",
+     "PrcEdit"},
+    {7,
+     {{"PrcEdit", "7000001"}, {"PrcunitComboBox", "$ в мес."}},
+     "Значение поля \"Цена\" должно быть в пределах от $1 до $7 000 000 в мес.",
+     "PrcEdit"},
+    {7,
+     {{"PrcEdit", "5000001"}, {"PrcunitComboBox", "евро в мес."}},
+     "Значение поля \"Цена\" должно быть в пределах от 1 евро до 5 000 000 евро в мес.",
+     "PrcEdit"},
+    {7, {{"StrEdit", ""}}, "", ""},
+    {7,
+     {{"StrEdit", "раз два три четыре пять шесть семь"}},
+     "Улица не может состоять более чем из 6 слов",
+     "StrEdit"},
+    {7,
+     {{"RgnComboBox", ""}},
+     "Значение поля \"Населенный пункт\" обязательно должно быть указано.",
+     "RgnComboBox"},
+    {8,
+     {{"ePhones", "123-4567"}},
+     "Непонятное значение поля \"Телефоны для связи\". Введите значение заново.\r\nПример: 8-812-ХХХ-ХХХХ, "
+     "+7-812-ХХХ-ХХХХ",
+     "ePhones"},
+    {9, {{"StrEdit", "раз два три четыре пять шесть"}}, "", ""},
 };
 
 class Checks : public Editors, public testing::WithParamInterface<TCheckCase> {};
@@ -390,7 +520,8 @@ TEST_P(Checks, ARefusedFieldNamesItselfKeepsWhatWasTypedAndWritesNothing) {
     ASSERT_TRUE(w) << name;
     if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(QString::fromUtf8(value));
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
-      combo->setCurrentIndex(-1);
+      // A list takes the item of that text.
+      combo->setCurrentIndex(combo->isEditable() ? -1 : combo->findText(QString::fromUtf8(value)));
       if (combo->isEditable()) combo->setEditText(QString::fromUtf8(value));
     }
   }
@@ -446,7 +577,7 @@ TEST_F(Editors, ANewAdvertOffersAnotherAndThePageListsTheSavedOne) {
   EXPECT_EQ(Frame->RecId, -2);
   EXPECT_TRUE(Form->isVisible());
   EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral("добавление")));
-  EXPECT_TRUE(Frame->tlrmqtEdit->text().isEmpty());
+  EXPECT_TRUE(Flat()->tlrmqtEdit->text().isEmpty());
   EXPECT_FALSE(Frame->Changed());
   // The second one is saved and closes the dialog.
   FillAll();
@@ -468,26 +599,26 @@ TEST_F(Editors, MovingSavesFirstAndAFailedCheckStaysOnTheRecord) {
   EXPECT_FALSE(Form->prevButton->isEnabled());
   EXPECT_TRUE(Form->nextButton->isEnabled());
 
-  Frame->sqtlEdit->setText(QStringLiteral("5"));
+  Flat()->sqtlEdit->setText(QStringLiteral("5"));
   Form->nextButton->click();
   EXPECT_EQ(Dialogs.Texts(TDialogKind::Warning),
             QStringList{QStringLiteral("Значение поля \"Общая\" должно быть в пределах от 11 до 1000")});
   EXPECT_EQ(Frame->RecId, first);
   EXPECT_EQ(Grid->GetCurRecId(), first);
-  EXPECT_EQ(Frame->cmEdit->text(), QStringLiteral("первая"));
+  EXPECT_EQ(Flat()->cmEdit->text(), QStringLiteral("первая"));
 
-  Frame->sqtlEdit->setText(QStringLiteral("50.5"));
+  Flat()->sqtlEdit->setText(QStringLiteral("50.5"));
   Form->nextButton->click();
   EXPECT_EQ(Field(first, "sqtl"), QStringLiteral("505"));
   EXPECT_EQ(Frame->RecId, second);
   EXPECT_EQ(Grid->GetCurRecId(), second);
-  EXPECT_EQ(Frame->cmEdit->text(), QStringLiteral("вторая"));
+  EXPECT_EQ(Flat()->cmEdit->text(), QStringLiteral("вторая"));
   EXPECT_TRUE(Form->prevButton->isEnabled());
   Form->nextButton->click();
   EXPECT_EQ(Frame->RecId, third);
   EXPECT_FALSE(Form->nextButton->isEnabled());
   Form->prevButton->click();
-  EXPECT_EQ(Frame->cmEdit->text(), QStringLiteral("вторая"));
+  EXPECT_EQ(Flat()->cmEdit->text(), QStringLiteral("вторая"));
   EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral("редактирование")));
 }
 
@@ -502,7 +633,7 @@ TEST_F(Editors, ARecordKeepsItsOwnKindAndOneOfNoKindTakesThePages) {
   Edit(*Layer()->RecIdByIdx(0));
   Form->nextButton->click();
   ASSERT_EQ(Frame->RecId, room);
-  Frame->cmEdit->setText(QStringLiteral("комната"));
+  Flat()->cmEdit->setText(QStringLiteral("комната"));
   Form->nextButton->click();
   EXPECT_EQ(Field(room, "cm"), QStringLiteral("комната"))
       << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
@@ -524,12 +655,12 @@ TEST_F(Editors, ClosingAChangedAdvertAsksAndNoKeepsEveryEntry) {
   EXPECT_TRUE(Dialogs.Records().empty());
 
   Edit(id);
-  Frame->cmEdit->setText(QStringLiteral("передумал"));
+  Flat()->cmEdit->setText(QStringLiteral("передумал"));
   EXPECT_TRUE(Frame->Changed());
   Dialogs.Answer(TDialogAnswer::No);
   PressKey(Form.get(), Qt::Key_Escape);
   EXPECT_TRUE(Form->isVisible());
-  EXPECT_EQ(Frame->cmEdit->text(), QStringLiteral("передумал"));
+  EXPECT_EQ(Flat()->cmEdit->text(), QStringLiteral("передумал"));
   EXPECT_EQ(Dialogs.Records().back().Text, QStringLiteral("Отменить изменения?"));
   Dialogs.Answer(TDialogAnswer::Yes);
   Form->Button1->click();
@@ -541,11 +672,11 @@ TEST_F(Editors, CtrlEnterSavesAsTheButtonDoes) {
   Open(kRows[0], Advert());
   const int id = *Layer()->RecIdByIdx(0);
   Edit(id);
-  Frame->bldhtEdit->setText(QStringLiteral("1"));
+  Flat()->bldhtEdit->setText(QStringLiteral("1"));
   PressKey(Form.get(), Qt::Key_Return, Qt::ControlModifier);
   EXPECT_TRUE(Form->isVisible());
   EXPECT_EQ(Dialogs.Texts(TDialogKind::Warning).size(), 1);
-  Frame->bldhtEdit->setText(QStringLiteral("17"));
+  Flat()->bldhtEdit->setText(QStringLiteral("17"));
   PressKey(Form.get(), Qt::Key_Return, Qt::ControlModifier);
   EXPECT_EQ(Form->result(), QDialog::Accepted);
   EXPECT_EQ(Field(id, "bldht"), QStringLiteral("17"));
@@ -580,7 +711,7 @@ TEST_F(Editors, AFailedSaveWritesNothingAndLeavesTheAdvertChanged) {
   EXPECT_EQ(Count(), 0);
   EXPECT_TRUE(Frame->Changed());
   EXPECT_FALSE(Layer()->Editing());
-  EXPECT_EQ(Frame->tlrmqtEdit->text(), QStringLiteral("3"));
+  EXPECT_EQ(Flat()->tlrmqtEdit->text(), QStringLiteral("3"));
   // So closing still asks.
   Dialogs.Answer(TDialogAnswer::No);
   Form->Button1->click();
@@ -615,13 +746,13 @@ TEST_F(Editors, ANoteOfANewBuildingAsksForItsStatus) {
   Open(kRows[0]);
   Edit(-2);
   FillAll();
-  Frame->fltstComboBox->setCurrentIndex(0);
-  Frame->cmEdit->setText(QStringLiteral("Новостройка у парка"));
+  Flat()->fltstComboBox->setCurrentIndex(0);
+  Flat()->cmEdit->setText(QStringLiteral("Новостройка у парка"));
   Dialogs.Answer(TDialogAnswer::No);
   Save();
   EXPECT_EQ(Count(), 0);
-  EXPECT_EQ(Frame->fltstComboBox->currentText(), QStringLiteral("НОВОСТРОЙКА"));
-  EXPECT_EQ(Form->focusWidget(), Frame->fltstComboBox);
+  EXPECT_EQ(Flat()->fltstComboBox->currentText(), QStringLiteral("НОВОСТРОЙКА"));
+  EXPECT_EQ(Form->focusWidget(), Flat()->fltstComboBox);
   EXPECT_TRUE(Frame->Changed());
   // With the status chosen the note passes.
   Save();
@@ -631,15 +762,15 @@ TEST_F(Editors, ANoteOfANewBuildingAsksForItsStatus) {
 TEST_F(Editors, NumericEditsTakeOnlyNumbersAndListsCompleteWhatIsTyped) {
   Open(kRows[0]);
   Edit(-2);
-  Type(Frame->tlrmqtEdit, QStringLiteral("2a -5"));
-  EXPECT_EQ(Frame->tlrmqtEdit->text(), QStringLiteral("25"));
-  Type(Frame->sqtlEdit, QStringLiteral("54,5,7"));
-  EXPECT_EQ(Frame->sqtlEdit->text(), QStringLiteral("54.57"));
+  Type(Flat()->tlrmqtEdit, QStringLiteral("2a -5"));
+  EXPECT_EQ(Flat()->tlrmqtEdit->text(), QStringLiteral("25"));
+  Type(Flat()->sqtlEdit, QStringLiteral("54,5,7"));
+  EXPECT_EQ(Flat()->sqtlEdit->text(), QStringLiteral("54.57"));
   // Pasted text that is no number does not stay.
-  Frame->bldhtEdit->setText(QStringLiteral("девять"));
-  EXPECT_TRUE(Frame->bldhtEdit->text().isEmpty());
+  Flat()->bldhtEdit->setText(QStringLiteral("девять"));
+  EXPECT_TRUE(Flat()->bldhtEdit->text().isEmpty());
 
-  auto* far = Frame->farComboBox;
+  auto* far = Flat()->farComboBox;
   Type(far->lineEdit(), QStringLiteral("1"));
   EXPECT_EQ(far->currentText(), QStringLiteral("10 мин пешком"));
   EXPECT_EQ(far->lineEdit()->selectedText(), QStringLiteral("0 мин пешком"));
@@ -647,7 +778,7 @@ TEST_F(Editors, NumericEditsTakeOnlyNumbersAndListsCompleteWhatIsTyped) {
   Type(far->lineEdit(), QStringLiteral("ф"));
   EXPECT_TRUE(far->currentText().isEmpty());
   // A street that the list lacks stays as typed.
-  auto* street = qobject_cast<QComboBox*>(Frame->strComboBox);
+  auto* street = qobject_cast<QComboBox*>(Flat()->strComboBox);
   ASSERT_TRUE(street);
   Type(street->lineEdit(), QStringLiteral("ул. Чк"));
   EXPECT_EQ(street->currentText(), QStringLiteral("ул. Чкалова"));
@@ -703,6 +834,100 @@ TEST_F(Editors, ALockedTableRefusesTheSaveWithItsErrorAndKeepsWhatWasTyped) {
   // Once the file is free the same entries are saved.
   Save();
   EXPECT_EQ(Count(), 1);
+}
+
+// A commercial advert as stored: a sale price in units.
+QString CommreAdvert(const QString& extra) {
+  return QStringLiteral(
+             "<record obtp_id='1' str_id='1' min_sq='1000' prcunit_id='1' act_id='1' "
+             "phones='8-495-123-4567' %1/>")
+      .arg(extra);
+}
+
+TEST(CommrePrices, GoBetweenUnitsAndThousandsInExactDecimals) {
+  EXPECT_EQ(UnitsToThousands(QStringLiteral("1500000")), QStringLiteral("1500"));
+  EXPECT_EQ(UnitsToThousands(QStringLiteral("1234567")), QStringLiteral("1234.567"));
+  EXPECT_EQ(UnitsToThousands(QStringLiteral("5")), QStringLiteral("0.005"));
+  EXPECT_EQ(UnitsToThousands(QStringLiteral("9999999999")), QStringLiteral("9999999.999"));
+  EXPECT_FALSE(UnitsToThousands(QStringLiteral("1500.5")));
+  EXPECT_EQ(ShiftDecimalTruncated(QStringLiteral("1234.567"), 3), QStringLiteral("1234567"));
+  EXPECT_EQ(ShiftDecimalTruncated(QStringLiteral("1500,5"), 3), QStringLiteral("1500500"));
+  EXPECT_EQ(ShiftDecimalTruncated(QStringLiteral("0.0019"), 3), QStringLiteral("1"));
+  EXPECT_EQ(ShiftDecimalTruncated(QStringLiteral("250.7"), 0), QStringLiteral("250"));
+  EXPECT_FALSE(ShiftDecimalTruncated(QStringLiteral("1e3"), 3));
+}
+
+TEST_F(Editors, ACommercialSaleIsShownInThousandsAndStoredInUnitsUnrounded) {
+  Open(kRows[6], CommreAdvert(QStringLiteral("prc='1500000' optp_id='2' area_id='2' rgn_id='1'")) +
+                     CommreAdvert(QStringLiteral("prc='1234567' optp_id='1' area_id='1' rgn_id='1'")));
+  const int first = *Layer()->RecIdByIdx(0);
+  const int second = *Layer()->RecIdByIdx(1);
+  Edit(first);
+  ExpectLoaded();
+  auto* frame = qobject_cast<TCommreEditFrame*>(Frame.get());
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->PrcEdit->text(), QStringLiteral("1500"));
+  frame->PrcEdit->setText(QStringLiteral("1500.5"));
+  Save();
+  ASSERT_EQ(Form->result(), QDialog::Accepted)
+      << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
+  EXPECT_EQ(Field(first, "prc"), QStringLiteral("1500500"));
+  // The page's operation and area are written, whatever the record held.
+  EXPECT_EQ(Field(first, "optp_id"), QStringLiteral("1"));
+  EXPECT_EQ(Field(first, "area_id"), QStringLiteral("1"));
+  // The edit still shows thousands: a second save keeps the price.
+  EXPECT_EQ(frame->PrcEdit->text(), QStringLiteral("1500.5"));
+  EXPECT_FALSE(frame->Changed());
+
+  Edit(second);
+  frame = qobject_cast<TCommreEditFrame*>(Frame.get());
+  EXPECT_EQ(frame->PrcEdit->text(), QStringLiteral("1234.567"));
+  Save();
+  EXPECT_EQ(Field(second, "prc"), QStringLiteral("1234567"));
+}
+
+TEST_F(Editors, ACommercialLetIsMonthlyInWholeUnitsAndSaysSoOnce) {
+  Open(kRows[7],
+       CommreAdvert(QStringLiteral("prc='300' optp_id='2' area_id='2' rgn_id='10' str_text='Центральная'")));
+  const int id = *Layer()->RecIdByIdx(0);
+  for (int load = 0; load < 3; ++load) {
+    Edit(id);
+    ExpectLoaded();
+  }
+  auto* frame = qobject_cast<TCommreEditFrame*>(Frame.get());
+  // Loading the same frame again adds nothing either.
+  frame->LoadRecord();
+  for (int i = 0; i < frame->PrcunitComboBox->count(); ++i)
+    EXPECT_EQ(frame->PrcunitComboBox->itemText(i).count(QStringLiteral(" в мес.")), 1)
+        << frame->PrcunitComboBox->itemText(i).toStdString();
+  EXPECT_EQ(frame->PrcEdit->text(), QStringLiteral("300"));
+  EXPECT_EQ(frame->StrEdit->text(), QStringLiteral("Центральная"));
+  frame->PrcEdit->setText(QStringLiteral("250.7"));
+  Save();
+  ASSERT_EQ(Form->result(), QDialog::Accepted)
+      << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
+  EXPECT_EQ(Field(id, "prc"), QStringLiteral("250"));
+}
+
+TEST_F(Editors, ACommercialSalePriceThatIsNoIntegerCannotBeOpened) {
+  Open(kRows[6], CommreAdvert(QStringLiteral("prc='1500.5' optp_id='1' area_id='1'")));
+  Edit(*Layer()->RecIdByIdx(0));
+  EXPECT_TRUE(Form->PanelError->isVisibleTo(Form.get()));
+  EXPECT_TRUE(Log.join(u'\n').contains(QStringLiteral("TCommreEditFrame.CorrectPrice: ")))
+      << Log.join(u'\n').toStdString();
+}
+
+TEST_F(Editors, AStPetersburgRegionAdvertIsStoredInItsOwnArea) {
+  Open(kRows[9]);
+  Edit(-2);
+  FillAll();
+  Save();
+  ASSERT_EQ(Form->result(), QDialog::Accepted)
+      << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
+  EXPECT_EQ(Field(Frame->RecId, "area_id"), QStringLiteral("6"));
+  auto* frame = qobject_cast<TCommreEditFrame*>(Frame.get());
+  // The settlements of the region, not the stations.
+  EXPECT_EQ(frame->RgnComboBox->findText(QStringLiteral("Гатчина")) >= 0, true);
 }
 
 TEST(GoogleMapForm, IsAMapWindowThatItsCloseButtonEnds) {

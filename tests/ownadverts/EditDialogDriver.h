@@ -24,6 +24,7 @@ inline void OnEditDialog(QObject* owner, const std::function<void(TAdvEditForm&)
     if (!form || !form->isVisible()) return;
     // The dialog loads its record once it is shown: its lists are filled then.
     auto* units = form->EditFrame()->findChild<QComboBox*>(QStringLiteral("prcunitComboBox"));
+    if (!units) units = form->EditFrame()->findChild<QComboBox*>(QStringLiteral("PrcunitComboBox"));
     if (units && units->count() == 0 && ++*ticks < 300) return;
     timer->stop();
     timer->deleteLater();

@@ -1,6 +1,7 @@
 #include "UMskCommreEdFrame.h"
 
 #include "UCommreEditFrame.h"
+#include "URealtoImport.h"
 #include "main/UComServer.h"
 
 #include "datalayer/UDataLayerWrap.h"
@@ -43,8 +44,14 @@ void TMskCommreEdFrame::AfterOpenDL() {
 }
 
 void TMskCommreEdFrame::ActionImportRealtoExecute() {
-  // The spreadsheet import is built apart; until it is part of the program the command says so.
-  throw EVymError(QStringLiteral("Импорт из формата \"REALTO\" недоступен"));
+  TRealtoImportTarget target;
+  target.MainLayer = MainLayer()->DataLayer();
+  target.MarkBaseModified = [this] { MarkBaseModified(); };
+  target.NotifyBaseChanged = [this] { NotifyBaseChanged(); };
+  target.RefreshMainLayer = [this] { MainLayer()->Refresh(); };
+  target.FocusGrid = [this] { SetFocusOnGrid(); };
+  target.Parent = this;
+  ExecuteImportRealto(target, GetImportLastPath(), [this](const QString& file) { SetImportLastPath(file); });
 }
 
 TSpbCommreEdFrame::TSpbCommreEdFrame(QWidget* owner) : TBasePageEdFrame(owner) {

@@ -24,4 +24,7 @@ class TMskHabitEdWithImportFrame : public TMskHabitEdFrame {
   Q_OBJECT
  public:
   Q_INVOKABLE explicit TMskHabitEdWithImportFrame(QWidget* owner);
+
+ protected:
+  void ActionImportMakExecute() override;  // UMskHabitEdFrame.Import.cpp
 };

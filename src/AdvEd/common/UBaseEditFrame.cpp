@@ -521,7 +521,9 @@ bool CheckPhoneText(TBaseEditFrame* frame, QLineEdit* edit, const QString& capti
     }
     return true;
   } catch (...) {
-    // A check that could not finish has not passed: the advert must not be saved unchecked.
+    // A check that could not finish has not passed: the advert must not be saved unchecked, and the
+    // person learns which field stopped it.
+    GuardedCall([&] { frame->ShowFieldError(message, edit); });
     return false;
   }
 }

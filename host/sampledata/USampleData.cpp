@@ -351,6 +351,10 @@ void GenerateSampleData(const TSampleOptions& options) {
   // The user's base is his: sample adverts go only into a base that is not there yet.
   if (!QFile::exists(data + kMyBaseFile))
     GenerateOwnAdverts(data + kMyBaseFile, options.MyBaseFlats, options.Seed + 9);
+  for (const auto& [file, areaBase] :
+       {std::pair{QStringLiteral("my_msk_commre.zeb"), 1}, std::pair{QStringLiteral("my_spb_commre.zeb"), 5}})
+    if (!QFile::exists(data + file))
+      GenerateOwnCommreAdverts(data + file, 8, areaBase, options.Seed + 40 + areaBase);
   GenerateRegnSampleData(data, options.Seed + 8, kUsdRate, kEurRate);
   GenerateMoscowNova(data, options.MoscowNova, options.MoscowNovaApartments, options.Seed + 25, kUsdRate);
 }

@@ -11,3 +11,7 @@
 std::vector<TFieldDef> OwnAdvertFields();
 // A new table file of Count live adverts, none marked; a few are incomplete, as a user's are.
 void GenerateOwnAdverts(const QString& file, int count, quint32 seed);
+
+// The user's commercial adverts of one city: sale and let, city and region (area_id AreaBase + 0 or
+// + 1: Moscow 1, St Petersburg 5), areas in tenths of a square metre, prices in whole units.
+void GenerateOwnCommreAdverts(const QString& file, int count, int areaBase, quint32 seed);

@@ -236,6 +236,8 @@ void TBaseEditFrame::LoadSequence() {
   Depot->SetNode(TransformWithHelper(params, GetPar2DepXsl()));
   Depot->SetActive(true);
   LoadBroker(params);
+  // A loaded text is read from its start: a long name in a narrow list would show only its tail.
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->setCursorPosition(0);
   SetChanged(false);
 }
 

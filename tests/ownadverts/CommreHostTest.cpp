@@ -107,6 +107,10 @@ TEST_P(CommreHost, APageAddsListsCountsAndArchivesAnAdvertOfItsOperationAndArea)
   EXPECT_STREQ(page->metaObject()->className(), row.Class);
   // Only the Moscow page imports spreadsheets.
   EXPECT_EQ(page->ActionImportRealto->isVisible(), row.AreaId < 5);
+  // St Petersburg shows no map button in the detail panel.
+  auto* map = page->findChild<QWidget*>(QStringLiteral("ShowMapButton"));
+  ASSERT_TRUE(map);
+  EXPECT_EQ(map->isVisibleTo(page), row.AreaId < 5);
   TDataLayerWrap* list = page->MainLayer();
   ASSERT_TRUE(list->GetActive()) << Dialogs.Texts(TDialogKind::Exception).join(u'\n').toStdString();
   const int before = list->RecordCount();

@@ -5,7 +5,10 @@
 #include "main/UComServer.h"
 
 #include "datalayer/UDataLayerWrap.h"
+#include "ui/UActions.h"
 #include "utils/UVymError.h"
+
+#include <QPushButton>
 
 VYM_COCLASS(TMskCommreEdFrameClass, "MskCommreEdFrameClass", TMskCommreEdFrame)
 VYM_COCLASS(TSpbCommreEdFrameClass, "SpbCommreEdFrameClass", TSpbCommreEdFrame)
@@ -55,6 +58,8 @@ void TMskCommreEdFrame::ActionImportRealtoExecute() {
 }
 
 TSpbCommreEdFrame::TSpbCommreEdFrame(QWidget* owner) : TBasePageEdFrame(owner) {
+  // The detail panel's button no longer follows the map command, which would show it again.
+  disconnect(ActionShowMap, nullptr, ShowMapButton, nullptr);
   HideShowMapButton();
 }
 

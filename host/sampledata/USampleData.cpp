@@ -357,6 +357,10 @@ void GenerateSampleData(const TSampleOptions& options) {
     if (!QFile::exists(file))
       GenerateOwnCottages(file, options.MyBaseCottages, options.Seed + (spb ? 53 : 52), spb);
   }
+  for (const auto& [file, areaBase] :
+       {std::pair{QStringLiteral("my_msk_commre.zeb"), 1}, std::pair{QStringLiteral("my_spb_commre.zeb"), 5}})
+    if (!QFile::exists(data + file))
+      GenerateOwnCommreAdverts(data + file, 8, areaBase, options.Seed + 40 + areaBase);
   GenerateRegnSampleData(data, options.Seed + 8, kUsdRate, kEurRate);
   GenerateMoscowNova(data, options.MoscowNova, options.MoscowNovaApartments, options.Seed + 25, kUsdRate);
 }

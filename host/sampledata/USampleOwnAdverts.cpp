@@ -140,3 +140,58 @@ void GenerateOwnCottages(const QString& file, int count, quint32 seed, bool spb)
   }
   FillTable(*FreshTable(file, fields), rows);
 }
+
+void GenerateOwnCommreAdverts(const QString& file, int count, int areaBase, quint32 seed) {
+  using T = TFieldType;
+  std::vector<TFieldDef> fields;
+  for (const char* name : {"optp_id", "obtp_id", "area_id", "rgn_id", "str_id", "min_sq", "max_sq",
+                           "parking_id", "guard_id", "prcunit_id", "act_id"})
+    fields.push_back(SampleField(name, T::Int));
+  fields.push_back(SampleField("prc", T::Float));
+  for (const char* name :
+       {"str_text", "bldaddr", "cm", "phones", "broker_ruid", "agency", "photos", "user_memo"})
+    fields.push_back(SampleField(name, T::Text));
+  fields.push_back(SampleField("archive", T::Int, 0));
+  fields.push_back(SampleField("mark_for_publication", T::Int, 0));
+  fields.push_back(SampleField("for_publication", T::Int));
+  fields.push_back(SampleField("dead", T::Int, 0));
+  std::mt19937 random(seed);
+  const auto in = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+  const QStringList notes = {QStringLiteral("Отдельный вход"), QStringLiteral("Первая линия"),
+                             QStringLiteral("Высокие потолки"), QStringLiteral("Под банк")};
+  std::vector<QVariantList> rows;
+  for (int i = 0; i < count; ++i) {
+    const bool sale = i % 2 == 0;
+    const bool region = i % 4 >= 2;
+    QMap<QString, QVariant> v;
+    v[QStringLiteral("optp_id")] = sale ? 1 : 2;
+    v[QStringLiteral("obtp_id")] = in(1, 8);
+    v[QStringLiteral("area_id")] = areaBase + (region ? 1 : 0);
+    if (region) {
+      v[QStringLiteral("str_text")] = QStringLiteral("Заводская");
+    } else {
+      v[QStringLiteral("rgn_id")] = in(1, 30);
+      v[QStringLiteral("str_id")] = in(1, 80);
+    }
+    const int sq = in(30, 900);
+    v[QStringLiteral("min_sq")] = sq * 10;
+    v[QStringLiteral("max_sq")] = (sq + in(0, 200)) * 10;
+    v[QStringLiteral("parking_id")] = in(1, 2);
+    v[QStringLiteral("guard_id")] = in(1, 2);
+    v[QStringLiteral("prcunit_id")] = 1;
+    v[QStringLiteral("act_id")] = 1;
+    // A sale in units (typed in thousands), a let in units a month.
+    v[QStringLiteral("prc")] = sale ? double(in(5000, 400000)) * 1000 : double(in(20000, 900000));
+    v[QStringLiteral("bldaddr")] = QString::number(in(1, 120));
+    v[QStringLiteral("cm")] = notes[in(0, int(notes.size()) - 1)];
+    v[QStringLiteral("phones")] =
+        QStringLiteral("8-%1-%2-%3").arg(areaBase == 1 ? 495 : 812).arg(in(100, 999)).arg(in(1000, 9999));
+    v[QStringLiteral("archive")] = 0;
+    v[QStringLiteral("mark_for_publication")] = 0;
+    v[QStringLiteral("dead")] = 0;
+    QVariantList row;
+    for (const TFieldDef& f : fields) row << v.value(f.Name);
+    rows.push_back(row);
+  }
+  FillTable(*FreshTable(file, fields), rows);
+}

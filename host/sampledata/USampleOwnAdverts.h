@@ -16,3 +16,6 @@ void GenerateOwnAdverts(const QString& file, int count, quint32 seed);
 // its area kind), prices in units.
 std::vector<TFieldDef> OwnCottageFields(bool spb);
 void GenerateOwnCottages(const QString& file, int count, quint32 seed, bool spb);
+// The user's commercial adverts of one city: sale and let, city and region (area_id AreaBase + 0 or
+// + 1: Moscow 1, St Petersburg 5), areas in tenths of a square metre, prices in whole units.
+void GenerateOwnCommreAdverts(const QString& file, int count, int areaBase, quint32 seed);

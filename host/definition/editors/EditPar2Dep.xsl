@@ -7,7 +7,9 @@
 
   <xsl:template match="/params | params">
     <xsl:variable name="record" select="."/>
-    <xsl:variable name="region" select="string($record/area_id) = '2'"/>
+    <!-- A table may name the area_id of its region (St Petersburg counts its areas from 5). -->
+    <xsl:variable name="region" select="string($record/area_id) = '2' and not($fields/@region-area)
+                                        or $fields/@region-area and string($record/area_id) = string($fields/@region-area)"/>
     <adapters>
       <xsl:for-each select="$fields/field">
         <xsl:variable name="value" select="string($record/*[local-name() = current()/@name])"/>

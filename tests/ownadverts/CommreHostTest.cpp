@@ -1,0 +1,152 @@
+// The commercial-property pages in the sample host: each opens from the tree, adds an advert of its
+// operation and area through the edit dialog, lists only those, counts it on the my-base page, and
+// sends it to the recycle bin.
+
+#include "EditDialogDriver.h"
+#include "THostInstall.h"
+#include "THostPageTab.h"
+#include "TLoopbackService.h"
+#include "TVymMainWindow.h"
+#include "TestDialogs.h"
+#include "TestSupport.h"
+#include "UGeoSample.h"
+
+#include "AdvEd/MskCommreEd/UCommreEditFrame.h"
+#include "AdvEd/MskCommreEd/UMskCommreEdFrame.h"
+#include "AdvEd/MyBase/UMyBaseFrame.h"
+#include "AdvEd/MyBase/UMyBaseRecycleFrame.h"
+#include "main/UComServer.h"
+
+#include "datalayer/UDataLayerWrap.h"
+#include "grid/UDataLayerGrid.h"
+#include "utils/UFileUtils.h"
+#include "vantrel/USettingsFiles.h"
+#include "vantrel/UVantrelXml.h"
+
+#include <QElapsedTimer>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kMyBaseUrl = QStringLiteral("tolvar://vym5/my-base/");
+const QString kRecycleUrl = QStringLiteral("tolvar://vym5/iwant/my-base/recycle/");
+
+bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return done();
+}
+
+template <class T>
+T* PageOf(TVymMainWindow& window, const QString& url) {
+  for (int i = 0; i < window.Tabs()->count(); ++i)
+    if (auto* tab = qobject_cast<THostPageTab*>(window.Tabs()->widget(i)); tab && tab->Page().Url == url)
+      return tab->findChild<T*>();
+  return nullptr;
+}
+
+class TCommrePage : public TBasePageEdFrame {
+ public:
+  using TBasePageFrame::Grid;
+};
+
+struct TPageRow {
+  const char* Url;
+  const char* Class;
+  const char* Count;  // the category in the my-base counts
+  int Operation;
+  int AreaId;
+};
+
+const TPageRow kPages[] = {
+    {"tolvar://vym5/iwant/msk/commre-ed/sale/", "TMskCommreEdFrame", "sale/msk/commre", 1, 1},
+    {"tolvar://vym5/iwant/msk/commre-ed/let-region/", "TMskCommreEdFrame", "rent/msk/commre-region", 2, 2},
+    {"tolvar://vym5/iwant/spb/commre-ed/let/", "TSpbCommreEdFrame", "rent/spb/commre", 2, 5},
+    {"tolvar://vym5/iwant/spb/commre-ed/sale-region/", "TSpbCommreEdFrame", "sale/spb/commre-region", 1, 6},
+};
+
+class CommreHost : public testing::TestWithParam<TPageRow> {
+ protected:
+  void SetUp() override {
+    SetCmdLineForProcess({QStringLiteral("test")});
+    static const bool once = [] {
+      RegisterLibraryClassesInProcess();
+      RegisterHostClasses();
+      return true;
+    }();
+    (void)once;
+    UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
+    Service.Start();
+    PublishServiceAddresses(Service);
+    const QString data = ExePath() + QStringLiteral("data/");
+    if (!SampleGeographyPresent(data)) WriteSampleGeography(data);
+    Window = std::make_unique<TVymMainWindow>(LoadHostDefinition());
+    Window->show();
+  }
+  int Counted(const QString& path) {
+    auto* mybase = PageOf<TMyBaseFrame>(*Window, kMyBaseUrl);
+    if (!mybase) return -1;
+    return NodeAsInt(TXmlDocument::Load(mybase->CountsFileName()).DocumentElement(),
+                     path + QStringLiteral("/@count"), -1);
+  }
+
+  TTestDialogs Dialogs;
+  TLoopbackService Service;
+  std::unique_ptr<TVymMainWindow> Window;
+};
+
+TEST_P(CommreHost, APageAddsListsCountsAndArchivesAnAdvertOfItsOperationAndArea) {
+  const TPageRow& row = GetParam();
+  const QString url = QString::fromLatin1(row.Url);
+  Window->OpenUrl(url);
+  auto* page = static_cast<TCommrePage*>(PageOf<TBasePageEdFrame>(*Window, url));
+  ASSERT_TRUE(page);
+  EXPECT_STREQ(page->metaObject()->className(), row.Class);
+  // Only the Moscow page imports spreadsheets.
+  EXPECT_EQ(page->ActionImportRealto->isVisible(), row.AreaId < 5);
+  // St Petersburg shows no map button in the detail panel.
+  auto* map = page->findChild<QWidget*>(QStringLiteral("ShowMapButton"));
+  ASSERT_TRUE(map);
+  EXPECT_EQ(map->isVisibleTo(page), row.AreaId < 5);
+  TDataLayerWrap* list = page->MainLayer();
+  ASSERT_TRUE(list->GetActive()) << Dialogs.Texts(TDialogKind::Exception).join(u'\n').toStdString();
+  const int before = list->RecordCount();
+
+  OnEditDialog(page, [&](TAdvEditForm& form) {
+    auto* frame = qobject_cast<TCommreEditFrame*>(form.EditFrame());
+    ASSERT_TRUE(frame);
+    frame->ObtpComboBox->setCurrentIndex(0);
+    frame->RgnComboBox->setCurrentIndex(0);
+    if (frame->StrComboBox->isVisibleTo(frame)) frame->StrComboBox->setCurrentIndex(0);
+    frame->StrEdit->setText(QStringLiteral("Заводская"));
+    frame->MinSqEdit->setText(QStringLiteral("120"));
+    frame->PrcEdit->setText(QStringLiteral("2500.5"));
+    frame->PrcunitComboBox->setCurrentIndex(0);
+    frame->ePhones->setText(QStringLiteral("8-812-123-4567"));
+    form.OKButtonClick();
+  });
+  ASSERT_TRUE(page->ActionAdd->Execute()) << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
+  const int added = *page->Grid->GetCurRecId();
+  EXPECT_EQ(list->RecordCount(), before + 1);
+  EXPECT_EQ(list->GetFieldValue(added, QStringLiteral("optp_id"), vkInteger)->toInt(), row.Operation);
+  EXPECT_EQ(list->GetFieldValue(added, QStringLiteral("area_id"), vkInteger)->toInt(), row.AreaId);
+  EXPECT_EQ(list->GetFieldValue(added, QStringLiteral("prc"))->toString(),
+            row.Operation == 1 ? QStringLiteral("2500500") : QStringLiteral("2500"));
+  ASSERT_TRUE(WaitFor([&] { return Counted(QString::fromLatin1(row.Count)) == before + 1; }))
+      << Counted(QString::fromLatin1(row.Count));
+
+  page->Grid->SetCurRecId(added);
+  ASSERT_TRUE(page->ActionDelete->Execute());
+  EXPECT_EQ(list->RecordCount(), before);
+  Window->OpenUrl(kRecycleUrl);
+  auto* bin = PageOf<TMyBaseRecycleFrame>(*Window, kRecycleUrl);
+  ASSERT_TRUE(bin);
+  EXPECT_GE(bin->MainLayer()->RecordCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, CommreHost, testing::ValuesIn(kPages));
+
+}  // namespace

@@ -1,3 +1,4 @@
+#include "GeoFixture.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -5,6 +6,7 @@
 #include "AdvEd/MskHabitEd/UMskHabitRentEditFrame.h"
 #include "AdvEd/MskHabitEd/USpbHabitEditFrame.h"
 #include "AdvEd/Photo/UPhotoSelectionFrame.h"
+#include "AdvEd/RegnHabitEd/URegnHabitEditFrame.h"
 #include "AdvEd/common/UAdvEditForm.h"
 #include "AdvEd/common/UAdvUtils.h"
 #include "common/GoogleMap/UGoogleMapFrame.h"
@@ -54,16 +56,31 @@ class TEditorsEnvironment : public testing::Environment {
     Photo = TXmlDocument::Load(
         Folder.Write(QStringLiteral("vym.xml"), "<vym><photo><mount src='photo.xml'/></photo></vym>"));
     PhotoSetup(Photo.DocumentElement());
+    Geo = std::make_unique<TGeoFixture>();
+    RegisterGeoDic();
+  }
+  void TearDown() override { Geo.reset(); }
+  // The online dictionary of the address editors, shared as the user's base shares it.
+  void RegisterGeoDic() {
+    VantrelFactory()->RegisterObject(QStringLiteral("GeoDic"), TComPtr<IUnknown>());
+    GetOrCreateGeoDic(Geo->GeoDics, QStringLiteral("GeoDic"), true);
   }
   TTempFolder Folder;
   TXmlDocument Photo;
+  std::unique_ptr<TGeoFixture> Geo;
 };
-const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new TEditorsEnvironment);
+auto* const kEnvironment =
+    static_cast<TEditorsEnvironment*>(testing::AddGlobalTestEnvironment(new TEditorsEnvironment));
 
-// The fields the shipped Moscow flats table declares; the rental table adds its own.
-QString AdvertFields(bool rent) {
+// The fields the shipped Moscow flats table declares (or the named table's); the rental table adds
+// its own.
+QString AdvertFields(bool rent, const char* table = nullptr) {
   const TXmlDocument def = TXmlDocument::Load(BuiltDefinitionDir() + QStringLiteral("MyBase/MyBaseDef.xml"));
-  QString fields = def.AsNode().SelectSingleNode(QStringLiteral("//msk_habit//fields")).Xml();
+  QString fields =
+      def.AsNode()
+          .SelectSingleNode(
+              QStringLiteral("//%1//fields").arg(QString::fromLatin1(table ? table : "msk_habit")))
+          .Xml();
   if (rent)
     fields.replace(
         QStringLiteral("</fields>"),
@@ -72,7 +89,7 @@ QString AdvertFields(bool rent) {
   return fields;
 }
 
-using TCreate = TMskHabitEditFrame* (*)(IDataLayer*, int&, TPageDesc*, TDataLayerGrid*);
+using TCreate = std::function<TBaseEditFrame*(IDataLayer*, int&, TPageDesc*, TDataLayerGrid*)>;
 
 // One row of the editors: how the page makes it, for which kind, and what class comes out. A further
 // editor is a row here.
@@ -82,6 +99,7 @@ struct TEditorRow {
   TAdvKind Kind;
   const char* Class;
   bool Rent;
+  const char* Table = nullptr;  // the shipped table of the user's base, when not the Moscow flats'
 };
 
 const TEditorRow kRows[] = {
@@ -94,7 +112,13 @@ const TEditorRow kRows[] = {
      true},
     {"RentRegionRoom", &TMskHabitRentEditFrame::CreateInstance, TAdvKind::RegionRoom,
      "TMskHabitRentEditRoomFrame", true},
+    // The regional editor: the page's kind is 1 for a flat and 2 for a room.
+    {"RegnFlat", &TRegnHabitEditFrame::CreateInstance, TAdvKind(TRegnHabitEditFrame::kFlat),
+     "TRegnHabitEditFrame", false, "regn_habit"},
+    {"RegnRoom", &TRegnHabitEditFrame::CreateInstance, TAdvKind(TRegnHabitEditFrame::kRoom),
+     "TRegnHabitEditFrame", false, "regn_habit"},
 };
+constexpr int kRegnFlatRow = 6, kRegnRoomRow = 7;
 
 // What a person types into each kind of field; combo boxes take an item.
 const std::map<QString, QString> kTyped = {
@@ -148,8 +172,8 @@ class Editors : public testing::Test {
     Wrap->SetInitXml(
         QStringLiteral("<data-layer class='DL.DataLayer'><table class='DL.XMLTable'>%1<records>%2</records>"
                        "</table></data-layer>")
-            .arg(AdvertFields(row.Rent).remove(
-                     QRegularExpression(QStringLiteral("<field name=\"%1\"[^>]*/>").arg(without))),
+            .arg(AdvertFields(row.Rent, row.Table)
+                     .remove(QRegularExpression(QStringLiteral("<field name=\"%1\"[^>]*/>").arg(without))),
                  records));
     Wrap->SetActive(true);
     Grid = std::make_unique<TDataLayerGrid>();
@@ -171,10 +195,12 @@ class Editors : public testing::Test {
   // The page's way: the frame for the record, the dialog around it, shown.
   void Edit(int recId) {
     Form.reset();
-    Frame.reset();
+    Edited.reset();
     int id = recId;
-    Frame.reset(Row->Create(Agents.Get(), id, &Desc, Grid.get()));
-    Form = std::make_unique<TAdvEditForm>(&Page, Frame.get(), &Desc, Grid.get());
+    Edited.reset(Row->Create(Agents.Get(), id, &Desc, Grid.get()));
+    Frame = qobject_cast<TMskHabitEditFrame*>(Edited.get());
+    Online = qobject_cast<TBaseEditOnlineFrame*>(Edited.get());
+    Form = std::make_unique<TAdvEditForm>(&Page, Edited.get(), &Desc, Grid.get());
     Form->show();
     QApplication::processEvents();
   }
@@ -184,16 +210,47 @@ class Editors : public testing::Test {
   }
   template <class T = QWidget>
   T* Control(const QString& name) {
-    return Frame->findChild<T*>(name);
+    return Edited->findChild<T*>(name);
   }
-  // Every visible bound control, filled as a person would.
+  // Opens a list of the address as a person does (Down; the street's by its button), lets it fetch,
+  // and takes Text with Enter.
+  void Choose(QComboBox* combo, const QString& text) {
+    ASSERT_TRUE(combo->isEnabled()) << combo->objectName().toStdString();
+    combo->setFocus();
+    if (combo == Online->streetComboBox)
+      combo->showPopup();
+    else
+      PressKey(combo->lineEdit(), Qt::Key_Down);
+    QApplication::processEvents();
+    const int index = combo->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString() << " in " << combo->objectName().toStdString();
+    combo->setCurrentIndex(index);
+    PressKey(combo->lineEdit(), Qt::Key_Return);
+  }
+  static void PressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(w, &press);
+  }
+  // Every visible bound control, filled as a person would; the address first, level by level.
   void FillAll() {
-    QStringList names = Frame->Depot->BoundControls();
+    if (Online) {
+      const std::pair<QComboBox*, const char*> address[] = {
+          {Online->okrugComboBox, "Центральный федеральный округ"},
+          {Online->regionComboBox, "Московская область"},
+          {Online->areaComboBox, "Одинцовский район"},
+          {Online->placeComboBox, "Одинцово"},
+          {Online->streetComboBox, "Маршала Жукова ул."}};
+      for (const auto& [combo, text] : address) {
+        Choose(combo, QString::fromUtf8(text));
+        Expected[combo->objectName()] = QString::fromUtf8(text);
+      }
+    }
+    QStringList names = Edited->Depot->BoundControls();
     names << QStringLiteral("ePhones");
     for (const QString& name : names) {
       QWidget* w = Control(name);
       ASSERT_TRUE(w) << name.toStdString();
-      if (!w->isVisibleTo(Frame.get())) continue;
+      if (!w->isVisibleTo(Edited.get())) continue;
       if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         ASSERT_TRUE(kTyped.count(name)) << name.toStdString();
         edit->clear();
@@ -213,7 +270,7 @@ class Editors : public testing::Test {
         Expected[name] = combo->itemText(index);
       }
     }
-    Frame->memoUserMemo->setPlainText(QStringLiteral("своя заметка"));
+    Edited->memoUserMemo->setPlainText(QStringLiteral("своя заметка"));
   }
   QString Shown(const QString& name) {
     QWidget* w = Control(name);
@@ -250,7 +307,10 @@ class Editors : public testing::Test {
   std::unique_ptr<TDataLayerGrid> Grid;
   TPageDesc Desc;
   TTestPage Page;
-  std::unique_ptr<TMskHabitEditFrame> Frame;
+  std::unique_ptr<TBaseEditFrame> Edited;
+  // The same frame as a flat editor, or as an address editor; null when it is not one.
+  TMskHabitEditFrame* Frame = nullptr;
+  TBaseEditOnlineFrame* Online = nullptr;
   std::unique_ptr<TAdvEditForm> Form;
   std::map<QString, QString> Expected;
 };
@@ -262,27 +322,38 @@ TEST_P(EditorRows, WhatIsTypedIsSavedAndShownAgainAndAnUntouchedSaveChangesNothi
   Open(row);
   Edit(-2);
   ExpectLoaded();
-  EXPECT_STREQ(Frame->metaObject()->className(), row.Class);
+  EXPECT_STREQ(Edited->metaObject()->className(), row.Class);
   EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral("добавление")));
-  const bool region = Frame->IsRegionKind();
-  EXPECT_EQ(Frame->LabelRgn->text(), region ? QStringLiteral("Населенный пункт") : QStringLiteral("М&етро"));
-  EXPECT_EQ(Frame->farComboBox->isVisibleTo(Frame.get()), !region);
-  // The region types its street: an edit stands in the list's place under the list's name.
-  EXPECT_EQ(bool(qobject_cast<QLineEdit*>(Frame->strComboBox)), region);
+  if (Frame) {
+    const bool region = Frame->IsRegionKind();
+    EXPECT_EQ(Frame->LabelRgn->text(),
+              region ? QStringLiteral("Населенный пункт") : QStringLiteral("М&етро"));
+    EXPECT_EQ(Frame->farComboBox->isVisibleTo(Frame), !region);
+    // The region types its street: an edit stands in the list's place under the list's name.
+    EXPECT_EQ(bool(qobject_cast<QLineEdit*>(Frame->strComboBox)), region);
+  }
   FillAll();
   EXPECT_GE(Expected.size(), row.Rent ? 17u : 24u);
-  ASSERT_TRUE(Frame->Changed());
+  ASSERT_TRUE(Edited->Changed());
   Save();
   EXPECT_EQ(Form->result(), QDialog::Accepted)
       << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
   ASSERT_EQ(Count(), 1);
-  const int id = Frame->RecId;
+  const int id = Edited->RecId;
   ASSERT_GE(id, 0);
   // Areas are kept in tenths; the kind decides the pair.
   EXPECT_EQ(Field(id, "sqtl"), QStringLiteral("545"));
-  const TAptpArea pair = AdvKindToAptpArea(row.Kind);
-  EXPECT_EQ(Field(id, "aptp_id").toInt(), pair.Aptp);
-  EXPECT_EQ(Field(id, "area_id").toInt(), pair.Area);
+  if (Online) {
+    // The regional kind is the advert's kind; the address goes by ids and names.
+    EXPECT_EQ(Field(id, "aptp_id").toInt(), int(row.Kind));
+    EXPECT_EQ(Field(id, "geo_place_id"), QStringLiteral("1"));
+    EXPECT_EQ(Field(id, "geo_area_name"), QStringLiteral("Одинцовский район"));
+    EXPECT_EQ(Field(id, "geo_street_id"), QStringLiteral("2"));
+  } else {
+    const TAptpArea pair = AdvKindToAptpArea(row.Kind);
+    EXPECT_EQ(Field(id, "aptp_id").toInt(), pair.Aptp);
+    EXPECT_EQ(Field(id, "area_id").toInt(), pair.Area);
+  }
   EXPECT_EQ(Field(id, "user_memo"), QStringLiteral("своя заметка"));
   EXPECT_FALSE(Field(id, "broker_ruid").isEmpty());
 
@@ -290,8 +361,8 @@ TEST_P(EditorRows, WhatIsTypedIsSavedAndShownAgainAndAnUntouchedSaveChangesNothi
   ExpectLoaded();
   EXPECT_TRUE(Form->windowTitle().endsWith(QStringLiteral("редактирование")));
   for (const auto& [name, value] : Expected) EXPECT_EQ(Shown(name), value) << name.toStdString();
-  EXPECT_EQ(Frame->memoUserMemo->toPlainText(), QStringLiteral("своя заметка"));
-  EXPECT_FALSE(Frame->Changed());
+  EXPECT_EQ(Edited->memoUserMemo->toPlainText(), QStringLiteral("своя заметка"));
+  EXPECT_FALSE(Edited->Changed());
 
   const auto before = Snapshot(id);
   Save();
@@ -376,6 +447,50 @@ const TCheckCase kChecks[] = {
      {{"prcEdit", "199"}},
      "Значение поля \"Цена\" должно быть в пределах от 200 руб. до 5 млн руб.",
      "prcEdit"},
+    // The regional editor: its own rouble minimum, a room's counts and areas.
+    {kRegnFlatRow,
+     {{"prcEdit", "249.99"}},
+     "Значение поля \"Цена\" должно быть в пределах от 250 тыс руб. до 450 млн руб.",
+     "prcEdit"},
+    {kRegnFlatRow, {{"prcEdit", "250"}}, "", ""},
+    {kRegnFlatRow,
+     {{"prcunitComboBox", ""}},
+     "Значение поля \"Ед.цены\" обязательно должно быть указано.",
+     "prcunitComboBox"},
+    {kRegnFlatRow,
+     {{"sqtlEdit", "50"}, {"sqlfEdit", "30"}, {"sqktEdit", "25"}},
+     "Жилая площадь и площадь кухни не могут быть больше общей площади",
+     ""},
+    {kRegnFlatRow, {{"sqtlEdit", "50"}, {"sqlfEdit", "30"}, {"sqktEdit", ""}}, "", ""},
+    {kRegnFlatRow,
+     {{"sqtlEdit", ""}},
+     "Значение поля \"Общая\" обязательно должно быть указано.",
+     "sqtlEdit"},
+    {kRegnFlatRow,
+     {{"sqlfEdit", "801"}},
+     "Значение поля \"Жилая\" должно быть в пределах от 1 до 800",
+     "sqlfEdit"},
+    {kRegnFlatRow,
+     {{"tlrmqtEdit", "21"}},
+     "Значение поля \"Комнат\" должно быть в пределах от 1 до 20",
+     "tlrmqtEdit"},
+    {kRegnFlatRow,
+     {{"bldhtEdit", "5"}, {"bldflrEdit", "6"}},
+     "Этаж дома должен быть не меньше 1 и не больше этажности 5",
+     "bldflrEdit"},
+    {kRegnRoomRow,
+     {{"tlrmqtEdit", "3"}, {"slrmqtEdit", "4"}},
+     "Значение поля \"Комнат\" должно быть в пределах от 1 до 3",
+     "slrmqtEdit"},
+    {kRegnRoomRow,
+     {{"tlrmqtEdit", ""}},
+     "Значение поля \"Комнат в кв-ре\" обязательно должно быть указано.",
+     "tlrmqtEdit"},
+    {kRegnRoomRow,
+     {{"sqtlEdit", ""}, {"sqlfEdit", ""}},
+     "Значение поля \"Жилая\" обязательно должно быть указано.",
+     "sqlfEdit"},
+    {kRegnRoomRow, {{"sqtlEdit", ""}}, "", ""},
 };
 
 class Checks : public Editors, public testing::WithParamInterface<TCheckCase> {};
@@ -404,7 +519,7 @@ TEST_P(Checks, ARefusedFieldNamesItselfKeepsWhatWasTypedAndWritesNothing) {
   ASSERT_EQ(boxes, QStringList{QString::fromUtf8(c.Message)});
   EXPECT_EQ(Count(), 0);
   EXPECT_TRUE(Form->isVisible());
-  EXPECT_TRUE(Frame->Changed());
+  EXPECT_TRUE(Edited->Changed());
   if (*c.Focus) {
     QWidget* focused = Form->focusWidget();
     ASSERT_TRUE(focused);
@@ -426,11 +541,6 @@ QString Advert(const QString& extra = QString()) {
              "<record aptp_id='1' area_id='1' tlrmqt='2' rgn_id='1' street_id='1' bldflr='2' bldht='5' "
              "sqtl='500' prc='5000' prcunit_id='1' phones='8-495-123-4567' %1/>")
       .arg(extra);
-}
-
-void PressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QKeyEvent press(QEvent::KeyPress, key, modifiers);
-  QApplication::sendEvent(w, &press);
 }
 
 TEST_F(Editors, ANewAdvertOffersAnotherAndThePageListsTheSavedOne) {
@@ -717,3 +827,147 @@ TEST(GoogleMapForm, IsAMapWindowThatItsCloseButtonEnds) {
 }
 
 }  // namespace
+
+// --- The online address
+
+TEST_F(Editors, TheOnlineAddressIsChosenLevelByLevelByKeysAndNeverKeepsAPlaceOutsideItsArea) {
+  Open(kRows[kRegnFlatRow]);
+  Edit(-2);
+  ExpectLoaded();
+  TBaseEditOnlineFrame* f = Online;
+  ASSERT_TRUE(f);
+  // A new advert: only the okrug can be chosen.
+  EXPECT_TRUE(f->okrugComboBox->isEnabled());
+  for (QComboBox* c : {static_cast<QComboBox*>(f->regionComboBox), static_cast<QComboBox*>(f->areaComboBox),
+                       static_cast<QComboBox*>(f->placeComboBox), static_cast<QComboBox*>(f->streetComboBox)})
+    EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+  EXPECT_EQ(f->regionComboBox->currentText(), QStringLiteral("не выбран округ"));
+  EXPECT_FALSE(f->bldaddrEdit->isEnabled());
+
+  // Opening shows the placeholder; the fetch comes after, and its first okrug is taken.
+  f->okrugComboBox->setFocus();
+  PressKey(f->okrugComboBox->lineEdit(), Qt::Key_Down);
+  ASSERT_EQ(f->okrugComboBox->count(), 1);
+  EXPECT_EQ(f->okrugComboBox->itemText(0), QStringLiteral("Получение данных . . ."));
+  QApplication::processEvents();
+  EXPECT_EQ(f->okrugComboBox->count(), 3);  // the country's okrugs only
+  EXPECT_EQ(f->OkrugId, 2);
+  EXPECT_EQ(f->OkrugName, QStringLiteral("Северо-Западный федеральный округ"));
+  EXPECT_TRUE(f->regionComboBox->isEnabled());
+  EXPECT_TRUE(Edited->Changed());
+  f->okrugComboBox->hidePopup();
+  // A level is chosen from its list, never typed.
+  Type(f->okrugComboBox->lineEdit(), QStringLiteral("xyz"));
+  EXPECT_EQ(f->okrugComboBox->currentText(), QStringLiteral("Северо-Западный федеральный округ"));
+
+  Choose(f->okrugComboBox, QStringLiteral("Центральный федеральный округ"));
+  Choose(f->regionComboBox, QStringLiteral("Московская область"));
+  EXPECT_EQ(f->RegionId, 1);
+  EXPECT_TRUE(f->placeComboBox->isEnabled());  // no area is needed
+  // An area list opened with none chosen takes the any-area entry.
+  PressKey(f->areaComboBox->lineEdit(), Qt::Key_Down);
+  QApplication::processEvents();
+  f->areaComboBox->hidePopup();
+  EXPECT_EQ(f->AreaId, TBaseEditOnlineFrame::kAnyEntry);
+  EXPECT_EQ(f->areaComboBox->itemText(0), TBaseEditOnlineFrame::kAnyArea);
+  // Then every place of the region is listed, and a place brings its own area.
+  Choose(f->placeComboBox, QStringLiteral("Балашиха"));
+  EXPECT_EQ(f->PlaceId, 4);
+  EXPECT_EQ(f->AreaId, 2);
+  EXPECT_EQ(f->areaComboBox->currentText(), QStringLiteral("Балашихинский район"));
+  EXPECT_TRUE(f->streetComboBox->isEnabled());
+
+  // Another real area: Балашиха does not lie in it and is gone.
+  Choose(f->areaComboBox, QStringLiteral("Одинцовский район"));
+  EXPECT_EQ(f->PlaceId, 0);
+  EXPECT_TRUE(f->placeComboBox->currentText().isEmpty());
+  EXPECT_FALSE(f->streetComboBox->isEnabled());
+  PressKey(f->placeComboBox->lineEdit(), Qt::Key_Down);
+  QApplication::processEvents();
+  EXPECT_GE(f->placeComboBox->findText(TBaseEditOnlineFrame::kAllPlaces), 0);
+  EXPECT_LT(f->placeComboBox->findText(QStringLiteral("Балашиха")), 0);
+  f->placeComboBox->hidePopup();
+
+  // The all-places entry lists every place of the region again, and is no place of the advert.
+  Choose(f->placeComboBox, TBaseEditOnlineFrame::kAllPlaces);
+  QApplication::processEvents();
+  EXPECT_EQ(f->PlaceId, TBaseEditOnlineFrame::kAnyEntry);
+  EXPECT_GE(f->placeComboBox->findText(QStringLiteral("Балашиха")), 0);
+  f->placeComboBox->hidePopup();
+  EXPECT_FALSE(f->streetComboBox->isEnabled());
+  FillAll();  // the rest of the advert, and an address again
+  Choose(f->areaComboBox, QStringLiteral("Балашихинский район"));
+  Choose(f->placeComboBox, TBaseEditOnlineFrame::kAllPlaces);
+  QApplication::processEvents();
+  f->placeComboBox->hidePopup();
+  Save();
+  EXPECT_EQ(Dialogs.Texts(TDialogKind::Warning),
+            QStringList{QStringLiteral("Значение поля \"Нас. пункт\" обязательно должно быть указано.")});
+  EXPECT_EQ(Count(), 0);
+
+  // A place without streets takes a typed street, which enables the house number.
+  Choose(f->placeComboBox, QStringLiteral("Кубинка"));
+  EXPECT_EQ(f->AreaId, 1);
+  EXPECT_TRUE(f->StreetFreeText);
+  f->streetComboBox->lineEdit()->clear();
+  Type(f->streetComboBox->lineEdit(), QStringLiteral("Новая ул."));
+  EXPECT_EQ(f->StreetId, 0);
+  EXPECT_EQ(f->StreetName, QStringLiteral("Новая ул."));
+  EXPECT_TRUE(f->bldaddrEdit->isEnabled());
+  Save();
+  EXPECT_EQ(Form->result(), QDialog::Accepted)
+      << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
+  ASSERT_EQ(Count(), 1);
+  const int id = Edited->RecId;
+  EXPECT_EQ(Field(id, "geo_place_name"), QStringLiteral("Кубинка"));
+  EXPECT_EQ(Field(id, "geo_street_id"), QStringLiteral("0"));
+  EXPECT_EQ(Field(id, "geo_street_name"), QStringLiteral("Новая ул."));
+
+  // Reopened, the typed street is still typed; another okrug leaves its name.
+  Edit(id);
+  ExpectLoaded();
+  f = Online;
+  EXPECT_EQ(f->streetComboBox->currentText(), QStringLiteral("Новая ул."));
+  EXPECT_TRUE(f->StreetFreeText);
+  Choose(f->okrugComboBox, QStringLiteral("Северо-Западный федеральный округ"));
+  EXPECT_EQ(f->RegionId, 0);
+  EXPECT_EQ(f->PlaceId, 0);
+  EXPECT_EQ(f->StreetName, QStringLiteral("Новая ул."));
+  EXPECT_EQ(f->regionComboBox->currentText(), QString());
+}
+
+TEST_F(Editors, AFetchErrorNamesItsFieldAndOpeningTheListAgainFetchesAgain) {
+  {
+    // The places come from a server that does not answer.
+    QString xml = GeoFixtureXml();
+    xml.replace(QRegularExpression(QStringLiteral("<place-dl .*?</place-dl>"),
+                                   QRegularExpression::DotMatchesEverythingOption),
+                QStringLiteral("<place-dl class=\"DL.DataLayer\"><table class=\"DL.RemoteTable\" "
+                               "source=\"gone.zeb\"/></place-dl>"));
+    TGeoFixture broken(QString(), xml);
+    VantrelFactory()->RegisterObject(QStringLiteral("GeoDic"), TComPtr<IUnknown>());
+    GetOrCreateGeoDic(broken.GeoDics, QStringLiteral("GeoDic"), true);
+    Open(kRows[kRegnRoomRow]);
+    Edit(-2);
+    ExpectLoaded();
+    Choose(Online->okrugComboBox, QStringLiteral("Центральный федеральный округ"));
+    Choose(Online->regionComboBox, QStringLiteral("Московская область"));
+    const auto failures = [&] { return Log.filter(QStringLiteral("getdata.fpsp")).size(); };
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      PressKey(Online->placeComboBox->lineEdit(), Qt::Key_Down);
+      EXPECT_EQ(Online->placeComboBox->count(), 1);  // the placeholder: a fetch is on its way
+      QApplication::processEvents();
+      EXPECT_EQ(failures(), attempt);
+      EXPECT_EQ(Online->placeComboBox->count(), 0);
+      EXPECT_TRUE(Form->PanelError->isVisibleTo(Form.get()));
+      EXPECT_EQ(Form->ErrorLabel->text(),
+                QStringLiteral("При получении данных для поля \"Нас. пункт\" возникла ошибка: \r\n"
+                               "Ошибка с кодом 503"));
+    }
+    // The other levels still answer.
+    EXPECT_EQ(Online->RegionId, 1);
+    Form.reset();
+    Edited.reset();
+  }
+  kEnvironment->RegisterGeoDic();
+}

@@ -142,7 +142,9 @@ bool TBasePageFrame::IsMapTabActive() const {
 }
 
 void TBasePageFrame::HideShowMapButton() {
-  // The address box takes the button's place in the row.
+  // The address box takes the button's place in the row. The button follows its action, which
+  // would show it again at the next change: the action goes too.
+  ActionShowMap->setVisible(false);
   ShowMapButton->hide();
   miShowMap->setVisible(false);
 }

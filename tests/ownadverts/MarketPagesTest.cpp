@@ -10,6 +10,7 @@
 
 #include "datalayer/UDataLayerFactory.h"
 #include "datalayer/UDataLayerWrap.h"
+#include "grid/UDataLayerGrid.h"
 #include "ui/UActions.h"
 
 #include <QDir>
@@ -102,6 +103,7 @@ class OnlinePages : public testing::Test {
 TEST_F(OnlinePages, AnUnreachableServerShowsItsCodeAndTheRetryListsTheAdverts) {
   AddTo(QStringLiteral("msk_habit_rent"),
         TOwnAdvertsFixture::Flat({{QStringLiteral("cm"), QStringLiteral("аренда")}}));
+  AddTo(QStringLiteral("msk_habit_rent"), TOwnAdvertsFixture::Flat({{QStringLiteral("aptp_id"), 2}}));
   const QString store = Store("my_msk_habit_rent.zeb");
   ASSERT_TRUE(QFile::rename(store, store + QStringLiteral(".away")));
   auto* page = F.Open<TOpenPage<TMskHabitRentEdFrame>>(kRentUrl);
@@ -112,7 +114,16 @@ TEST_F(OnlinePages, AnUnreachableServerShowsItsCodeAndTheRetryListsTheAdverts) {
   page->ButtonReplyGetData->click();
   QApplication::processEvents();
   EXPECT_FALSE(page->LabelGetDataError->isVisibleTo(page));
-  EXPECT_GE(page->MainLayer()->RecordCount(), 1);
+  ASSERT_GE(page->MainLayer()->RecordCount(), 2);
+  // An advert edited becomes the current one; the page's kind stays the host's, whatever its kind.
+  IDataLayer& listed = *page->MainLayer()->DataLayer();
+  const int room = *listed.RecIdByIdx(listed.RecordCount() - 1);
+  page->Grid->SetCurRecId(*listed.RecIdByIdx(0));
+  std::optional<int> current;
+  OnEditDialog(page, [&](TAdvEditForm&) { current = page->Grid->GetCurRecId(); });
+  EXPECT_FALSE(page->EditRec(room, false));
+  EXPECT_EQ(current, room);
+  EXPECT_EQ(F.Desc.Kind, 0);
 }
 
 TEST_F(OnlinePages, TheRegionalPageOpensARoomAsARoomAndKeepsThatKind) {

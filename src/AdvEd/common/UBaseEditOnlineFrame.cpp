@@ -232,7 +232,11 @@ void TBaseEditOnlineFrame::UpdateAddressState() {
   const auto show = [](QComboBox* combo, bool enabled, const QString& text, const QString& disabledText) {
     combo->setEnabled(enabled);
     const QString shown = enabled ? text : disabledText;
-    if (combo->currentText() != shown) combo->setEditText(shown);
+    if (combo->currentText() != shown) {
+      combo->setEditText(shown);
+      // Names are long: their start says more than their end.
+      combo->lineEdit()->setCursorPosition(0);
+    }
     QPalette palette = combo->palette();
     palette.setColor(QPalette::Base, enabled ? QApplication::palette().color(QPalette::Base)
                                              : QApplication::palette().color(QPalette::Button));

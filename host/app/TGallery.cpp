@@ -67,6 +67,28 @@ void ShootTabs(QWidget* page, const QString& dir, const QString& name) {
   }
 }
 
+// The dialog an action opens, shot and closed unchanged.
+void ShootModal(QAction* action, const QString& dir, const QString& name) {
+  QTimer::singleShot(600, [&] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+      Save(dialog, dir, name);
+      dialog->reject();
+    }
+  });
+  action->trigger();
+  Settle(200);
+}
+
+// A page of the user's own adverts: its editor for a new advert and for the current one.
+void ShootEditors(QWidget* page, const QString& dir, const QString& name) {
+  for (const char* actionName : {"ActionAdd", "ActionEdit"}) {
+    auto* action = page->findChild<QAction*>(QString::fromLatin1(actionName));
+    if (!action) continue;
+    if (!action->isEnabled()) continue;
+    ShootModal(action, dir, QStringLiteral("%1-%2").arg(name, QString::fromLatin1(actionName)));
+  }
+}
+
 // The host's own dialogs: opened by their menu item, shot, closed.
 void ShootDialog(TVymMainWindow& window, const QString& menuText, const QString& dir, const QString& name) {
   for (QAction* action : window.findChildren<QAction*>())
@@ -95,6 +117,7 @@ int RunGallery(TVymMainWindow& window, const QString& dir) {
       Settle(800);
       Save(&window, dir, page->Url);
       ShootTabs(tab, dir, page->Url);
+      ShootEditors(tab, dir, page->Url);
       window.CloseTab(window.Tabs()->indexOf(tab));
     } catch (const std::exception& e) {
       ++failures;

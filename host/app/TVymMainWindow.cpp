@@ -3,6 +3,7 @@
 #include "THostPageTab.h"
 #include "THostSettings.h"
 
+#include "browser/UWebBrowser.h"
 #include "ui/UApplication.h"
 #include "ui/UUserDialogs.h"
 #include "utils/UVymError.h"
@@ -208,8 +209,25 @@ void TVymMainWindow::OpenPage(const QString& url, int, const QString& paramsXml,
 }
 
 void TVymMainWindow::SetPageTitle(const QString&, const QString& title) {
-  const int index = PageTabs->currentIndex();
-  if (index >= 0 && !title.isEmpty()) PageTabs->setTabText(index, title);
+  if (title.isEmpty()) return;
+  // A page's document names it when it has loaded, which may be after the next tab was opened (the
+  // user's base opens before the page that needs it): the tab is the one whose browser shows that
+  // title, the current one first.
+  const auto shows = [&](int index) {
+    const QWidget* tab = PageTabs->widget(index);
+    if (!tab) return false;
+    for (const TWebBrowser* browser : tab->findChildren<TWebBrowser*>())
+      if (browser->Title() == title) return true;
+    return false;
+  };
+  int index = PageTabs->currentIndex();
+  if (!shows(index))
+    for (int i = 0; i < PageTabs->count(); ++i)
+      if (shows(i)) {
+        index = i;
+        break;
+      }
+  if (index >= 0) PageTabs->setTabText(index, title);
 }
 
 bool TVymMainWindow::HandleBrowserMessage(TMessage&) {

@@ -36,12 +36,17 @@ int Roll(std::uint32_t level, std::uint32_t id, std::uint32_t kind, int max) {
   return int(x % std::uint32_t(max + 1));
 }
 
+// Adverts per count step: the sample geography is small, the regional markets should still hold
+// thousands of adverts.
+constexpr int kAdvertsPerStep = 8;
+
 // Some items have no adverts of a kind at all, so that the pickers show them grey.
 TGeoSampleCounts OwnCounts(int level, int id, bool abroad, int max) {
   TGeoSampleCounts counts{};
   for (int kind = 0; kind < 6; ++kind) {
     if ((kind >= 4) != abroad) continue;
     counts[std::size_t(kind)] =
+        kAdvertsPerStep *
         std::max(0, Roll(std::uint32_t(level), std::uint32_t(id), std::uint32_t(kind), max) - max / 3);
   }
   return counts;
@@ -175,7 +180,8 @@ class TBuilder {
         const int areaNode = add(area.Name, regionNode, 0);
         for (const TGeoSampleItem& place : Sample.Places)
           if (place.Area == area.Id)
-            add(place.Name, areaNode, std::max(0, Roll(6, std::uint32_t(place.Id), 0, 8) - 3));
+            add(place.Name, areaNode,
+                kAdvertsPerStep * std::max(0, Roll(6, std::uint32_t(place.Id), 0, 8) - 3));
       }
     }
   }

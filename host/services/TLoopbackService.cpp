@@ -210,7 +210,26 @@ QString TLoopbackService::LogSendUrl() const {
   return BaseUrl() + QStringLiteral("/log/send");
 }
 
+QString TLoopbackService::ConversionHost() const {
+  return QStringLiteral("127.0.0.1:%1").arg(ListenPort);
+}
+
+void TLoopbackService::RouteConversion() {
+  Server->route(QStringLiteral("/cgi-bin/dip/virtdip.pl"), QHttpServerRequest::Method::Post,
+                [this](const QHttpServerRequest& request) {
+                  ++ConversionRequestCount;
+                  const std::optional<TReceivedUpload> upload =
+                      ParseMultipart(request.value("Content-Type"), request.body());
+                  if (!upload || upload->FileField != QLatin1String("uploaded_file"))
+                    return QHttpServerResponse(QByteArrayLiteral("text/plain"),
+                                               QByteArrayLiteral("malformed upload"), Status::BadRequest);
+                  LastConversionUpload = upload;
+                  return QHttpServerResponse(QByteArrayLiteral("text/xml"), ConversionReply);
+                });
+}
+
 void TLoopbackService::Route() {
+  RouteConversion();
   RouteCabinet();
   Server->route(QStringLiteral("/log/send"), QHttpServerRequest::Method::Post,
                 [this](const QHttpServerRequest& request) {

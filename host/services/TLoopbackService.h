@@ -66,7 +66,18 @@ class TLoopbackService : public QObject {
   QString CabinetUrl() const;  // with "?from=vym5", so that the program adds "&password="
   int CabinetLogins() const { return CabinetLoginCount; }
 
+  // The spreadsheet conversion service: "/cgi-bin/dip/virtdip.pl" takes the file as "uploaded_file"
+  // and answers with the reply last put (status 200), or an empty one when none was.
+  QString ConversionHost() const;  // "127.0.0.1:PORT", as the setting names it
+  void SetConversionReply(const QByteArray& reply) { ConversionReply = reply; }
+  int ConversionRequests() const { return ConversionRequestCount; }
+  const std::optional<TReceivedUpload>& LastConversion() const { return LastConversionUpload; }
+
  private:
+  void RouteConversion();
+  QByteArray ConversionReply;
+  int ConversionRequestCount = 0;
+  std::optional<TReceivedUpload> LastConversionUpload;
   void Route();
   void RouteViewer();
   void RouteCabinet();

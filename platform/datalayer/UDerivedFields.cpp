@@ -8,6 +8,8 @@
 //          [format="$### ### ##0"] [per="sqtl"]/>  a price in another currency, changed, formatted,
 //                                             or for one unit of another field (per square metre)
 //   <field name="fields-text" class="DL.TemplateField" template="{rooms}-комн., {bldaddr}"/>
+//   <field name="sqtl_m2" class="DL.ScaledField" field="sqtl" divide="10"/>   a stored number shown in
+//                                             another unit (tenths of a square metre as metres)
 #include "ULayerFields.h"
 
 #include "IDataLayer.h"
@@ -225,6 +227,33 @@ class TPriceField : public TDerivedField {
   TSnapshot<TRates> Table;
 };
 
+class TScaledField : public TDerivedField {
+ public:
+  TScaledField(const TXmlNode& node, const TTable& table)
+      : TDerivedField(node.Attr(QStringLiteral("name")), TFieldType::Float),
+        Field(StoredField(table, node.Attr(QStringLiteral("field")),
+                          QStringLiteral("Поле \"%1\"").arg(node.Attr(QStringLiteral("name"))))) {
+    bool ok = false;
+    Divide = node.Attr(QStringLiteral("divide")).toDouble(&ok);
+    if (!ok || Divide == 0)
+      throw EVymError(QStringLiteral("Поле \"%1\": делитель должен быть числом, отличным от нуля")
+                          .arg(node.Attr(QStringLiteral("name"))));
+  }
+  std::vector<int> Sources() const override { return {Field}; }
+  std::optional<QVariant> Compute(const TSourceGetter& get) const override {
+    const auto v = get(Field);
+    if (!v) return std::nullopt;
+    bool ok = false;
+    const double value = v->toDouble(&ok);
+    if (!ok) return std::nullopt;
+    return QVariant(value / Divide);
+  }
+
+ private:
+  int Field;
+  double Divide = 1;
+};
+
 class TTemplateField : public TDerivedField {
  public:
   TTemplateField(const TXmlNode& node, const TTable& table)
@@ -293,6 +322,8 @@ std::vector<std::unique_ptr<TDerivedField>> ReadDerivedFields(const TXmlNode& fi
       result.push_back(std::make_unique<TPriceField>(f, table));
     } else if (cls == u"DL.TemplateField") {
       result.push_back(std::make_unique<TTemplateField>(f, table));
+    } else if (cls == u"DL.ScaledField") {
+      result.push_back(std::make_unique<TScaledField>(f, table));
     } else {
       throw EVymError(
           QStringLiteral("Поле \"%1\": неизвестный класс \"%2\"").arg(f.Attr(QStringLiteral("name")), cls));

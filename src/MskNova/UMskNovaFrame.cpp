@@ -56,7 +56,7 @@ TMskNovaFrame::TMskNovaFrame(QWidget* owner) : TBaseHabitFrame(owner) {
   // The command panel is one line: the address of the complex, the list commands, the complaint.
   CommandPanel->setFixedHeight(28);
   for (QWidget* hidden : {static_cast<QWidget*>(AvgPrcPanel), static_cast<QWidget*>(btnPrint),
-                          static_cast<QWidget*>(PrintSpeedButton), static_cast<QWidget*>(cbSaleMark),
+                          static_cast<QWidget*>(PrintSpeedButton), static_cast<QWidget*>(SalePanel),
                           static_cast<QWidget*>(DetailPanel), static_cast<QWidget*>(CurrencyRateEdit)})
     hidden->hide();
   // The print command stays in the menus; its button is no part of this panel.

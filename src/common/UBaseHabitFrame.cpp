@@ -236,6 +236,11 @@ void TBaseHabitFrame::AfterFormCreate() {
   TXmlDocument params2Lim = TXmlDocument::Load(file);
   const TXmlNode expanded = ExpandMountableNodes(params2Lim.DocumentElement());
   Params2LimProcessor = CreateXSLProcessorFromXMLStr(expanded.Xml(), file);
+  {
+    const std::lock_guard lock(LastLimMutex);
+    LastLimParamsXml.clear();
+    LastLim.clear();
+  }
 
   if (XPathExists(XmlDef, kCaptionXslAttr)) {
     const QString captionFile = FileSpecByAlias(NodeAsStr(XmlDef, kCaptionXslAttr));
@@ -246,7 +251,16 @@ void TBaseHabitFrame::AfterFormCreate() {
 
 QString TBaseHabitFrame::TransformParams(const TXmlNode& params) const {
   VYM_ASSERT(Params2LimProcessor);
-  return TransformWithHelperImpl(Params2LimProcessor, params).Xml();
+  const QString xml = params.Xml();
+  {
+    const std::lock_guard lock(LastLimMutex);
+    if (!LastLimParamsXml.isNull() && xml == LastLimParamsXml) return LastLim;
+  }
+  const QString lim = TransformWithHelperImpl(Params2LimProcessor, params).Xml();
+  const std::lock_guard lock(LastLimMutex);
+  LastLimParamsXml = xml;
+  LastLim = lim;
+  return lim;
 }
 
 void TBaseHabitFrame::AfterOpenDL() {

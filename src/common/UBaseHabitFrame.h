@@ -149,6 +149,11 @@ class TBaseHabitFrame : public TBasePageFrame {
   int ActFieldId = 0;
   QString EmptyParamsLim;
   QString WholeBaseLim;
+  // The last order turned into a filter, and the filter: opening a page, filtering and the automatic
+  // search hand over the same order in turn. Guarded: the automatic search runs on its worker.
+  mutable std::mutex LastLimMutex;
+  mutable QString LastLimParamsXml;
+  mutable QString LastLim;
   std::int32_t MinUpdt = 0;
   std::int32_t MaxUpdt = 0;
   TXmlNode Params;

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -78,7 +79,9 @@ void TBasePageFrame::BuildForm() {
   root->addWidget(BevelHabit);
 
   PageControl = Named(new QTabWidget(this), "PageControl");
-  PageControl->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 140px; }"));  // tab width 155
+  // On the tab bar only: a style sheet on the tab widget would restyle every widget of every tab,
+  // and each search frame moved into its tab would be polished anew.
+  PageControl->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { min-width: 140px; }"));  // width 155
   root->addWidget(PageControl, 1);
 
   // The search tab: the search frame comes from the result page; a banner may stand at its right.
@@ -93,8 +96,11 @@ void TBasePageFrame::BuildForm() {
   search->addWidget(PanelTabSearchBanner);
   PanelGetDataError = MakePanel(tsSearch, "PanelGetDataError");
   PanelGetDataError->setAutoFillBackground(true);
-  PanelGetDataError->setStyleSheet(
-      QStringLiteral("#PanelGetDataError { background: #FFE4C4; }"));  // 12903679
+  {
+    QPalette palette = PanelGetDataError->palette();
+    palette.setColor(QPalette::Window, QColor(0xFF, 0xE4, 0xC4));  // 12903679
+    PanelGetDataError->setPalette(palette);
+  }
   QBoxLayout* getData = MakeBox(PanelGetDataError, Qt::Vertical, 12, 8);
   LabelGetDataError =
       Named(new QLabel(QStringLiteral("При получении данных возникла ошибка")), "LabelGetDataError");
@@ -198,11 +204,14 @@ void TBasePageFrame::BuildBottomPanel() {
   commands->addWidget(MarkedCountLabel);
   commands->addWidget(FilteredCheckBox);
 
-  cbSaleMark = Named(new QComboBox(CommandPanel), "cbSaleMark");
+  // The sale panel holds the sale mark, so that a page without marks hides the one panel.
+  SalePanel = MakePanel(CommandPanel, "SalePanel");
+  cbSaleMark = Named(new QComboBox(SalePanel), "cbSaleMark");
   cbSaleMark->setToolTip(QStringLiteral("Отметка о продаже"));
   cbSaleMark->addItems(
       {QString(), QStringLiteral("продается"), QStringLiteral("аванс/задаток"), QStringLiteral("продана")});
-  commands->addWidget(cbSaleMark);
+  MakeBox(SalePanel, Qt::Horizontal)->addWidget(cbSaleMark);
+  commands->addWidget(SalePanel);
   commands->addStretch(1);
   bottom->addWidget(CommandPanel);
 

@@ -287,6 +287,7 @@ class TBasePageFrame : public TVantrelFrame,
   TSpeedButton* PrintSpeedButton;
   QLabel* MarkedCountLabel;
   QCheckBox* FilteredCheckBox;
+  QFrame* SalePanel;
   QComboBox* cbSaleMark;
   QFrame* DetailPanel;
   QFrame* DetailControlsPanel;

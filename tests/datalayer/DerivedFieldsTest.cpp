@@ -45,6 +45,7 @@ class DerivedFields : public testing::Test {
                        " rates=\"PrcUnitDataModule.dlwPrcUnit\" modify-type=\"percent\" add-value=\"10\"/>"
                        "<field name=\"prc_sq_usd\" class=\"DL.PriceField\" price=\"prc\" unit=\"prcunit_id\" "
                        "currency=\"USD\" rates=\"PrcUnitDataModule.dlwPrcUnit\" per=\"sq\"/>"
+                       "<field name=\"prc_k\" class=\"DL.ScaledField\" field=\"prc\" divide=\"1000\"/>"
                        "<field name=\"user_memo\" class=\"DL.JoinField\" key=\"id\" "
                        "layer=\"Local.dlwLocalEdit\" layer-key=\"adv_id\""
                        " layer-value=\"user_memo\"/>"
@@ -76,6 +77,10 @@ TEST_F(DerivedFields, NamesPricesAndJoinedValues) {
   // Per square metre; none without an area.
   EXPECT_EQ(Text(l, A, QStringLiteral("prc_sq_usd")), QStringLiteral("4800"));
   EXPECT_EQ(Text(l, B, QStringLiteral("prc_sq_usd")), QStringLiteral("<none>"));
+  // Another unit of a stored number; none without one.
+  EXPECT_EQ(Text(l, B, QStringLiteral("prc_k")), QStringLiteral("150"));
+  EXPECT_EQ(Text(l, A, QStringLiteral("prc_k")), QStringLiteral("27000"));
+  EXPECT_EQ(Text(l, C, QStringLiteral("prc_k")), QStringLiteral("<none>"));
   EXPECT_TRUE(l->FieldReadOnly(l->FieldIdByName(QStringLiteral("rgn_name"))));
 
   // The memo lives in the local-edit layer; the advert layer shows it at once after a post there.

@@ -2,6 +2,8 @@
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
+#include "AdvEd/MskHabitEd/UBrokerSelectForm.h"
+#include "AdvEd/MskHabitEd/UBrokersFrame.h"
 #include "AdvEd/MskHabitEd/UMskHabitEditFrame.h"
 #include "AdvEd/MskHabitEd/UMskHabitRentEditFrame.h"
 #include "AdvEd/MskHabitEd/USpbHabitEditFrame.h"
@@ -22,6 +24,7 @@
 #include "vantrel/UVantrelFactory.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -30,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +42,8 @@
 
 namespace {
 
+const QString kAgentsLayer = QStringLiteral("MyBaseDataModule.brokers");
+
 // The shipped stylesheets by their aliases, the advert settings and the photo page of the process.
 class TEditorsEnvironment : public testing::Environment {
  public:
@@ -45,9 +51,13 @@ class TEditorsEnvironment : public testing::Environment {
     VantrelFactory()->RegisterFileAliases(
         TXmlDocument::Load(BuiltDefinitionDir() + QStringLiteral("vym.xml")).DocumentElement());
     Folder.Write(QStringLiteral("setup.xml"), "<setup/>");
-    GetAdvSetup(TXmlDocument::Load(Folder.Write(QStringLiteral("page.xml"),
-                                                "<page><setup><mount src='setup.xml'/></setup></page>"))
-                    .DocumentElement());
+    GetAdvSetup(
+        TXmlDocument::Load(
+            Folder.Write(QStringLiteral("page.xml"),
+                         "<page><setup><mount src='setup.xml'/></setup><brokers-frame><mount src='" +
+                             (BuiltDefinitionDir() + QStringLiteral("brokers/brokers-frame.xml")).toUtf8() +
+                             "'/></brokers-frame></page>"))
+            .DocumentElement());
     Folder.Write(QStringLiteral("photo.xml"),
                  QStringLiteral("<photo><store-path>Store</store-path>"
                                 "<selection-html>%1photo/PhotoSelection.html</selection-html></photo>")
@@ -168,6 +178,7 @@ class Editors : public testing::Test {
                      FileToBytes(BuiltDefinitionDir() + QStringLiteral("brokers/brokers-table.xml")));
     Agents = CreateDataLayer(
         TXmlDocument::Load(table).DocumentElement().FirstChildElement(QStringLiteral("data-layer")));
+    DataLayerFactory().RegisterLayer(kAgentsLayer, Agents.Get(), false);
     Wrap = std::make_unique<TDataLayerWrap>();
     Wrap->SetInitXml(
         QStringLiteral("<data-layer class='DL.DataLayer'><table class='DL.XMLTable'>%1<records>%2</records>"
@@ -293,6 +304,11 @@ class Editors : public testing::Test {
   }
   void Save() { Form->OKButton->click(); }
 
+  void TearDown() override {
+    Form.reset();
+    Edited.reset();
+    if (Agents) DataLayerFactory().Unregister(kAgentsLayer);
+  }
   void SetUp() override {
     QObject::connect(&TLogger::Instance(), &TLogger::MessageLogged, &Page.Widget,
                      [this](int, const QString& text) { Log << text; });
@@ -813,6 +829,38 @@ TEST_F(Editors, ALockedTableRefusesTheSaveWithItsErrorAndKeepsWhatWasTyped) {
   // Once the file is free the same entries are saved.
   Save();
   EXPECT_EQ(Count(), 1);
+}
+
+TEST_F(Editors, AChosenAgentBringsHisPhonesOnceAndIsSaved) {
+  Open(kRows[0], Advert());
+  Agents->EditRec(-2);
+  Agents->SetFieldValue(Agents->FieldIdByName(QStringLiteral("name")), QStringLiteral("Пётр"));
+  Agents->SetFieldValue(Agents->FieldIdByName(QStringLiteral("phones")), QStringLiteral("765-4321"));
+  const int petr = Agents->PostChanges();
+  Agents->Refresh();
+  const int id = *Layer()->RecIdByIdx(0);
+  Edit(id);
+  const auto choose = [&] {
+    QTimer::singleShot(0, [&] {
+      auto* form = qobject_cast<TBrokerSelectForm*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(form);
+      form->BrokersFrame->Grid->SetCurRecId(petr);
+      form->cbAddPhones->setChecked(true);
+      form->SelectButton->click();
+    });
+    Frame->PhsButton->click();
+  };
+  choose();
+  EXPECT_EQ(Frame->brokerComboBox->currentText(), QStringLiteral("Пётр"));
+  EXPECT_EQ(Frame->ePhones->text(), QStringLiteral("8-495-123-4567, 765-4321"));
+  EXPECT_TRUE(Frame->Changed());
+  // His phones are there already: nothing is added twice.
+  choose();
+  EXPECT_EQ(Frame->ePhones->text(), QStringLiteral("8-495-123-4567, 765-4321"));
+  Save();
+  EXPECT_EQ(Field(id, "broker_ruid"),
+            Agents->GetFieldValue(petr, Agents->FieldIdByName(QStringLiteral("ruid")))->toString());
+  EXPECT_EQ(Field(id, "phones"), QStringLiteral("8-495-123-4567, 765-4321"));
 }
 
 TEST(GoogleMapForm, IsAMapWindowThatItsCloseButtonEnds) {

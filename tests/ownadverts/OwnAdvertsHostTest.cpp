@@ -127,6 +127,12 @@ class OwnAdvertsHost : public testing::Test {
     }
     return page;
   }
+  QString TabText(const QString& url) {
+    for (int i = 0; i < Window().Tabs()->count(); ++i)
+      if (auto* tab = qobject_cast<THostPageTab*>(Window().Tabs()->widget(i)); tab && tab->Page().Url == url)
+        return Window().Tabs()->tabText(i);
+    return QString();
+  }
   void ShowTab(const QString& url) {
     for (int i = 0; i < Window().Tabs()->count(); ++i)
       if (auto* tab = qobject_cast<THostPageTab*>(Window().Tabs()->widget(i)); tab && tab->Page().Url == url)
@@ -153,6 +159,10 @@ TEST_F(OwnAdvertsHost, AnAdvertFromAddingToDeletingWithTheCountsRightAfterEachSt
   auto* flats = static_cast<TFlatsPage*>(PageOf<TMskHabitEdWithImportFrame>(Window(), kFlatsUrl));
   ASSERT_TRUE(flats);
   ASSERT_TRUE(MyBase());
+  // The base's document names its own tab when it has loaded behind the page that needed it.
+  ASSERT_TRUE(WaitFor([&] { return MyBase()->Browser()->ReadyState() == rsComplete; }));
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(TabText(kFlatsUrl), QStringLiteral("Мои квартиры"));
   ShowTab(kMyBaseUrl);
   ASSERT_TRUE(WaitFor([&] { return MyBase()->Browser()->ReadyState() == rsComplete; }));
   ShowTab(kFlatsUrl);

@@ -3,26 +3,36 @@
 // the next page of its class, the red rows, the refresh it owes the other pages, and a locked table.
 #include "EditDialogDriver.h"
 #include "OwnAdvertsFixture.h"
+#include "THostComponents.h"
 
 #include "AdvEd/MskHabitEd/UMskHabitEdFrame.h"
 #include "AdvEd/MskHabitEd/UMskHabitEditFrame.h"
 #include "AdvEd/MyBase/UMyBase.h"
 #include "AdvEd/MyBase/UPublicationUtils.h"
 #include "AdvEd/common/UAdvEditForm.h"
+#include "AdvEd/common/UAdvSetupForm.h"
 
 #include "VymFrameLib/VymMessages.h"
 
 #include "datalayer/UDataLayerWrap.h"
+#include "datalayer/UDataTypes.h"
 #include "grid/UDataLayerGrid.h"
 #include "ui/UMessages.h"
 #include "ui/USpeedButton.h"
+#include "utils/UFileUtils.h"
 #include "utils/UVymError.h"
+#include "vantrel/UVantrelFactory.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -36,8 +46,10 @@ namespace {
 class TFlatsPage : public TMskHabitEdWithImportFrame {
  public:
   using TBasePageEdFrame::IsGraySaleMark;
+  void SetSaleMarkForTest(int recId, int value) { SetSaleMark(recId, value); }
   using TBasePageFrame::ActionClearAllMarks;
   using TBasePageFrame::ActionMarkAll;
+  using TBasePageFrame::ActionSetup;
   using TBasePageFrame::FlushUserMemo;
   using TBasePageFrame::Grid;
   using TBasePageFrame::mmUserMemo;
@@ -139,6 +151,30 @@ TEST_F(OwnAdvertsPage, SoldArchiveAndSaleStates) {
   const int advance = F.Add(F.Flat({{QStringLiteral("act_id"), 2}}));
   Layer().Refresh();
   EXPECT_TRUE(Page->IsGraySaleMark(*Page->MainLayer()->IndexOfRecId(advance)));
+}
+
+TEST_F(OwnAdvertsPage, TheKindOfTheCurrentAdvert) {
+  Open();
+  EXPECT_EQ(Page->GetAptp(), TAdvKind::None);
+  F.Close();
+  const int room = F.Add(F.Flat({{QStringLiteral("aptp_id"), 2}, {QStringLiteral("area_id"), 2}}));
+  Open();
+  Current(room);
+  EXPECT_EQ(Page->GetAptp(), TAdvKind::RegionRoom);
+}
+
+TEST_F(OwnAdvertsPage, TheDetailPanelsSaleMarkIsWrittenIntoTheAdvert) {
+  F.Add(F.Flat());
+  const int id = F.Add(F.Flat({{QStringLiteral("act_id"), 3}}));
+  Open();
+  Current(id);
+  auto* box = Page->findChild<QComboBox*>(QStringLiteral("cbSaleMark"));
+  ASSERT_TRUE(box);
+  // The panel shows the advert's state once the cursor rests on it.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return box->currentText() == QStringLiteral("аванс/задаток"); }));
+  box->setCurrentIndex(box->findText(QStringLiteral("продана")));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(F.Value(id, QStringLiteral("act_id")).toInt(), 4);
 }
 
 TEST_F(OwnAdvertsPage, TheGridMarkIsBitZeroOfThePublicationWord) {
@@ -362,6 +398,115 @@ TEST_F(OwnAdvertsPage, WhatTheDialogSavedIsListedEvenWhenItEndsWithCancel) {
   EXPECT_TRUE(RecordOfHouse(QStringLiteral("21")).has_value());
   EXPECT_EQ(Listed(), 1);
   EXPECT_FALSE(MyBaseGetSynchronized());
+}
+
+TEST_F(OwnAdvertsPage, APhotoForAnAdvertOpensItsEditorAndAnUnknownOneSaysWhich) {
+  const int id = F.Add(F.Flat());
+  Open();
+  // No advert named: the list is shown and nothing else happens.
+  SendMessage(Page, WM_OPENRECORD);
+  EXPECT_TRUE(Page->Grid->GetContent());
+
+  const QStringList ruid = F.Value(id, QStringLiteral("ruid")).toString().split(u'-');
+  ASSERT_EQ(ruid.size(), 2);
+  const TChainId chain{ruid[0].toUInt(nullptr, 16), ruid[1].toInt()};
+  F.Desc.AddPhotoRecordId = PackChainId(chain);
+  std::optional<int> edited;
+  OnDialog([&](TAdvEditForm& form) { edited = form.EditFrame()->RecId; });
+  SendMessage(Page, WM_OPENRECORD);
+  EXPECT_EQ(edited, id);
+
+  F.Desc.AddPhotoRecordId = PackChainId({chain.FileId, chain.RecId + 100});
+  SendMessage(Page, WM_OPENRECORD);
+  EXPECT_EQ(
+      F.Dialogs.Texts(TDialogKind::Exception),
+      QStringList{
+          QStringLiteral("Невозможно добавить фото, ошибка: Мои квартиры: запись с ruid = \"%1\" не найдена")
+              .arg(ChainIdAsString({chain.FileId, chain.RecId + 100}))});
+}
+
+TEST_F(OwnAdvertsPage, TheDevelopersTestRecordIsACompleteAdvert) {
+  Open();
+  TActionList::UpdateAll();
+  EXPECT_FALSE(Page->DevActionAddTestRecord->isVisible());
+  VantrelFactory()->SetDeveloperMode(true);
+  TActionList::UpdateAll();
+  EXPECT_TRUE(Page->DevActionAddTestRecord->isVisible());
+  ASSERT_TRUE(Page->DevActionAddTestRecord->Execute());
+  VantrelFactory()->SetDeveloperMode(false);
+  ASSERT_EQ(Listed(), 1);
+  const int id = *Page->Grid->GetCurRecId();
+  EXPECT_FALSE(Page->CheckFieldsValues(id));
+  EXPECT_FALSE(MyBaseGetSynchronized());
+}
+
+TEST_F(OwnAdvertsPage, TheImportFolderIsRememberedOnlyWhenItChanges) {
+  Open();
+  EXPECT_EQ(Page->GetImportLastPath(), ExePath());
+  const QString folder = F.Home.File(QStringLiteral("import/"));
+  QDir().mkpath(folder);
+  Page->SetImportLastPath(folder + QStringLiteral("adverts.mak"));
+  EXPECT_EQ(Page->GetImportLastPath(), folder);
+  // A folder that is gone gives the program folder again.
+  QDir(folder).removeRecursively();
+  EXPECT_EQ(Page->GetImportLastPath(), ExePath());
+}
+
+TEST_F(OwnAdvertsPage, TheSettingsHaveTheAgentsTab) {
+  static const bool registered = (RegisterHostComponents(), true);  // the host's shortcuts frame
+  (void)registered;
+  Open();
+  bool seen = false;
+  auto* timer = new QTimer(Page);
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, timer, [&seen, timer] {
+    auto* form = qobject_cast<TAdvSetupForm*>(QApplication::activeModalWidget());
+    if (!form) return;
+    timer->stop();
+    seen = form->PageControl->tabText(form->PageControl->count() - 1) == QStringLiteral("Реклама") &&
+           form->BrokersFrame && form->GroupBoxBrokers->title() == QStringLiteral("Агенты &и телефоны ");
+    form->reject();
+  });
+  timer->start();
+  ASSERT_TRUE(Page->ActionSetup->Execute());
+  EXPECT_TRUE(seen) << F.Dialogs.Texts(TDialogKind::Exception).join(u'\n').toStdString();
+}
+
+// The same page over an online layer: failing commands show the error panel instead of raising.
+class TOnlineFlatsPage : public TFlatsPage {
+ public:
+  using TBasePageFrame::ButtonReplyAction;
+  using TBasePageFrame::ErrorActionLabel;
+  using TBasePageFrame::PanelErrorAction;
+  using TFlatsPage::TFlatsPage;
+
+ protected:
+  bool IsOnlineDataLayer() override { return true; }
+};
+
+TEST_F(OwnAdvertsPage, OnAnOnlineLayerAFailedCommandShowsItsCodeAndOnlyTheCommandsOfferARetry) {
+  const int id = F.Add(F.Flat());
+  auto* page = F.Open<TOnlineFlatsPage>(kFlatsUrl);
+  Page = page;
+  Current(id);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(F.Home.File(QStringLiteral("data/my_msk_habit.zeb")).toUtf8().constData(), &other),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_TRUE(page->ActionDelete->Execute());
+  EXPECT_FALSE(page->PanelErrorAction->isHidden());
+  EXPECT_EQ(page->ErrorActionLabel->text(), QStringLiteral("Ошибка с кодом 5"));
+  EXPECT_FALSE(page->ButtonReplyAction->isHidden());
+  page->PanelErrorAction->hide();
+  // A sale mark from the detail panel is no command to repeat.
+  page->SetSaleMarkForTest(id, 4);
+  EXPECT_FALSE(page->PanelErrorAction->isHidden());
+  EXPECT_TRUE(page->ButtonReplyAction->isHidden());
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_EQ(F.Value(id, QStringLiteral("archive")).toInt(), 0);
+  EXPECT_EQ(F.Value(id, QStringLiteral("act_id")).toInt(), 1);
+  EXPECT_TRUE(F.Dialogs.Texts(TDialogKind::Exception).isEmpty());
 }
 
 }  // namespace

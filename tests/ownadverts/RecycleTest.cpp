@@ -1,5 +1,6 @@
 // The recycle bin over the shipped definition: restoring and deleting the marked adverts or the
-// current one, one question for a deletion, the keys, an empty bin, and the counts of the base.
+// current one, one question for a deletion, the keys, an empty bin, a locked table, and the counts
+// of the base.
 #include "OwnAdvertsFixture.h"
 
 #include "AdvEd/MyBase/UMyBaseRecycleFrame.h"
@@ -8,7 +9,11 @@
 #include "grid/UDataLayerGrid.h"
 
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
 #include <QTest>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -16,7 +21,10 @@ namespace {
 
 class TBinPage : public TMyBaseRecycleFrame {
  public:
+  using TBasePageFrame::ButtonReplyAction;
+  using TBasePageFrame::ErrorActionLabel;
   using TBasePageFrame::Grid;
+  using TBasePageFrame::PanelErrorAction;
   using TMyBaseRecycleFrame::TMyBaseRecycleFrame;
 };
 
@@ -131,8 +139,28 @@ TEST_F(Recycle, TheAdvertColumnFillsTheGrid) {
   EXPECT_EQ(columns[0].Caption, QStringLiteral("Раздел"));
   EXPECT_EQ(columns[0].Width, 100);
   EXPECT_EQ(columns[1].Width, Bin->Grid->viewport()->width() - Bin->Grid->columnWidth(0) - 120);
-  EXPECT_EQ(Bin->Grid->model()->data(Bin->Grid->model()->index(0, 1)).toString(),
-            QStringLiteral("Москва. Квартиры"));
+  EXPECT_EQ(Bin->Grid->model()->data(Bin->Grid->model()->index(0, 1)).toString(), QStringLiteral("Квартиры"));
+}
+
+TEST_F(Recycle, ALockedTableShowsTheErrorAndItsButtonRestoresOnceFree) {
+  const int id = F.Add(F.Flat({{QStringLiteral("archive"), 1}}));
+  OpenBin();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(F.Home.File(QStringLiteral("data/my_msk_habit.zeb")).toUtf8().constData(), &other),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  ASSERT_TRUE(Bin->ActionRestoreFromRecycle->Execute());
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_FALSE(Bin->PanelErrorAction->isHidden());
+  EXPECT_EQ(Bin->ErrorActionLabel->text(), QStringLiteral("Ошибка с кодом 5"));  // the table is busy
+  EXPECT_FALSE(Bin->ButtonReplyAction->isHidden());
+  EXPECT_EQ(State(id), QStringLiteral("1/0"));
+  EXPECT_EQ(Listed(), 1);
+  // "Повторить запрос" runs the same command again, once.
+  Bin->ButtonReplyAction->click();
+  EXPECT_EQ(State(id), QStringLiteral("0/0"));
+  EXPECT_EQ(Listed(), 0);
 }
 
 }  // namespace

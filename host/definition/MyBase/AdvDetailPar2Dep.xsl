@@ -8,7 +8,8 @@
       <adapter control="eAddr">
         <xsl:attribute name="text">
           <xsl:value-of select="street_text"/>
-          <xsl:if test="string(bldaddr)">, д. <xsl:value-of select="bldaddr"/></xsl:if>
+          <xsl:if test="string(street_text) and string(bldaddr)">, </xsl:if>
+          <xsl:if test="string(bldaddr)">д. <xsl:value-of select="bldaddr"/></xsl:if>
         </xsl:attribute>
       </adapter>
       <adapter control="cbPhones" id="0">

@@ -6,6 +6,9 @@
                 xmlns:str="http://exslt.org/strings" extension-element-prefixes="str">
   <xsl:output method="xml" encoding="UTF-8" omit-xml-declaration="yes"/>
   <xsl:variable name="fields" select="/.."/>
+  <!-- Looked up once: every range asks for it. -->
+  <xsl:variable name="null-meets-name" select="string($fields/field[@kind = 'null-meets']/@name)"/>
+  <xsl:variable name="null-meets-switch" select="string(/params/*[local-name() = $null-meets-name])"/>
 
   <xsl:template match="/params">
     <xsl:variable name="conditions">
@@ -35,9 +38,8 @@
 
   <xsl:template name="not-null-meets">
     <xsl:param name="order"/>
-    <xsl:variable name="switch" select="$order/*[local-name() = $fields/field[@kind = 'null-meets']/@name]"/>
     <xsl:choose>
-      <xsl:when test="$switch = '1' or $switch = 'true'">1</xsl:when>
+      <xsl:when test="$null-meets-name != '' and ($null-meets-switch = '1' or $null-meets-switch = 'true')">1</xsl:when>
       <xsl:otherwise>0</xsl:otherwise>
     </xsl:choose>
   </xsl:template>
@@ -60,7 +62,8 @@
     </xsl:variable>
     <xsl:variable name="lo" select="number(translate($loText, ',', '.'))"/>
     <xsl:variable name="hi" select="number(translate($hiText, ',', '.'))"/>
-    <xsl:variable name="nullSwitch" select="$order/*[local-name() = concat(current()/@name, '_null')]"/>
+    <xsl:variable name="nullName" select="concat(@name, '_null')"/>
+    <xsl:variable name="nullSwitch" select="$order/*[local-name() = $nullName]"/>
     <xsl:if test="$lo = $lo or $hi = $hi">
       <limit class="{$class}" field="{$field}">
         <xsl:if test="$lo = $lo">
@@ -98,10 +101,14 @@
     <xsl:param name="order"/>
     <xsl:param name="name"/>
     <xsl:param name="end"/>
-    <xsl:variable name="own" select="normalize-space($order/*[local-name() = concat($name, '_', $end)])"/>
+    <xsl:variable name="ownName" select="concat($name, '_', $end)"/>
+    <xsl:variable name="own" select="normalize-space($order/*[local-name() = $ownName])"/>
     <xsl:choose>
       <xsl:when test="$own != ''"><xsl:value-of select="$own"/></xsl:when>
-      <xsl:otherwise><xsl:value-of select="normalize-space($order/*[local-name() = concat($name, '-', $end)])"/></xsl:otherwise>
+      <xsl:otherwise>
+        <xsl:variable name="linkName" select="concat($name, '-', $end)"/>
+        <xsl:value-of select="normalize-space($order/*[local-name() = $linkName])"/>
+      </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 

@@ -240,6 +240,9 @@ void TMskHabitEditFrame::LoadRecord() {
     const bool region = IsRegionKind();
     LabelFar->setVisible(!region);
     farComboBox->setVisible(!region);
+    // Without the distance the settlement takes its place too.
+    FieldsLayout->removeWidget(rgnComboBox);
+    FieldsLayout->addWidget(rgnComboBox, 0, 3, 1, region ? 3 : 1);
     LabelRgn->setText(region ? QStringLiteral("Населенный пункт") : QStringLiteral("М&етро"));
     rgnComboBox->setProperty(kCaptionProperty, PlainCaption(LabelRgn->text()));
     LoadSequence();

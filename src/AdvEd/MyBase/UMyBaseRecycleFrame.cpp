@@ -77,7 +77,7 @@ TMyBaseRecycleFrame::TMyBaseRecycleFrame(QWidget* owner) : TBasePageFrame(owner)
   ActionShowMap->setEnabled(false);
   ActionShowMap->setVisible(false);
   ActionToggleShowUserMemo->setVisible(false);
-  for (QWidget* w : {static_cast<QWidget*>(cbSaleMark), static_cast<QWidget*>(DetailPanel),
+  for (QWidget* w : {static_cast<QWidget*>(SalePanel), static_cast<QWidget*>(DetailPanel),
                      static_cast<QWidget*>(UserMemoAndBannerPanel)})
     w->hide();
   ViewMainMenuItem->setEnabled(false);
@@ -187,13 +187,16 @@ void TMyBaseRecycleFrame::RunOnRecords(bool restore, TAction* action) {
   ShowErrorAction(false, QStringLiteral("Возникла ошибка"));
   if (ids.empty())
     if (const std::optional<int> current = Grid->GetCurRecId()) ids.push_back(*current);
-  try {
+  {
+    // One transaction; a failure keeps the records done before it, as the person saw them go.
     TDisabledControls batch(*DLW);
-    for (int id : ids) DeleteRec(id, restore, true);
+    try {
+      for (int id : ids) DeleteRec(id, restore, true);
+    } catch (const std::exception& e) {
+      LogException(e);
+      ShowErrorAction(true, QStringLiteral("Ошибка с кодом %1").arg(ExceptionHelpContext(e)));
+    }
     batch.Commit();
-  } catch (const std::exception& e) {
-    LogException(e);
-    ShowErrorAction(true, QStringLiteral("Ошибка с кодом %1").arg(ExceptionHelpContext(e)));
   }
   DLW->Refresh();
   SetFocusOnGrid();
@@ -228,6 +231,10 @@ bool TMyBaseRecycleFrame::GridKeyDown(QKeyEvent*) {
 
 void TMyBaseRecycleFrame::resizeEvent(QResizeEvent* event) {
   TBasePageFrame::resizeEvent(event);
+  FormResize();
+}
+
+void TMyBaseRecycleFrame::FormResize() {
   PostMessage(this, WM_APPLYVIEW);
 }
 

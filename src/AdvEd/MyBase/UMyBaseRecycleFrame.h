@@ -40,6 +40,7 @@ class TMyBaseRecycleFrame : public TBasePageFrame {
   // Restores or deletes the marked records, or the current one.
   void RunOnRecords(bool restore, TAction* action);
   void OwnActionListUpdate();
+  void FormResize();
   void ApplyView();
   bool GridKeyDown(QKeyEvent* event);
 };

@@ -93,7 +93,8 @@ class TAdvEditForm : public TBaseModalForm, public IErrorControl {
   void UpdateHeight();
 
   IAdvEditPage* Page;
-  TBaseEditFrame* Frame;
+  // The page may free the frame first.
+  QPointer<TBaseEditFrame> Frame;
   QPointer<TDataLayerGrid> Grid;
   QAction* StoredAction = nullptr;
   // The controls hold no record after a failed load: nothing may be saved from them.

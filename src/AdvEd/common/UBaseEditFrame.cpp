@@ -236,6 +236,8 @@ void TBaseEditFrame::LoadSequence() {
   Depot->SetNode(TransformWithHelper(params, GetPar2DepXsl()));
   Depot->SetActive(true);
   LoadBroker(params);
+  // A loaded text is read from its start: a long name in a narrow list would show only its tail.
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->setCursorPosition(0);
   SetChanged(false);
 }
 
@@ -521,7 +523,9 @@ bool CheckPhoneText(TBaseEditFrame* frame, QLineEdit* edit, const QString& capti
     }
     return true;
   } catch (...) {
-    // A check that could not finish has not passed: the advert must not be saved unchecked.
+    // A check that could not finish has not passed: the advert must not be saved unchecked, and the
+    // person learns which field stopped it.
+    GuardedCall([&] { frame->ShowFieldError(message, edit); });
     return false;
   }
 }

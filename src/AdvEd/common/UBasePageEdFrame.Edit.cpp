@@ -1,4 +1,4 @@
-// The edit dialog on one record of the page.
+// The edit dialog on one record of the page, and the web map window of its advert.
 #include "UBasePageEdFrame.h"
 
 #include "UAdvEditForm.h"
@@ -12,6 +12,13 @@
 #include "utils/UVymError.h"
 
 #include <memory>
+
+void TBasePageEdFrame::ShowWebMap(const QString& strId, const QString& bldAddr) {
+  // The list has the whole page: the map shows in a window of its own.
+  QString habit;
+  GetHabitText(habit);
+  ShowGoogleMapForm(strId, bldAddr, habit);
+}
 
 QWidget* TBasePageEdFrame::PageWidget() {
   return this;

@@ -57,6 +57,26 @@ void TBasePageEdFrame::DeleteRecToArchive(int recId) {
   });
 }
 
+void TBasePageEdFrame::ArchiveAll(const std::vector<int>& ids) {
+  // One transaction; a failure keeps the records archived before it and is told.
+  TDisabledControls batch(*DLW);
+  std::optional<EVymError> failure;
+  for (int id : ids) {
+    try {
+      DeleteRecToArchive(id);
+    } catch (const std::exception& e) {
+      failure.emplace(ExceptionText(e), ExceptionHelpContext(e));
+      break;
+    }
+  }
+  batch.Commit();
+  if (failure) {
+    DLW->Refresh();
+    NotifyBaseChanged();
+    throw *failure;
+  }
+}
+
 void TBasePageEdFrame::ActionDeleteExecute() {
   FailedAction = ActionDelete;
   struct TFocus {
@@ -71,11 +91,7 @@ void TBasePageEdFrame::ActionDeleteExecute() {
     if (ids.empty()) {
       if (const std::optional<int> current = Grid->GetCurRecId()) ids.push_back(*current);
     }
-    {
-      TDisabledControls batch(*DLW);
-      for (int id : ids) DeleteRecToArchive(id);
-      batch.Commit();
-    }
+    ArchiveAll(ids);
     DLW->Refresh();
     NotifyBaseChanged();
   });
@@ -90,11 +106,7 @@ void TBasePageEdFrame::ActionDeleteAllSoldExecute() {
       const int id = CheckFieldId(DLW->RecIdByIdx(i), __LINE__);
       if (DLW->GetFieldValue(id, act, vkInteger).value_or(0).toInt() == 4) ids.push_back(id);
     }
-    {
-      TDisabledControls batch(*DLW);
-      for (int id : ids) DeleteRecToArchive(id);
-      batch.Commit();
-    }
+    ArchiveAll(ids);
     DLW->Refresh();
     NotifyBaseChanged();
   });

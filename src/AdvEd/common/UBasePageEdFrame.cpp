@@ -78,7 +78,7 @@ void TBasePageEdFrame::BuildOwnForm() {
   VYM_ASSERT(commands);
   PanelModify = new QFrame(CommandPanel);
   PanelModify->setObjectName(QStringLiteral("PanelModify"));
-  PanelModify->setFixedWidth(349);
+  PanelModify->setMinimumWidth(349);
   auto* modify = new QHBoxLayout(PanelModify);
   modify->setContentsMargins(0, 0, 0, 0);
   modify->setSpacing(4);
@@ -179,7 +179,7 @@ void TBasePageEdFrame::BuildOwnActions() {
     WithErrorContext(ClassName() + QStringLiteral(".ActionImportRealtoExecute"),
                      [&] { ActionImportRealtoExecute(); });
   };
-  ActionImport->OnExecute = [] {};
+  ActionImport->OnExecute = [this] { ActionImportExecute(); };
   ActionFreePublicationPage->OnExecute = [this] { BroadcastPublicationPage(0); };
   ActionPaidPublicationPage->OnExecute = [this] { BroadcastPublicationPage(1); };
   DevActionAddTestRecord->OnExecute = [this] { ActionAddTestRecordExecute(); };
@@ -257,7 +257,7 @@ void TBasePageEdFrame::Activate(TPageDesc* pageDesc) {
   // A market page that offers an import has shown its action by now.
   if (!ActionImportMak->isVisible() && !ActionImportRealto->isVisible() && !ButtonImport->isHidden()) {
     ButtonImport->hide();
-    PanelModify->setFixedWidth(PanelModify->width() - ButtonImport->width() - 8);
+    PanelModify->setMinimumWidth(PanelModify->minimumWidth() - ButtonImport->sizeHint().width() - 8);
   }
   TBasePageFrame::Activate(pageDesc);
   WithErrorContext(ClassName() + QStringLiteral(".FormCreate"), [&] {
@@ -371,17 +371,16 @@ void TBasePageEdFrame::BroadcastPublicationPage(int kind) {
 void TBasePageEdFrame::WndProc(TMessage& message) {
   switch (message.Msg) {
     case WM_ADDRECORD:
-      if (DLW->GetActive()) ActionAdd->Execute();
+      WMAddRecord();
       return;
     case WM_EDITRECORD:
-      EditRec(int(message.WParam), false);
+      WMEditRecord(int(message.WParam));
       return;
     case WM_BASECHANGED:
-      if (!Sending) RefreshPending = true;
+      WMBaseChanged();
       return;
     case WM_CLEARMARKS:
-      if (Grid->GetContent()) Grid->GetContent()->ClearAllMarks();
-      Grid->viewport()->update();
+      WMClearMarks();
       return;
     case WM_OPENRECORD:
       WMOpenRecord();
@@ -390,6 +389,24 @@ void TBasePageEdFrame::WndProc(TMessage& message) {
       TBasePageFrame::WndProc(message);
   }
   if (message.Msg == WM_DEPOTCHANGED) WMDepotChanged();
+}
+
+void TBasePageEdFrame::WMAddRecord() {
+  if (DLW->GetActive()) ActionAdd->Execute();
+}
+
+void TBasePageEdFrame::WMEditRecord(int recId) {
+  EditRec(recId, false);
+}
+
+void TBasePageEdFrame::WMBaseChanged() {
+  // The page's own news comes back to it through the top parent: it owes itself no refresh.
+  if (!Sending) RefreshPending = true;
+}
+
+void TBasePageEdFrame::WMClearMarks() {
+  if (Grid->GetContent()) Grid->GetContent()->ClearAllMarks();
+  Grid->viewport()->update();
 }
 
 void TBasePageEdFrame::WMDepotChanged() {

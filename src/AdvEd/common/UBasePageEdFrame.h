@@ -7,7 +7,11 @@
 // (archive, sale state, publication mark, memo, test record), .Marks (marks kept across instances,
 // row highlighting), .Edit (the edit dialog).
 
+// The dialog's header needs the frame's whole class.
+#include "AdvEd/common/UBaseEditFrame.h"
+// clang-format off
 #include "AdvEd/common/UAdvEditForm.h"
+// clang-format on
 #include "common/UBasePageFrame.h"
 
 class QTimer;
@@ -112,7 +116,10 @@ class TBasePageEdFrame : public TBasePageFrame, public IAdvEditPage {
   void GetDetailDep2ParXsl(QString& alias) override { alias = QStringLiteral("AdvDetailDep2Par.xsl"); }
   bool IsGraySaleMark(int index) override;
   void SetSaleMark(int recId, int value) override;
+  void ShowWebMap(const QString& strId, const QString& bldAddr) override;
   void cbSaleMarkChange() override {}
+  // The import button only opens its menu.
+  void ActionImportExecute() {}
   void MarksChanged(bool fromGrid) override;
 
   void GridDrawCellText(int col, int row, TCellPaint& paint);
@@ -125,6 +132,7 @@ class TBasePageEdFrame : public TBasePageFrame, public IAdvEditPage {
   void ActionAddTestRecordExecute();
   // Runs a command; on a page over an online layer a failure shows the error-action panel instead.
   void RunOrShowError(const std::function<void()>& command);
+  void ArchiveAll(const std::vector<int>& ids);
   bool HasRecords() const;
   // The field id, which must exist: an assertion with the caller's line otherwise.
   int CheckFieldId(const std::optional<int>& id, int line) const;
@@ -144,6 +152,10 @@ class TBasePageEdFrame : public TBasePageFrame, public IAdvEditPage {
  private:
   void BuildOwnForm();
   void BuildOwnActions();
+  void WMAddRecord();
+  void WMEditRecord(int recId);
+  void WMBaseChanged();
+  void WMClearMarks();
   void WMOpenRecord();
   void WMDepotChanged();
 };

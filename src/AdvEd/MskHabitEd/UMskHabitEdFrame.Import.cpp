@@ -1,0 +1,24 @@
+// The Moscow flat page's import of advert files of the "МАКЛЕР" format.
+#include "UMskHabitEdFrame.h"
+#include "UMakImport.h"
+
+#include "datalayer/UDataLayerWrap.h"
+#include "ui/UUserDialogs.h"
+
+void TMskHabitEdWithImportFrame::ActionImportMakExecute() {
+  TFileDialogOptions options;
+  options.Dir = GetImportLastPath();
+  options.Filter = MakFileFilter();
+  const std::optional<QString> file = GetOpenFileName(options, this);
+  if (!file) return;
+  TMakImportTarget target;
+  target.MainLayer = MainLayer()->DataLayer();
+  target.Definition = Definition();
+  target.MarkBaseModified = [this] { MarkBaseModified(); };
+  target.NotifyBaseChanged = [this] { NotifyBaseChanged(); };
+  target.RefreshMainLayer = [this] { MainLayer()->Refresh(); };
+  target.Parent = this;
+  RunMakImport(target, *file);
+  SetImportLastPath(*file);
+  SetFocusOnGrid();
+}

@@ -229,7 +229,7 @@ class TBasePageFrame : public TVantrelFrame,
   void ShowInMapProgram(const QString& caption, int number);
   virtual void ShowWebMap(const QString& strId, const QString& bldAddr);
   void HideShowMapButton();
-  void ActionShowMapExecute();
+  virtual void ActionShowMapExecute();
   void ActionSetupExecute();
   virtual void ViewSetup();
   // Print and export (.Print): Kind is the tag of the print menu's item, 0 print to 5 "mak".

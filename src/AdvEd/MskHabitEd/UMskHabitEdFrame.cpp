@@ -1,21 +1,43 @@
 #include "UMskHabitEdFrame.h"
 
 #include "UMskHabitEditFrame.h"
+#include "UMskHabitRentEditFrame.h"
+#include "USpbHabitEditFrame.h"
 #include "main/UComServer.h"
 
 #include "datalayer/UDataLayerWrap.h"
 #include "grid/UDataLayerGrid.h"
 #include "utils/UVymError.h"
 
+#include <QLabel>
 #include <QRandomGenerator>
 
 VYM_COCLASS(TMskHabitEdFrameClass, "MskHabitEdFrameClass", TMskHabitEdWithImportFrame)
+VYM_COCLASS(TSpbHabitEdFrameClass, "SpbHabitEdFrameClass", TSpbHabitEdFrame)
+VYM_COCLASS(TMskHabitRentEdFrameClass, "MskHabitRentEdFrameClass", TMskHabitRentEdFrame)
+
+// Kaliningrad has no own-adverts page in this library: the class answers success and no page, and a
+// host must not build one from it.
+class TKlgdHabitEdFrameClass final : public TPageCoclassBase {
+ public:
+  HRESULT GetClass(const QMetaObject** result) override {
+    if (!result) return E_POINTER;
+    *result = nullptr;
+    return S_OK;
+  }
+};
+namespace {
+[[maybe_unused]] const bool RegisteredKlgdHabitEd =
+    RegisterCoclassFactory("KlgdHabitEdFrameClass", "TKlgdHabitEdFrameClass",
+                           []() -> IUnknown* { return static_cast<IVCLClass*>(new TKlgdHabitEdFrameClass); });
+}
 
 namespace {
 constexpr int kCityArea = 1, kRegionArea = 2;
 }
 
-TMskHabitEdFrame::TMskHabitEdFrame(QWidget* owner) : TBasePageEdFrame(owner) {}
+TMskHabitEdFrame::TMskHabitEdFrame(QWidget* owner)
+    : TBasePageEdFrame(owner), CreateEditor(&TMskHabitEditFrame::CreateInstance) {}
 
 TAdvKind TMskHabitEdFrame::GetAptp() {
   return WithErrorContext(ClassName() + QStringLiteral(".GetAptp"), [&] {
@@ -46,7 +68,7 @@ bool TMskHabitEdFrame::CreateEditFrame(int recId, TBaseEditFrame*& frame) {
   const TAdvKind kind = EditKind(recId);
   PageDesc->Kind = (PageDesc->Kind & ~0xFF) | int(kind);
   int id = recId;
-  frame = TMskHabitEditFrame::CreateInstance(dlwBroker->DataLayer(), id, PageDesc, Grid);
+  frame = CreateEditor(dlwBroker->DataLayer(), id, PageDesc, Grid);
   return true;
 }
 
@@ -85,4 +107,32 @@ void TMskHabitEdFrame::AddTestRecord() {
 TMskHabitEdWithImportFrame::TMskHabitEdWithImportFrame(QWidget* owner) : TMskHabitEdFrame(owner) {
   ActionImportMak->setVisible(true);
   ActionImportMak->setEnabled(true);
+}
+
+TSpbHabitEdFrame::TSpbHabitEdFrame(QWidget* owner) : TMskHabitEdFrame(owner) {
+  CreateEditor = &TSpbHabitEditFrame::CreateInstance;
+  HideShowMapButton();
+}
+
+QString GetDataErrorText(const std::exception& e) {
+  return QStringLiteral("При получении данных возникла ошибка:\r\nОшибка с кодом ") +
+         QString::number(ExceptionHelpContext(e));
+}
+
+TMskHabitRentEdFrame::TMskHabitRentEdFrame(QWidget* owner) : TMskHabitEdFrame(owner) {
+  CreateEditor = &TMskHabitRentEditFrame::CreateInstance;
+  OnRetryGetData = [this] { SetGridActive(true, true); };
+}
+
+void TMskHabitRentEdFrame::OpenDLError(const std::exception& e) {
+  LabelGetDataError->setText(GetDataErrorText(e));
+  TMskHabitEdFrame::OpenDLError(e);
+}
+
+bool TMskHabitRentEdFrame::CreateEditFrame(int recId, TBaseEditFrame*& frame) {
+  VYM_ASSERT(PageDesc);
+  if (recId >= 0) Grid->SetCurRecId(recId);
+  int id = recId;
+  frame = CreateEditor(dlwBroker->DataLayer(), id, PageDesc, Grid);
+  return true;
 }

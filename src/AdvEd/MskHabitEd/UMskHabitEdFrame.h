@@ -5,6 +5,8 @@
 #include "AdvEd/common/UAdvUtils.h"
 #include "AdvEd/common/UBasePageEdFrame.h"
 
+class TMskHabitEditFrame;
+
 class TMskHabitEdFrame : public TBasePageEdFrame {
   Q_OBJECT
  public:
@@ -18,6 +20,8 @@ class TMskHabitEdFrame : public TBasePageEdFrame {
  protected:
   bool CreateEditFrame(int recId, TBaseEditFrame*& frame) override;
   void AddTestRecord() override;
+  // The class function of the market's flat editors.
+  TMskHabitEditFrame* (*CreateEditor)(IDataLayer*, int&, TPageDesc*, TDataLayerGrid*);
 };
 
 class TMskHabitEdWithImportFrame : public TMskHabitEdFrame {
@@ -28,3 +32,27 @@ class TMskHabitEdWithImportFrame : public TMskHabitEdFrame {
  protected:
   void ActionImportMakExecute() override;  // UMskHabitEdFrame.Import.cpp
 };
+
+// St Petersburg flats: the map is not offered.
+class TSpbHabitEdFrame : public TMskHabitEdFrame {
+  Q_OBJECT
+ public:
+  Q_INVOKABLE explicit TSpbHabitEdFrame(QWidget* owner);
+  void ActionShowMapExecute() override {}
+};
+
+// Moscow flats for rent, in the online table: the page keeps the kind the host gave it.
+class TMskHabitRentEdFrame : public TMskHabitEdFrame {
+  Q_OBJECT
+ public:
+  Q_INVOKABLE explicit TMskHabitRentEdFrame(QWidget* owner);
+
+ protected:
+  bool IsOnlineDataLayer() override { return true; }
+  void OpenDLError(const std::exception& e) override;
+  bool CreateEditFrame(int recId, TBaseEditFrame*& frame) override;
+  void InitCheckFieldId() override {}
+};
+
+// "При получении данных возникла ошибка:" and the error's code, for the get-data panel.
+QString GetDataErrorText(const std::exception& e);

@@ -296,6 +296,9 @@ void InitMyBase(const TXmlNode& def) {
   GetOrCreateGeoDic(MountableNodeOrDie(def, QStringLiteral("geo-dic")), QStringLiteral("GeoDicEd"), false);
   GetOrCreateGeoDic(MountableNodeOrDie(def, QStringLiteral("geo-dic-online")), QStringLiteral("GeoDic"),
                     true);
+  // The online tables of the base read their server's store: it must be there first.
+  if (const TXmlNode server = def.FirstChildElement(QStringLiteral("online-server")))
+    OpenDataModules(nullptr, MountableNode(server), true);
   const TXmlNode dataModule = MountableNodeOrDie(def, QStringLiteral("data-module"));
   const QString iniFile = NodeAsStrOrDie(def, QStringLiteral("uploaded-ini-file"));
   const TXmlNode counts = MountableNodeOrDie(def, QStringLiteral("counts"));

@@ -1,6 +1,7 @@
 #include "USampleTables.h"
 
 #include "utils/UFileUtils.h"
+#include "utils/UVymError.h"
 
 #include <QFile>
 
@@ -18,6 +19,14 @@ void FillTable(TTableFile& table, const std::vector<QVariantList>& rows) {
   std::vector<int> fields;
   for (const TFieldDef& f : table.Fields())
     if (!f.System) fields.push_back(*table.FieldIndex(f.Name));
+  // A table already open with other fields (the user's base keeps its tables open) would take the
+  // values into the wrong fields.
+  for (const QVariantList& row : rows)
+    if (std::size_t(row.size()) != fields.size())
+      throw EVymError(QStringLiteral("%1: %2 полей, а значений %3")
+                          .arg(table.FileName())
+                          .arg(fields.size())
+                          .arg(row.size()));
   std::size_t i = 0;
   table.InsertMany(fields, [&](TRecordValues& v) {
     if (i == rows.size()) return false;

@@ -11,6 +11,7 @@
 
 #include <QLabel>
 #include <QRandomGenerator>
+#include <QTabWidget>
 
 VYM_COCLASS(TMskHabitEdFrameClass, "MskHabitEdFrameClass", TMskHabitEdWithImportFrame)
 VYM_COCLASS(TSpbHabitEdFrameClass, "SpbHabitEdFrameClass", TSpbHabitEdFrame)
@@ -37,7 +38,11 @@ constexpr int kCityArea = 1, kRegionArea = 2;
 }
 
 TMskHabitEdFrame::TMskHabitEdFrame(QWidget* owner)
-    : TBasePageEdFrame(owner), CreateEditor(&TMskHabitEditFrame::CreateInstance) {}
+    : TBasePageEdFrame(owner), CreateEditor(&TMskHabitEditFrame::CreateInstance) {
+  // The page shows its list alone; its layout still names the two tabs it hides.
+  PageControl->setTabText(0, QStringLiteral("Добавление объекта"));
+  PageControl->setTabText(1, QStringLiteral("Мои объекты"));
+}
 
 TAdvKind TMskHabitEdFrame::GetAptp() {
   return WithErrorContext(ClassName() + QStringLiteral(".GetAptp"), [&] {

@@ -1,6 +1,8 @@
+#include "GeoFixture.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
+#include "AdvEd/MskCommreEd/UCommreEditFrame.h"
 #include "AdvEd/MskCottageEd/UMskCottageEditFrame.h"
 #include "AdvEd/MskHabitEd/UBrokerSelectForm.h"
 #include "AdvEd/MskHabitEd/UBrokersFrame.h"
@@ -10,6 +12,7 @@
 #include "AdvEd/MskHabitEdGeo/UMskHabitEditGeoFrame.h"
 #include "AdvEd/MskNovaEd/UMskNovaEditFrame.h"
 #include "AdvEd/Photo/UPhotoSelectionFrame.h"
+#include "AdvEd/RegnHabitEd/URegnHabitEditFrame.h"
 #include "AdvEd/common/UAdvEditForm.h"
 #include "AdvEd/common/UAdvUtils.h"
 #include "UGeoSample.h"
@@ -78,12 +81,22 @@ class TEditorsEnvironment : public testing::Environment {
                    FileToBytes(BuiltDefinitionDir() + QStringLiteral("geo/") + file));
     GeoDef = TXmlDocument::Load(Folder.File(QStringLiteral("geo/geo-dic.xml")));
     GetOrCreateGeoDic(GeoDef.DocumentElement(), QStringLiteral("GeoDicEd"), false);
+    Geo = std::make_unique<TGeoFixture>();
+    RegisterGeoDic();
+  }
+  void TearDown() override { Geo.reset(); }
+  // The online dictionary of the address editors, shared as the user's base shares it.
+  void RegisterGeoDic() {
+    VantrelFactory()->RegisterObject(QStringLiteral("GeoDic"), TComPtr<IUnknown>());
+    GetOrCreateGeoDic(Geo->GeoDics, QStringLiteral("GeoDic"), true);
   }
   TXmlDocument GeoDef;
   TTempFolder Folder;
   TXmlDocument Photo;
+  std::unique_ptr<TGeoFixture> Geo;
 };
-const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new TEditorsEnvironment);
+auto* const kEnvironment =
+    static_cast<TEditorsEnvironment*>(testing::AddGlobalTestEnvironment(new TEditorsEnvironment));
 
 // The fields the shipped table declares (the Moscow flats by default); the rental table adds its own.
 QString AdvertFields(bool rent, const char* table = "msk_habit") {
@@ -115,7 +128,8 @@ struct TEditorRow {
   const char* Class;
   bool Rent;
   // Other families: how the page makes them, over which table, with the page's operation and area
-  // kind; the price as stored and as shown again.
+  // kind (the commercial editors: operation 1 sale, 2 let; area kind 0 city, 1 region); the price
+  // as stored and as shown again.
   TBaseEditFrame* (*CreateOther)(IDataLayer*, int&, TPageDesc*, TDataLayerGrid*) = nullptr;
   const char* Table = nullptr;
   int Operation = 0;
@@ -195,6 +209,50 @@ const TEditorRow kRows[] = {
      .Table = "msk_nova",
      .AreaKind = 2,
      .Geo = true},
+    // Commercial property: sale and let, city and region, both cities.
+    {.Name = "MskCommreCitySale",
+     .Class = "TCommreEditFrame",
+     .CreateOther = &Other<&TCommreEditFrame::CreateInstance>,
+     .Table = "msk-commre-ed",
+     .Operation = 1,
+     .AreaKind = 0,
+     .Price = "1234567",
+     .PriceShown = "1234.567"},
+    {.Name = "MskCommreRegionLet",
+     .Class = "TCommreEditFrame",
+     .CreateOther = &Other<&TCommreEditFrame::CreateInstance>,
+     .Table = "msk-commre-ed",
+     .Operation = 2,
+     .AreaKind = 1,
+     .Price = "1234",
+     .PriceShown = "1234"},
+    {.Name = "SpbCommreCityLet",
+     .Class = "TSpbCommreEditFrame",
+     .CreateOther = &Other<&TSpbCommreEditFrame::CreateInstance>,
+     .Table = "spb-commre-ed",
+     .Operation = 2,
+     .AreaKind = 0,
+     .Price = "1234",
+     .PriceShown = "1234"},
+    {.Name = "SpbCommreRegionSale",
+     .Class = "TSpbCommreEditFrame",
+     .CreateOther = &Other<&TSpbCommreEditFrame::CreateInstance>,
+     .Table = "spb-commre-ed",
+     .Operation = 1,
+     .AreaKind = 1,
+     .Price = "1234567",
+     .PriceShown = "1234.567"},
+    // The regional editor over the online address: the page's kind is 1 for a flat and 2 for a room.
+    {.Name = "RegnFlat",
+     .Kind = TAdvKind(TRegnHabitEditFrame::kFlat),
+     .Class = "TRegnHabitEditFrame",
+     .CreateOther = &Other<&TRegnHabitEditFrame::CreateInstance>,
+     .Table = "regn_habit"},
+    {.Name = "RegnRoom",
+     .Kind = TAdvKind(TRegnHabitEditFrame::kRoom),
+     .Class = "TRegnHabitEditFrame",
+     .CreateOther = &Other<&TRegnHabitEditFrame::CreateInstance>,
+     .Table = "regn_habit"},
 };
 
 // What a person types into each kind of field; combo boxes take an item.
@@ -220,6 +278,10 @@ const std::map<QString, QString> kTyped = {
     {QStringLiteral("CmEdit"), QStringLiteral("у леса")},
     {QStringLiteral("PrcEdit"), QStringLiteral("1234.567")},
     {QStringLiteral("prc_sqEdit"), QStringLiteral("3500")},
+    {QStringLiteral("BldAddrEdit"), QStringLiteral("12к1")},
+    {QStringLiteral("StrEdit"), QStringLiteral("ул. Лесная")},
+    {QStringLiteral("MinSqEdit"), QStringLiteral("100")},
+    {QStringLiteral("MaxSqEdit"), QStringLiteral("250.5")},
 };
 
 // The row of the given name.
@@ -238,6 +300,11 @@ void Type(QWidget* w, const QString& text) {
     QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
     QApplication::sendEvent(w, &release);
   }
+}
+
+void PressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers);
+  QApplication::sendEvent(w, &press);
 }
 
 class TTestPage : public IAdvEditPage {
@@ -292,6 +359,7 @@ class Editors : public testing::Test {
     int id = recId;
     Frame.reset(Row->CreateOther ? Row->CreateOther(Agents.Get(), id, &Desc, Grid.get())
                                  : Row->Create(Agents.Get(), id, &Desc, Grid.get()));
+    Online = qobject_cast<TBaseEditOnlineFrame*>(Frame.get());
     Form = std::make_unique<TAdvEditForm>(&Page, Frame.get(), &Desc, Grid.get());
     Form->show();
     QApplication::processEvents();
@@ -302,14 +370,42 @@ class Editors : public testing::Test {
   }
   // The flat editors' own controls.
   TMskHabitEditFrame* Habit() const { return qobject_cast<TMskHabitEditFrame*>(Frame.get()); }
+  TCommreEditFrame* Commre() const { return qobject_cast<TCommreEditFrame*>(Frame.get()); }
   template <class T = QWidget>
   T* Control(const QString& name) {
     return Frame->findChild<T*>(name);
+  }
+  // Opens a list of the online address as a person does (Down; the street's by its button), lets
+  // it fetch, and takes Text with Enter.
+  void Choose(QComboBox* combo, const QString& text) {
+    ASSERT_TRUE(combo->isEnabled()) << combo->objectName().toStdString();
+    combo->setFocus();
+    if (combo == Online->streetComboBox)
+      combo->showPopup();
+    else
+      PressKey(combo->lineEdit(), Qt::Key_Down);
+    QApplication::processEvents();
+    const int index = combo->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString() << " in " << combo->objectName().toStdString();
+    combo->setCurrentIndex(index);
+    PressKey(combo->lineEdit(), Qt::Key_Return);
   }
   // Every visible bound control, filled as a person would.
   void FillAll() {
     // The address first: the street and the house number wait for a settlement.
     if (auto* geo = qobject_cast<TMskHabitEditGeoFrame*>(Frame.get())) ChooseAddress(geo);
+    if (Online) {
+      const std::pair<QComboBox*, const char*> address[] = {
+          {Online->okrugComboBox, "Центральный федеральный округ"},
+          {Online->regionComboBox, "Московская область"},
+          {Online->areaComboBox, "Одинцовский район"},
+          {Online->placeComboBox, "Одинцово"},
+          {Online->streetComboBox, "Маршала Жукова ул."}};
+      for (const auto& [combo, text] : address) {
+        Choose(combo, QString::fromUtf8(text));
+        Expected[combo->objectName()] = QString::fromUtf8(text);
+      }
+    }
     QStringList names = Frame->Depot->BoundControls();
     names << QStringLiteral("ePhones");
     for (const QString& name : names) {
@@ -389,6 +485,8 @@ class Editors : public testing::Test {
   TPageDesc Desc;
   TTestPage Page;
   std::unique_ptr<TBaseEditFrame> Frame;
+  // The same frame as an editor of the online address; null when it is not one.
+  TBaseEditOnlineFrame* Online = nullptr;
   std::unique_ptr<TAdvEditForm> Form;
   std::map<QString, QString> Expected;
 };
@@ -416,8 +514,23 @@ TEST_P(EditorRows, WhatIsTypedIsSavedAndShownAgainAndAnUntouchedSaveChangesNothi
       EXPECT_FALSE(habit->farComboBox->isVisibleTo(Frame.get()));
     }
   }
+  TCommreEditFrame* commre = Commre();
+  if (commre) {
+    const bool region = row.AreaKind != 0;
+    EXPECT_EQ(commre->RgnLabel->text(),
+              region ? QStringLiteral("Населенный пункт") : QStringLiteral("Метро"));
+    EXPECT_EQ(commre->StrEdit->isVisibleTo(Frame.get()), region);
+    EXPECT_EQ(commre->StrComboBox->isVisibleTo(Frame.get()), !region);
+    // A sale is typed in thousands; a let is monthly, and says so once in each unit.
+    EXPECT_EQ(commre->PriceLabel->text(),
+              row.Operation == 1 ? QStringLiteral("Цена (в тыс)") : QStringLiteral("Цена"));
+    EXPECT_EQ(commre->PrcunitComboBox->itemText(0),
+              row.Operation == 1 ? QStringLiteral("руб.") : QStringLiteral("руб. в мес."));
+    EXPECT_FALSE(commre->OptpComboBox->isEnabled());
+    EXPECT_EQ(commre->OptpComboBox->currentData().toInt(), row.Operation);
+  }
   FillAll();
-  EXPECT_GE(Expected.size(), row.CreateOther ? 16u : row.Rent ? 17u : 22u);
+  EXPECT_GE(Expected.size(), commre ? 12u : Online ? 24u : row.CreateOther ? 16u : row.Rent ? 17u : 22u);
   ASSERT_TRUE(Frame->Changed());
   Save();
   EXPECT_EQ(Form->result(), QDialog::Accepted)
@@ -445,6 +558,21 @@ TEST_P(EditorRows, WhatIsTypedIsSavedAndShownAgainAndAnUntouchedSaveChangesNothi
       EXPECT_GT(Field(id, "geo_street_id").toInt(), 0);
       EXPECT_EQ(Field(id, "geo_street_text"), QString());
     }
+  } else if (commre) {
+    // The page's operation and area are written; a sale price goes into units exactly, a let keeps
+    // whole units.
+    EXPECT_EQ(Field(id, "optp_id").toInt(), row.Operation);
+    EXPECT_EQ(Field(id, "area_id").toInt(), commre->GetAreaId());
+    EXPECT_EQ(Field(id, "prc"), QString::fromLatin1(row.Price));
+    EXPECT_EQ(Field(id, "max_sq"), QStringLiteral("2505"));
+    Expected[QStringLiteral("PrcEdit")] = QString::fromUtf8(row.PriceShown);
+  } else if (Online) {
+    // The regional kind is the advert's kind; the address goes by ids and names.
+    EXPECT_EQ(Field(id, "sqtl"), QStringLiteral("545"));
+    EXPECT_EQ(Field(id, "aptp_id").toInt(), int(row.Kind));
+    EXPECT_EQ(Field(id, "geo_place_id"), QStringLiteral("1"));
+    EXPECT_EQ(Field(id, "geo_area_name"), QStringLiteral("Одинцовский район"));
+    EXPECT_EQ(Field(id, "geo_street_id"), QStringLiteral("2"));
   } else {
     // The price in exact units; the page's operation and (St Petersburg) area kind are the advert's.
     EXPECT_EQ(Field(id, "prc"), QString::fromLatin1(row.Price));
@@ -664,6 +792,126 @@ const TCheckCase kChecks[] = {
      {{"prcEdit", "249"}},
      "Значение поля \"Цена\" должно быть в пределах от 250 тыс руб. до 450 млн руб.",
      "prcEdit"},
+    // Commercial property: the area pair, the address and the price bounds of each unit, sale and let.
+    {RowIndex("MskCommreCitySale"),
+     {{"MinSqEdit", "100"}, {"MaxSqEdit", "50"}},
+     "\"Площадь max\" не может быть меньше \"Площадь min\"",
+     "MaxSqEdit"},
+    {RowIndex("MskCommreCitySale"),
+     {{"MinSqEdit", ""}, {"MaxSqEdit", ""}},
+     "Значение одного из полей \"Площадь min (кв.м)\" или \"Площадь max (кв.м)\" обязательно должно быть "
+     "указано.",
+     "MinSqEdit"},
+    {RowIndex("MskCommreCitySale"), {{"MinSqEdit", ""}, {"MaxSqEdit", "40"}}, "", ""},
+    {RowIndex("MskCommreCitySale"),
+     {{"MinSqEdit", "0.5"}},
+     "Значение поля \"Площадь min (кв.м)\" должно быть в пределах от 1 до 100000",
+     "MinSqEdit"},
+    {RowIndex("MskCommreCitySale"),
+     {{"MaxSqEdit", "100000.1"}},
+     "Значение поля \"Площадь max (кв.м)\" должно быть в пределах от 1 до 100000",
+     "MaxSqEdit"},
+    {RowIndex("MskCommreCitySale"),
+     {{"StrComboBox", ""}},
+     "Значение поля \"Улица\" обязательно должно быть указано.",
+     "StrComboBox"},
+    {RowIndex("MskCommreCitySale"),
+     {{"RgnComboBox", ""}},
+     "Значение поля \"Метро\" обязательно должно быть указано.",
+     "RgnComboBox"},
+    {RowIndex("MskCommreCitySale"),
+     {{"ObtpComboBox", ""}},
+     "Значение поля \"Тип объекта\" обязательно должно быть указано.",
+     "ObtpComboBox"},
+    {RowIndex("MskCommreCitySale"),
+     {{"PrcEdit", ""}},
+     "Значение поля \"Цена\" обязательно должно быть указано.",
+     "PrcEdit"},
+    {RowIndex("MskCommreCitySale"), {{"PrcEdit", "1750000"}}, "", ""},
+    {RowIndex("MskCommreCitySale"),
+     {{"PrcEdit", "1750001"}},
+     "Значение поля \"Цена\" должно быть в пределах от 1 тыс руб. до 1750000 тыс руб.",
+     "PrcEdit"},
+    {RowIndex("MskCommreCitySale"),
+     {{"PrcEdit", "70001"}, {"PrcunitComboBox", "$"}},
+     "Значение поля \"Цена\" должно быть в пределах от $1 тыс до $70000 тыс",
+     "PrcEdit"},
+    {RowIndex("MskCommreCitySale"),
+     {{"PrcEdit", "0.5"}, {"PrcunitComboBox", "евро"}},
+     "Значение поля \"Цена\" должно быть в пределах от 1 тыс евро до 50000 тыс евро",
+     "PrcEdit"},
+    {RowIndex("MskCommreCitySale"), {{"PrcEdit", "9999999"}, {"PrcunitComboBox", ""}}, "", ""},
+    {RowIndex("MskCommreRegionLet"),
+     {{"PrcEdit", "17500001"}},
+     "Значение поля \"Цена\" должно быть в пределах от 1 руб. до 17 500 000 руб. в мес.",
+     "PrcEdit"},
+    {RowIndex("MskCommreRegionLet"),
+     {{"PrcEdit", "7000001"}, {"PrcunitComboBox", "$ в мес."}},
+     "Значение поля \"Цена\" должно быть в пределах от $1 до $7 000 000 в мес.",
+     "PrcEdit"},
+    {RowIndex("MskCommreRegionLet"),
+     {{"PrcEdit", "5000001"}, {"PrcunitComboBox", "евро в мес."}},
+     "Значение поля \"Цена\" должно быть в пределах от 1 евро до 5 000 000 евро в мес.",
+     "PrcEdit"},
+    {RowIndex("MskCommreRegionLet"), {{"StrEdit", ""}}, "", ""},
+    {RowIndex("MskCommreRegionLet"),
+     {{"StrEdit", "раз два три четыре пять шесть семь"}},
+     "Улица не может состоять более чем из 6 слов",
+     "StrEdit"},
+    {RowIndex("MskCommreRegionLet"),
+     {{"RgnComboBox", ""}},
+     "Значение поля \"Населенный пункт\" обязательно должно быть указано.",
+     "RgnComboBox"},
+    {RowIndex("SpbCommreCityLet"),
+     {{"ePhones", "123-4567"}},
+     "Непонятное значение поля \"Телефоны для связи\". Введите значение заново.\r\nПример: 8-812-ХХХ-ХХХХ, "
+     "+7-812-ХХХ-ХХХХ",
+     "ePhones"},
+    {RowIndex("SpbCommreRegionSale"), {{"StrEdit", "раз два три четыре пять шесть"}}, "", ""},
+    // The regional editor: its own rouble minimum, a room's counts and areas.
+    {RowIndex("RegnFlat"),
+     {{"prcEdit", "249.99"}},
+     "Значение поля \"Цена\" должно быть в пределах от 250 тыс руб. до 450 млн руб.",
+     "prcEdit"},
+    {RowIndex("RegnFlat"), {{"prcEdit", "250"}}, "", ""},
+    {RowIndex("RegnFlat"),
+     {{"prcunitComboBox", ""}},
+     "Значение поля \"Ед.цены\" обязательно должно быть указано.",
+     "prcunitComboBox"},
+    {RowIndex("RegnFlat"),
+     {{"sqtlEdit", "50"}, {"sqlfEdit", "30"}, {"sqktEdit", "25"}},
+     "Жилая площадь и площадь кухни не могут быть больше общей площади",
+     ""},
+    {RowIndex("RegnFlat"), {{"sqtlEdit", "50"}, {"sqlfEdit", "30"}, {"sqktEdit", ""}}, "", ""},
+    {RowIndex("RegnFlat"),
+     {{"sqtlEdit", ""}},
+     "Значение поля \"Общая\" обязательно должно быть указано.",
+     "sqtlEdit"},
+    {RowIndex("RegnFlat"),
+     {{"sqlfEdit", "801"}},
+     "Значение поля \"Жилая\" должно быть в пределах от 1 до 800",
+     "sqlfEdit"},
+    {RowIndex("RegnFlat"),
+     {{"tlrmqtEdit", "21"}},
+     "Значение поля \"Комнат\" должно быть в пределах от 1 до 20",
+     "tlrmqtEdit"},
+    {RowIndex("RegnFlat"),
+     {{"bldhtEdit", "5"}, {"bldflrEdit", "6"}},
+     "Этаж дома должен быть не меньше 1 и не больше этажности 5",
+     "bldflrEdit"},
+    {RowIndex("RegnRoom"),
+     {{"tlrmqtEdit", "3"}, {"slrmqtEdit", "4"}},
+     "Значение поля \"Комнат\" должно быть в пределах от 1 до 3",
+     "slrmqtEdit"},
+    {RowIndex("RegnRoom"),
+     {{"tlrmqtEdit", ""}},
+     "Значение поля \"Комнат в кв-ре\" обязательно должно быть указано.",
+     "tlrmqtEdit"},
+    {RowIndex("RegnRoom"),
+     {{"sqtlEdit", ""}, {"sqlfEdit", ""}},
+     "Значение поля \"Жилая\" обязательно должно быть указано.",
+     "sqlfEdit"},
+    {RowIndex("RegnRoom"), {{"sqtlEdit", ""}}, "", ""},
 };
 
 class Checks : public Editors, public testing::WithParamInterface<TCheckCase> {};
@@ -678,7 +926,8 @@ TEST_P(Checks, ARefusedFieldNamesItselfKeepsWhatWasTypedAndWritesNothing) {
     ASSERT_TRUE(w) << name;
     if (auto* edit = qobject_cast<QLineEdit*>(w)) edit->setText(QString::fromUtf8(value));
     if (auto* combo = qobject_cast<QComboBox*>(w)) {
-      combo->setCurrentIndex(-1);
+      // A list takes the item of that text.
+      combo->setCurrentIndex(combo->isEditable() || !*value ? -1 : combo->findText(QString::fromUtf8(value)));
       if (combo->isEditable()) combo->setEditText(QString::fromUtf8(value));
     }
   }
@@ -714,11 +963,6 @@ QString Advert(const QString& extra = QString()) {
              "<record aptp_id='1' area_id='1' tlrmqt='2' rgn_id='1' street_id='1' bldflr='2' bldht='5' "
              "sqtl='500' prc='5000' prcunit_id='1' phones='8-495-123-4567' %1/>")
       .arg(extra);
-}
-
-void PressKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QKeyEvent press(QEvent::KeyPress, key, modifiers);
-  QApplication::sendEvent(w, &press);
 }
 
 TEST_F(Editors, ANewAdvertOffersAnotherAndThePageListsTheSavedOne) {
@@ -1116,6 +1360,244 @@ TEST_F(Editors, ANewBuildingOverTheDictionaryNeedsThePagesAreaKindAndWritesNoFla
   EXPECT_TRUE(Form->PanelError->isVisibleTo(Form.get()));
   Save();
   EXPECT_EQ(Count(), 0);
+}
+
+// A commercial advert as stored: a sale price in units.
+QString CommreAdvert(const QString& extra) {
+  return QStringLiteral(
+             "<record obtp_id='1' str_id='1' min_sq='1000' prcunit_id='1' act_id='1' "
+             "phones='8-495-123-4567' %1/>")
+      .arg(extra);
+}
+
+TEST(CommrePrices, GoBetweenUnitsAndThousandsInExactDecimals) {
+  EXPECT_EQ(UnitsToThousands(QStringLiteral("1500000")), QStringLiteral("1500"));
+  EXPECT_EQ(UnitsToThousands(QStringLiteral("1234567")), QStringLiteral("1234.567"));
+  EXPECT_EQ(UnitsToThousands(QStringLiteral("5")), QStringLiteral("0.005"));
+  EXPECT_EQ(UnitsToThousands(QStringLiteral("9999999999")), QStringLiteral("9999999.999"));
+  EXPECT_FALSE(UnitsToThousands(QStringLiteral("1500.5")));
+  EXPECT_EQ(ShiftDecimalTruncated(QStringLiteral("1234.567"), 3), QStringLiteral("1234567"));
+  EXPECT_EQ(ShiftDecimalTruncated(QStringLiteral("1500,5"), 3), QStringLiteral("1500500"));
+  EXPECT_EQ(ShiftDecimalTruncated(QStringLiteral("0.0019"), 3), QStringLiteral("1"));
+  EXPECT_EQ(ShiftDecimalTruncated(QStringLiteral("250.7"), 0), QStringLiteral("250"));
+  EXPECT_FALSE(ShiftDecimalTruncated(QStringLiteral("1e3"), 3));
+}
+
+TEST_F(Editors, ACommercialSaleIsShownInThousandsAndStoredInUnitsUnrounded) {
+  Open(kRows[RowIndex("MskCommreCitySale")],
+       CommreAdvert(QStringLiteral("prc='1500000' optp_id='2' area_id='2' rgn_id='1'")) +
+           CommreAdvert(QStringLiteral("prc='1234567' optp_id='1' area_id='1' rgn_id='1'")));
+  const int first = *Layer()->RecIdByIdx(0);
+  const int second = *Layer()->RecIdByIdx(1);
+  Edit(first);
+  ExpectLoaded();
+  auto* frame = qobject_cast<TCommreEditFrame*>(Frame.get());
+  ASSERT_TRUE(frame);
+  EXPECT_EQ(frame->PrcEdit->text(), QStringLiteral("1500"));
+  frame->PrcEdit->setText(QStringLiteral("1500.5"));
+  Save();
+  ASSERT_EQ(Form->result(), QDialog::Accepted)
+      << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
+  EXPECT_EQ(Field(first, "prc"), QStringLiteral("1500500"));
+  // The page's operation and area are written, whatever the record held.
+  EXPECT_EQ(Field(first, "optp_id"), QStringLiteral("1"));
+  EXPECT_EQ(Field(first, "area_id"), QStringLiteral("1"));
+  // The edit still shows thousands: a second save keeps the price.
+  EXPECT_EQ(frame->PrcEdit->text(), QStringLiteral("1500.5"));
+  EXPECT_FALSE(frame->Changed());
+
+  Edit(second);
+  frame = qobject_cast<TCommreEditFrame*>(Frame.get());
+  EXPECT_EQ(frame->PrcEdit->text(), QStringLiteral("1234.567"));
+  Save();
+  EXPECT_EQ(Field(second, "prc"), QStringLiteral("1234567"));
+}
+
+TEST_F(Editors, ACommercialLetIsMonthlyInWholeUnitsAndSaysSoOnce) {
+  Open(kRows[RowIndex("MskCommreRegionLet")],
+       CommreAdvert(QStringLiteral("prc='300' optp_id='2' area_id='2' rgn_id='10' str_text='Центральная'")));
+  const int id = *Layer()->RecIdByIdx(0);
+  for (int load = 0; load < 3; ++load) {
+    Edit(id);
+    ExpectLoaded();
+  }
+  auto* frame = qobject_cast<TCommreEditFrame*>(Frame.get());
+  // Loading the same frame again adds nothing either.
+  frame->LoadRecord();
+  for (int i = 0; i < frame->PrcunitComboBox->count(); ++i)
+    EXPECT_EQ(frame->PrcunitComboBox->itemText(i).count(QStringLiteral(" в мес.")), 1)
+        << frame->PrcunitComboBox->itemText(i).toStdString();
+  EXPECT_EQ(frame->PrcEdit->text(), QStringLiteral("300"));
+  EXPECT_EQ(frame->StrEdit->text(), QStringLiteral("Центральная"));
+  frame->PrcEdit->setText(QStringLiteral("250.7"));
+  Save();
+  ASSERT_EQ(Form->result(), QDialog::Accepted)
+      << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
+  EXPECT_EQ(Field(id, "prc"), QStringLiteral("250"));
+}
+
+TEST_F(Editors, ACommercialSalePriceThatIsNoIntegerCannotBeOpened) {
+  Open(kRows[RowIndex("MskCommreCitySale")],
+       CommreAdvert(QStringLiteral("prc='1500.5' optp_id='1' area_id='1'")));
+  Edit(*Layer()->RecIdByIdx(0));
+  EXPECT_TRUE(Form->PanelError->isVisibleTo(Form.get()));
+  EXPECT_TRUE(Log.join(u'\n').contains(QStringLiteral("TCommreEditFrame.CorrectPrice: ")))
+      << Log.join(u'\n').toStdString();
+}
+
+TEST_F(Editors, AStPetersburgRegionAdvertIsStoredInItsOwnArea) {
+  Open(kRows[RowIndex("SpbCommreRegionSale")]);
+  Edit(-2);
+  FillAll();
+  Save();
+  ASSERT_EQ(Form->result(), QDialog::Accepted)
+      << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
+  EXPECT_EQ(Field(Frame->RecId, "area_id"), QStringLiteral("6"));
+  auto* frame = qobject_cast<TCommreEditFrame*>(Frame.get());
+  // The settlements of the region, not the stations.
+  EXPECT_EQ(frame->RgnComboBox->findText(QStringLiteral("Гатчина")) >= 0, true);
+}
+
+TEST_F(Editors, TheOnlineAddressIsChosenLevelByLevelByKeysAndNeverKeepsAPlaceOutsideItsArea) {
+  Open(kRows[RowIndex("RegnFlat")]);
+  Edit(-2);
+  ExpectLoaded();
+  TBaseEditOnlineFrame* f = Online;
+  ASSERT_TRUE(f);
+  // A new advert: only the okrug can be chosen.
+  EXPECT_TRUE(f->okrugComboBox->isEnabled());
+  for (QComboBox* c : {static_cast<QComboBox*>(f->regionComboBox), static_cast<QComboBox*>(f->areaComboBox),
+                       static_cast<QComboBox*>(f->placeComboBox), static_cast<QComboBox*>(f->streetComboBox)})
+    EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
+  EXPECT_EQ(f->regionComboBox->currentText(), QStringLiteral("не выбран округ"));
+  EXPECT_FALSE(f->bldaddrEdit->isEnabled());
+
+  // Opening shows the placeholder; the fetch comes after, and its first okrug is taken.
+  f->okrugComboBox->setFocus();
+  PressKey(f->okrugComboBox->lineEdit(), Qt::Key_Down);
+  ASSERT_EQ(f->okrugComboBox->count(), 1);
+  EXPECT_EQ(f->okrugComboBox->itemText(0), QStringLiteral("Получение данных . . ."));
+  QApplication::processEvents();
+  EXPECT_EQ(f->okrugComboBox->count(), 3);  // the country's okrugs only
+  EXPECT_EQ(f->OkrugId, 2);
+  EXPECT_EQ(f->OkrugName, QStringLiteral("Северо-Западный федеральный округ"));
+  EXPECT_TRUE(f->regionComboBox->isEnabled());
+  EXPECT_TRUE(Frame->Changed());
+  f->okrugComboBox->hidePopup();
+  // A level is chosen from its list, never typed.
+  Type(f->okrugComboBox->lineEdit(), QStringLiteral("xyz"));
+  EXPECT_EQ(f->okrugComboBox->currentText(), QStringLiteral("Северо-Западный федеральный округ"));
+
+  Choose(f->okrugComboBox, QStringLiteral("Центральный федеральный округ"));
+  Choose(f->regionComboBox, QStringLiteral("Московская область"));
+  EXPECT_EQ(f->RegionId, 1);
+  EXPECT_TRUE(f->placeComboBox->isEnabled());  // no area is needed
+  // An area list opened with none chosen takes the any-area entry.
+  PressKey(f->areaComboBox->lineEdit(), Qt::Key_Down);
+  QApplication::processEvents();
+  f->areaComboBox->hidePopup();
+  EXPECT_EQ(f->AreaId, TBaseEditOnlineFrame::kAnyEntry);
+  EXPECT_EQ(f->areaComboBox->itemText(0), TBaseEditOnlineFrame::kAnyArea);
+  // Then every place of the region is listed, and a place brings its own area.
+  Choose(f->placeComboBox, QStringLiteral("Балашиха"));
+  EXPECT_EQ(f->PlaceId, 4);
+  EXPECT_EQ(f->AreaId, 2);
+  EXPECT_EQ(f->areaComboBox->currentText(), QStringLiteral("Балашихинский район"));
+  EXPECT_TRUE(f->streetComboBox->isEnabled());
+
+  // Another real area: Балашиха does not lie in it and is gone.
+  Choose(f->areaComboBox, QStringLiteral("Одинцовский район"));
+  EXPECT_EQ(f->PlaceId, 0);
+  EXPECT_TRUE(f->placeComboBox->currentText().isEmpty());
+  EXPECT_FALSE(f->streetComboBox->isEnabled());
+  PressKey(f->placeComboBox->lineEdit(), Qt::Key_Down);
+  QApplication::processEvents();
+  EXPECT_GE(f->placeComboBox->findText(TBaseEditOnlineFrame::kAllPlaces), 0);
+  EXPECT_LT(f->placeComboBox->findText(QStringLiteral("Балашиха")), 0);
+  f->placeComboBox->hidePopup();
+
+  // The all-places entry lists every place of the region again, and is no place of the advert.
+  Choose(f->placeComboBox, TBaseEditOnlineFrame::kAllPlaces);
+  QApplication::processEvents();
+  EXPECT_EQ(f->PlaceId, TBaseEditOnlineFrame::kAnyEntry);
+  EXPECT_GE(f->placeComboBox->findText(QStringLiteral("Балашиха")), 0);
+  f->placeComboBox->hidePopup();
+  EXPECT_FALSE(f->streetComboBox->isEnabled());
+  FillAll();  // the rest of the advert, and an address again
+  Choose(f->areaComboBox, QStringLiteral("Балашихинский район"));
+  Choose(f->placeComboBox, TBaseEditOnlineFrame::kAllPlaces);
+  QApplication::processEvents();
+  f->placeComboBox->hidePopup();
+  Save();
+  EXPECT_EQ(Dialogs.Texts(TDialogKind::Warning),
+            QStringList{QStringLiteral("Значение поля \"Нас. пункт\" обязательно должно быть указано.")});
+  EXPECT_EQ(Count(), 0);
+
+  // A place without streets takes a typed street, which enables the house number.
+  Choose(f->placeComboBox, QStringLiteral("Кубинка"));
+  EXPECT_EQ(f->AreaId, 1);
+  EXPECT_TRUE(f->StreetFreeText);
+  f->streetComboBox->lineEdit()->clear();
+  Type(f->streetComboBox->lineEdit(), QStringLiteral("Новая ул."));
+  EXPECT_EQ(f->StreetId, 0);
+  EXPECT_EQ(f->StreetName, QStringLiteral("Новая ул."));
+  EXPECT_TRUE(f->bldaddrEdit->isEnabled());
+  Save();
+  EXPECT_EQ(Form->result(), QDialog::Accepted)
+      << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
+  ASSERT_EQ(Count(), 1);
+  const int id = Frame->RecId;
+  EXPECT_EQ(Field(id, "geo_place_name"), QStringLiteral("Кубинка"));
+  EXPECT_EQ(Field(id, "geo_street_id"), QStringLiteral("0"));
+  EXPECT_EQ(Field(id, "geo_street_name"), QStringLiteral("Новая ул."));
+
+  // Reopened, the typed street is still typed; another okrug leaves its name.
+  Edit(id);
+  ExpectLoaded();
+  f = Online;
+  EXPECT_EQ(f->streetComboBox->currentText(), QStringLiteral("Новая ул."));
+  EXPECT_TRUE(f->StreetFreeText);
+  Choose(f->okrugComboBox, QStringLiteral("Северо-Западный федеральный округ"));
+  EXPECT_EQ(f->RegionId, 0);
+  EXPECT_EQ(f->PlaceId, 0);
+  EXPECT_EQ(f->StreetName, QStringLiteral("Новая ул."));
+  EXPECT_EQ(f->regionComboBox->currentText(), QString());
+}
+
+TEST_F(Editors, AFetchErrorNamesItsFieldAndOpeningTheListAgainFetchesAgain) {
+  {
+    // The places come from a server that does not answer.
+    QString xml = GeoFixtureXml();
+    xml.replace(QRegularExpression(QStringLiteral("<place-dl .*?</place-dl>"),
+                                   QRegularExpression::DotMatchesEverythingOption),
+                QStringLiteral("<place-dl class=\"DL.DataLayer\"><table class=\"DL.RemoteTable\" "
+                               "source=\"gone.zeb\"/></place-dl>"));
+    TGeoFixture broken(QString(), xml);
+    VantrelFactory()->RegisterObject(QStringLiteral("GeoDic"), TComPtr<IUnknown>());
+    GetOrCreateGeoDic(broken.GeoDics, QStringLiteral("GeoDic"), true);
+    Open(kRows[RowIndex("RegnRoom")]);
+    Edit(-2);
+    ExpectLoaded();
+    Choose(Online->okrugComboBox, QStringLiteral("Центральный федеральный округ"));
+    Choose(Online->regionComboBox, QStringLiteral("Московская область"));
+    const auto failures = [&] { return Log.filter(QStringLiteral("getdata.fpsp")).size(); };
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      PressKey(Online->placeComboBox->lineEdit(), Qt::Key_Down);
+      EXPECT_EQ(Online->placeComboBox->count(), 1);  // the placeholder: a fetch is on its way
+      QApplication::processEvents();
+      EXPECT_EQ(failures(), attempt);
+      EXPECT_EQ(Online->placeComboBox->count(), 0);
+      EXPECT_TRUE(Form->PanelError->isVisibleTo(Form.get()));
+      EXPECT_EQ(Form->ErrorLabel->text(),
+                QStringLiteral("При получении данных для поля \"Нас. пункт\" возникла ошибка: \r\n"
+                               "Ошибка с кодом 503"));
+    }
+    // The other levels still answer.
+    EXPECT_EQ(Online->RegionId, 1);
+    Form.reset();
+    Frame.reset();
+  }
+  kEnvironment->RegisterGeoDic();
 }
 
 TEST_F(Editors, AChosenAgentBringsHisPhonesOnceAndIsSaved) {

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -272,4 +273,13 @@ void TBasePageFrame::BuildBottomPanel() {
   SplitterUserMemoAndBannerPanel->setStretchFactor(0, 1);
   SplitterUserMemoAndBannerPanel->setStretchFactor(1, 0);
   SplitterUserMemoAndBannerPanel->setSizes({128, 102});
+}
+
+void TBasePageFrame::HideMakExportItem() {
+  // The print menu's items carry their print kind; 5 is the MAK export.
+  for (QAction* item : pmPrint->actions())
+    if (item->data().toInt() == 5) {
+      item->setVisible(false);
+      item->setEnabled(false);
+    }
 }

@@ -315,6 +315,8 @@ class TBasePageFrame : public TVantrelFrame,
   QMenu* ViewMainMenuItem;
   QMenu* pmGrid;
   QMenu* pmPrint;
+  // Hides and disables the print menu's item of the MAK export.
+  void HideMakExportItem();
   QMenu* pmCopyToClipboard;
   QAction* miMarkRec;
   QAction* miToggleMarkAll;

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 #include <algorithm>
@@ -90,6 +91,18 @@ TEST(MarketPages, TheStPetersburgPageOffersNoMap) {
   page->ActionShowMap->Execute();  // Ctrl+M
   QApplication::processEvents();
   EXPECT_EQ(QApplication::topLevelWidgets().size(), windows);
+}
+
+TEST(MarketPages, OnlyTheMoscowFlatPagesExportToMak) {
+  TOwnAdvertsFixture f;
+  const auto exports = [](TBasePageFrame* page) {
+    const auto actions = page->findChild<QMenu*>(QStringLiteral("pmPrint"))->actions();
+    return std::any_of(actions.begin(), actions.end(),
+                       [](QAction* a) { return a->data().toInt() == 5 && a->isVisible() && a->isEnabled(); });
+  };
+  EXPECT_TRUE(
+      exports(f.Open<TMskHabitEdWithImportFrame>(QStringLiteral("tolvar://vym5/iwant/msk/habit-ed/"))));
+  EXPECT_FALSE(exports(f.Open<TSpbHabitEdFrame>(kSpbUrl)));
 }
 
 class OnlinePages : public testing::Test {

@@ -15,17 +15,9 @@ VYM_COCLASS(TSpbCottageEdFrameClass, "SpbCottageEdFrameClass", TSpbCottageEdFram
 namespace {
 // The map program's number for a settlement outside the city.
 constexpr int kRegionMapNumber = 100000;
-constexpr int kMakExportTag = 5;
 }  // namespace
 
-TMskCottageEdFrame::TMskCottageEdFrame(QWidget* owner) : TBasePageEdFrame(owner) {
-  // Only the flat pages export to the MAK format.
-  for (QAction* item : pmPrint->actions())
-    if (item->data().toInt() == kMakExportTag) {
-      item->setVisible(false);
-      item->setEnabled(false);
-    }
-}
+TMskCottageEdFrame::TMskCottageEdFrame(QWidget* owner) : TBasePageEdFrame(owner) {}
 
 bool TMskCottageEdFrame::CreateEditFrame(int recId, TBaseEditFrame*& frame) {
   int id = recId;

@@ -44,6 +44,11 @@ TMskHabitEdFrame::TMskHabitEdFrame(QWidget* owner)
   PageControl->setTabText(1, QStringLiteral("Мои объекты"));
 }
 
+bool TMskHabitEdFrame::ExportsMak() const {
+  const QMetaObject* own = metaObject();
+  return own == &TMskHabitEdFrame::staticMetaObject || own == &TMskHabitEdWithImportFrame::staticMetaObject;
+}
+
 TAdvKind TMskHabitEdFrame::GetAptp() {
   return WithErrorContext(ClassName() + QStringLiteral(".GetAptp"), [&] {
     const std::optional<int> recId = Grid->GetCurRecId();

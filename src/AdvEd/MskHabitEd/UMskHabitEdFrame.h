@@ -14,6 +14,8 @@ class TMskHabitEdFrame : public TBasePageEdFrame {
 
   // The kind of the grid's current record; none without records.
   virtual TAdvKind GetAptp();
+  // The Moscow flat pages themselves, not the St Petersburg, rental or dictionary pages built on them.
+  bool ExportsMak() const override;
   // The kind an editor of the record opens with: the record's own, else the page's.
   TAdvKind EditKind(int recId);
 

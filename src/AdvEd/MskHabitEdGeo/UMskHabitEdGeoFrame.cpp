@@ -14,11 +14,10 @@ VYM_COCLASS(TMskNovaEdGeoFrameClass, "MskNovaEdGeoFrameClass", TMskNovaEdGeoFram
 
 namespace {
 
-// What both pages do after their construction: the MAK import, no map button, no MAK export.
-void SetUpGeoPage(TAction* importMak, QMenu* printMenu) {
+// What both pages do after their construction: the MAK import and no map button.
+void SetUpGeoPage(TAction* importMak) {
   importMak->setVisible(true);
   importMak->setEnabled(true);
-  HideMakExportItem(printMenu);
 }
 
 QString LoadGeoDic(const QString& module) {
@@ -29,7 +28,7 @@ QString LoadGeoDic(const QString& module) {
 }  // namespace
 
 TMskHabitEdGeoFrame::TMskHabitEdGeoFrame(QWidget* owner) : TMskHabitEdFrame(owner) {
-  SetUpGeoPage(ActionImportMak, pmPrint);
+  SetUpGeoPage(ActionImportMak);
   HideShowMapButton();
 }
 
@@ -48,7 +47,7 @@ QString TMskHabitEdGeoFrame::CreateDataModule() {
 }
 
 TMskNovaEdGeoFrame::TMskNovaEdGeoFrame(QWidget* owner) : TMskNovaEdFrame(owner) {
-  SetUpGeoPage(ActionImportMak, pmPrint);
+  SetUpGeoPage(ActionImportMak);
   HideShowMapButton();
 }
 

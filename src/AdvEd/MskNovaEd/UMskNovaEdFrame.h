@@ -15,4 +15,3 @@ class TMskNovaEdFrame : public TBasePageEdFrame {
 };
 
 // Hides and disables the print menu's item "Экспорт в МАК формат".
-void HideMakExportItem(QMenu* printMenu);

@@ -69,11 +69,7 @@ TMyBaseRecycleFrame::TMyBaseRecycleFrame(QWidget* owner) : TBasePageFrame(owner)
   }
   pmGrid->addSeparator();
   pmGrid->addAction(ActionRestoreFromRecycle);
-  for (QAction* item : pmPrint->actions())
-    if (item->data().toInt() == 5) {
-      item->setEnabled(false);
-      item->setVisible(false);
-    }
+  HideMakExportItem();
   ActionShowMap->setEnabled(false);
   ActionShowMap->setVisible(false);
   ActionToggleShowUserMemo->setVisible(false);

@@ -257,6 +257,7 @@ void TBasePageEdFrame::RunPendingAction() {
 
 void TBasePageEdFrame::Activate(TPageDesc* pageDesc) {
   OwnClassName = ClassName();
+  if (!ExportsMak()) HideMakExportItem();
   // A market page that offers an import has shown its action by now.
   if (!ActionImportMak->isVisible() && !ActionImportRealto->isVisible() && !ButtonImport->isHidden()) {
     ButtonImport->hide();

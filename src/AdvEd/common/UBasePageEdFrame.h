@@ -92,6 +92,8 @@ class TBasePageEdFrame : public TBasePageFrame, public IAdvEditPage {
   // The edit frame for the record (-2: a new one); a market page answers true.
   virtual bool CreateEditFrame(int recId, TBaseEditFrame*& frame) = 0;
   virtual void AddTestRecord();
+  // Only the Moscow flat pages export their adverts in the MAK format.
+  virtual bool ExportsMak() const { return false; }
   virtual void InitCheckFieldId();
   virtual void InitPrcFieldId();
   virtual bool HasPrice(int recId);

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -256,19 +257,33 @@ class TScaledField : public TDerivedField {
 
 class TTemplateField : public TDerivedField {
  public:
+  // "[...]" is a part of its own: it shows only when one of its fields has a value, so that one
+  // template serves the records of several tables (a house without floors shows no floors).
   TTemplateField(const TXmlNode& node, const TTable& table)
       : TDerivedField(node.Attr(QStringLiteral("name")), TFieldType::Text),
         Template(node.Attr(QStringLiteral("template"))) {
+    static const QRegularExpression piece(QStringLiteral("\\[([^\\[\\]]*)\\]|\\{([^{}]+)\\}"));
     static const QRegularExpression name(QStringLiteral("\\{([^{}]+)\\}"));
-    int last = 0;
-    for (auto it = name.globalMatch(Template); it.hasNext();) {
+    const auto parse = [&](const QString& text, int group) {
+      int last = 0;
+      for (auto it = name.globalMatch(text); it.hasNext();) {
+        const auto m = it.next();
+        Parts.push_back({text.mid(last, m.capturedStart() - last), -1, group});
+        Parts.push_back(
+            {QString(), StoredField(table, m.captured(1), QStringLiteral("Поле \"%1\"").arg(Name())), group});
+        last = int(m.capturedEnd());
+      }
+      Parts.push_back({text.mid(last), -1, group});
+    };
+    int last = 0, groups = 0;
+    for (auto it = piece.globalMatch(Template); it.hasNext();) {
       const auto m = it.next();
-      Parts.push_back({Template.mid(last, m.capturedStart() - last), -1});
-      Parts.push_back(
-          {QString(), StoredField(table, m.captured(1), QStringLiteral("Поле \"%1\"").arg(Name()))});
+      if (m.capturedStart(1) < 0) continue;  // a field outside any group: parsed with the text
+      parse(Template.mid(last, m.capturedStart() - last), 0);
+      parse(m.captured(1), ++groups);
       last = int(m.capturedEnd());
     }
-    Parts.push_back({Template.mid(last), -1});
+    parse(Template.mid(last), 0);
   }
   std::vector<int> Sources() const override {
     std::vector<int> s;
@@ -277,19 +292,24 @@ class TTemplateField : public TDerivedField {
     return s;
   }
   std::optional<QVariant> Compute(const TSourceGetter& get) const override {
-    QString text;
+    std::vector<std::optional<QVariant>> values(Parts.size());
+    std::map<int, bool> groupHasValue;
     bool any = false;
-    for (const auto& p : Parts) {
-      if (p.Field < 0) {
-        text += p.Text;
-        continue;
-      }
-      if (const auto v = get(p.Field)) {
-        text += ValueToText(*v);
+    for (std::size_t i = 0; i < Parts.size(); ++i) {
+      if (Parts[i].Field < 0) continue;
+      values[i] = get(Parts[i].Field);
+      if (values[i]) {
         any = true;
+        groupHasValue[Parts[i].Group] = true;
       }
     }
     if (!any) return std::nullopt;
+    QString text;
+    for (std::size_t i = 0; i < Parts.size(); ++i) {
+      const TPart& p = Parts[i];
+      if (p.Group > 0 && !groupHasValue[p.Group]) continue;
+      text += p.Field < 0 ? p.Text : values[i] ? ValueToText(*values[i]) : QString();
+    }
     return QVariant(text.trimmed());
   }
 
@@ -297,6 +317,7 @@ class TTemplateField : public TDerivedField {
   struct TPart {
     QString Text;
     int Field;
+    int Group;  // 0: always shown
   };
   QString Template;
   std::vector<TPart> Parts;

@@ -46,6 +46,7 @@ class DerivedFields : public testing::Test {
                        "<field name=\"prc_sq_usd\" class=\"DL.PriceField\" price=\"prc\" unit=\"prcunit_id\" "
                        "currency=\"USD\" rates=\"PrcUnitDataModule.dlwPrcUnit\" per=\"sq\"/>"
                        "<field name=\"prc_k\" class=\"DL.ScaledField\" field=\"prc\" divide=\"1000\"/>"
+                       "<field name=\"brief\" class=\"DL.TemplateField\" template=\"[{sq} м, ]{prc}\"/>"
                        "<field name=\"user_memo\" class=\"DL.JoinField\" key=\"id\" "
                        "layer=\"Local.dlwLocalEdit\" layer-key=\"adv_id\""
                        " layer-value=\"user_memo\"/>"
@@ -81,6 +82,10 @@ TEST_F(DerivedFields, NamesPricesAndJoinedValues) {
   EXPECT_EQ(Text(l, B, QStringLiteral("prc_k")), QStringLiteral("150"));
   EXPECT_EQ(Text(l, A, QStringLiteral("prc_k")), QStringLiteral("27000"));
   EXPECT_EQ(Text(l, C, QStringLiteral("prc_k")), QStringLiteral("<none>"));
+  // A bracketed part shows only with a value of its own.
+  EXPECT_EQ(Text(l, A, QStringLiteral("brief")), QStringLiteral("62.5 м, 27000000"));
+  EXPECT_EQ(Text(l, B, QStringLiteral("brief")), QStringLiteral("150000"));
+  EXPECT_EQ(Text(l, C, QStringLiteral("brief")), QStringLiteral("<none>"));
   EXPECT_TRUE(l->FieldReadOnly(l->FieldIdByName(QStringLiteral("rgn_name"))));
 
   // The memo lives in the local-edit layer; the advert layer shows it at once after a post there.

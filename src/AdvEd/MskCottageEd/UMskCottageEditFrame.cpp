@@ -324,36 +324,8 @@ bool TMskCottageEditFrame::CheckFields() {
 // --- Handlers
 
 void TMskCottageEditFrame::farComboBoxChange() {
-  MakeContextSearch(RgnComboBox, RgnComboBox->lineEdit()->cursorPosition());
-}
-
-void TMskCottageEditFrame::MakeContextSearch(QComboBox* combo, int caretBefore) {
-  if (InContextSearch) return;
-  WithErrorContext(VYM_EDIT_CONTEXT("MakeContextSearch"), [&] {
-    InContextSearch = true;
-    struct TDone {
-      bool& Flag;
-      ~TDone() { Flag = false; }
-    } done{InContextSearch};
-    QLineEdit* line = combo->lineEdit();
-    const QString typed = line->text();
-    if (!typed.isEmpty()) {
-      const QString upper = typed.toUpper();
-      for (int i = 0; i < combo->count(); ++i) {
-        const QString item = combo->itemText(i);
-        if (item.toUpper().startsWith(upper)) {
-          combo->setCurrentIndex(i);
-          line->setText(item);
-          // The completed tail stays selected, so that typing on replaces it.
-          line->setSelection(item.size(), caretBefore - int(item.size()));
-          break;
-        }
-      }
-    }
-    // A settlement that is not listed stays as typed.
-    const int exact = combo->findText(line->text(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
-    if (exact >= 0) combo->setCurrentIndex(exact);
-  });
+  // A settlement that is not listed stays as typed.
+  MakeContextSearch(RgnComboBox, false, RgnComboBox->lineEdit()->cursorPosition());
 }
 
 bool TMskCottageEditFrame::ComboKeyPress(QComboBox* combo, QKeyEvent* event) {

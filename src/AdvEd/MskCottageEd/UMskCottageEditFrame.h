@@ -81,9 +81,7 @@ class TMskCottageEditFrame : public TBaseEditFrame {
 
  private:
   void CreateForm();
-  void MakeContextSearch(QComboBox* combo, int caretBefore);
   bool ComboKeyPress(QComboBox* combo, QKeyEvent* event);
-  bool InContextSearch = false;
 };
 
 class TSpbCottageEditFrame : public TMskCottageEditFrame {

@@ -53,7 +53,6 @@ class TMskHabitEditFrame : public TBaseEditFrame {
   void rgnComboBoxEnter();
   bool rgnComboBoxKeyPress(QComboBox* combo, QKeyEvent* event);
   void farComboBoxChange(QComboBox* sender);
-  void MakeContextSearch(QComboBox* combo, bool clearUnmatched, int caretBefore);
   void IpotekaUrlLabelClick();
   void tlrmqtEditExit() {}
 
@@ -127,7 +126,6 @@ class TMskHabitEditFrame : public TBaseEditFrame {
 
  private:
   void CreateForm();
-  bool InContextSearch = false;
 };
 
 class TMskHabitEditRoomFrame : public TMskHabitEditFrame {

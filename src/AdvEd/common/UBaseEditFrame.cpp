@@ -651,3 +651,38 @@ bool TBaseEditFrame::eventFilter(QObject* watched, QEvent* event) {
   }
   return TVantrelFrame::eventFilter(watched, event);
 }
+
+void TBaseEditFrame::MakeContextSearch(QComboBox* combo, bool clearUnmatched, int caretBefore) {
+  if (InContextSearch) return;
+  WithErrorContext(VYM_EDIT_CONTEXT("MakeContextSearch"), [&] {
+    InContextSearch = true;
+    try {
+      QLineEdit* line = combo->lineEdit();
+      const QString typed = line->text();
+      if (!typed.isEmpty()) {
+        const QString upper = typed.toUpper();
+        for (int i = 0; i < combo->count(); ++i) {
+          const QString item = combo->itemText(i);
+          if (item.toUpper().startsWith(upper)) {
+            combo->setCurrentIndex(i);
+            line->setText(item);
+            // The completed tail stays selected, so that typing on replaces it.
+            line->setSelection(item.size(), caretBefore - int(item.size()));
+            break;
+          }
+        }
+      }
+      const int exact = combo->findText(line->text(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+      if (exact >= 0) {
+        combo->setCurrentIndex(exact);
+      } else if (clearUnmatched && !typed.isEmpty()) {
+        combo->setCurrentIndex(-1);
+        line->clear();
+      }
+    } catch (...) {
+      InContextSearch = false;
+      throw;
+    }
+    InContextSearch = false;
+  });
+}

@@ -145,6 +145,11 @@ class TBaseEditFrame : public TVantrelFrame {
   // The red star of a required field's label, with its hint.
   QLabel* RequiredStar(QLabel* label);
 
+  // Completes the typed text to the first item that begins with it (case aside) and selects the
+  // completed tail; an item equal to the text becomes the current one. ClearUnmatched clears a text
+  // that matches no item. Not entered again while it runs.
+  void MakeContextSearch(QComboBox* combo, bool clearUnmatched, int caretBefore);
+
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   void WMBrokerChangeData();
@@ -154,6 +159,7 @@ class TBaseEditFrame : public TVantrelFrame {
   void CreateForm();
   IErrorControl* ErrorControl = nullptr;
   bool ChangedFlag = false;
+  bool InContextSearch = false;
 };
 
 // Wraps a failure as ClassName.Operation: text, keeping the help context.

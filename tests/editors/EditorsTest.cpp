@@ -1083,15 +1083,22 @@ TEST_F(Editors, CtrlEnterSavesAsTheButtonDoes) {
   EXPECT_EQ(Field(id, "bldht"), QStringLiteral("17"));
 }
 
-TEST(CottagePrice, MovesBetweenUnitsAndThousandsExactly) {
+// Commercial property and country houses: a sale is typed in thousands and kept in units.
+TEST(SalePrice, MovesBetweenUnitsAndThousandsExactly) {
   EXPECT_EQ(UnitsToThousandsText(QStringLiteral("1234567")), QStringLiteral("1234.567"));
+  EXPECT_EQ(UnitsToThousandsText(QStringLiteral("5")), QStringLiteral("0.005"));
+  EXPECT_EQ(UnitsToThousandsText(QStringLiteral("9999999999")), QStringLiteral("9999999.999"));
   EXPECT_EQ(UnitsToThousandsText(QStringLiteral("5000000")), QStringLiteral("5000"));
   EXPECT_EQ(UnitsToThousandsText(QStringLiteral("500")), QStringLiteral("0.5"));
   EXPECT_EQ(UnitsToThousandsText(QStringLiteral("12.5")), std::nullopt);
+  // A stored price of a floating field reads "120000.0"; a typed "+" is no part of the number.
+  EXPECT_EQ(UnitsToThousandsText(QStringLiteral("120000.0")), QStringLiteral("120"));
+  EXPECT_EQ(ScaledWholeText(QStringLiteral("+12,5"), 3), QStringLiteral("12500"));
   EXPECT_EQ(ScaledWholeText(QStringLiteral("1234.567"), 3), QStringLiteral("1234567"));
   EXPECT_EQ(ScaledWholeText(QStringLiteral("0,0019"), 3), QStringLiteral("1"));
   EXPECT_EQ(ScaledWholeText(QStringLiteral("12.9"), 0), QStringLiteral("12"));
   EXPECT_EQ(ScaledWholeText(QStringLiteral("двенадцать"), 0), std::nullopt);
+  EXPECT_EQ(ScaledWholeText(QStringLiteral("1e3"), 3), std::nullopt);
 }
 
 TEST_F(Editors, AfterAFailedLoadNothingIsSavedOrMovedUntilALoadSucceeds) {
@@ -1368,19 +1375,6 @@ QString CommreAdvert(const QString& extra) {
              "<record obtp_id='1' str_id='1' min_sq='1000' prcunit_id='1' act_id='1' "
              "phones='8-495-123-4567' %1/>")
       .arg(extra);
-}
-
-TEST(CommrePrices, GoBetweenUnitsAndThousandsInExactDecimals) {
-  EXPECT_EQ(UnitsToThousands(QStringLiteral("1500000")), QStringLiteral("1500"));
-  EXPECT_EQ(UnitsToThousands(QStringLiteral("1234567")), QStringLiteral("1234.567"));
-  EXPECT_EQ(UnitsToThousands(QStringLiteral("5")), QStringLiteral("0.005"));
-  EXPECT_EQ(UnitsToThousands(QStringLiteral("9999999999")), QStringLiteral("9999999.999"));
-  EXPECT_FALSE(UnitsToThousands(QStringLiteral("1500.5")));
-  EXPECT_EQ(ShiftDecimalTruncated(QStringLiteral("1234.567"), 3), QStringLiteral("1234567"));
-  EXPECT_EQ(ShiftDecimalTruncated(QStringLiteral("1500,5"), 3), QStringLiteral("1500500"));
-  EXPECT_EQ(ShiftDecimalTruncated(QStringLiteral("0.0019"), 3), QStringLiteral("1"));
-  EXPECT_EQ(ShiftDecimalTruncated(QStringLiteral("250.7"), 0), QStringLiteral("250"));
-  EXPECT_FALSE(ShiftDecimalTruncated(QStringLiteral("1e3"), 3));
 }
 
 TEST_F(Editors, ACommercialSaleIsShownInThousandsAndStoredInUnitsUnrounded) {

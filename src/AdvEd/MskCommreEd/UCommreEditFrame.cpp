@@ -53,31 +53,6 @@ void SetParam(TXmlNode& params, const QString& name, const QString& value) {
 
 }  // namespace
 
-// --- Exact prices
-
-std::optional<QString> ShiftDecimalTruncated(const QString& text, int shift) {
-  static const QRegularExpression plain(QStringLiteral("^\\s*\\+?(\\d*)(?:[.,](\\d*))?\\s*$"));
-  const auto m = plain.match(text);
-  if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(2).isEmpty())) return std::nullopt;
-  QString fraction = m.captured(2);
-  while (fraction.size() < shift) fraction += u'0';
-  QString digits = m.captured(1) + fraction.left(shift);
-  while (digits.size() > 1 && digits.startsWith(u'0')) digits.remove(0, 1);
-  return digits.isEmpty() ? QStringLiteral("0") : digits;
-}
-
-std::optional<QString> UnitsToThousands(const QString& text) {
-  static const QRegularExpression integer(QStringLiteral("^\\s*(\\d+)(?:\\.0*)?\\s*$"));
-  const auto m = integer.match(text);
-  if (!m.hasMatch()) return std::nullopt;
-  QString digits = m.captured(1).rightJustified(4, u'0');
-  QString whole = digits.left(digits.size() - 3);
-  QString fraction = digits.right(3);
-  while (whole.size() > 1 && whole.startsWith(u'0')) whole.remove(0, 1);
-  while (fraction.endsWith(u'0')) fraction.chop(1);
-  return fraction.isEmpty() ? whole : whole + u'.' + fraction;
-}
-
 // --- The form
 
 TCommreEditFrame::TCommreEditFrame(TPageDesc* pageDesc, TDataLayerGrid* grid, IDataLayer* agents)
@@ -246,7 +221,7 @@ void TCommreEditFrame::CorrectPrice() {
     PrcEdit->setMaxLength(std::max<int>(kPriceLength, int(PrcEdit->text().size())));
     return;
   }
-  const std::optional<QString> thousands = UnitsToThousands(PrcEdit->text());
+  const std::optional<QString> thousands = UnitsToThousandsText(PrcEdit->text());
   if (!thousands)
     throw EVymError(QStringLiteral("TCommreEditFrame.CorrectPrice: ") +
                     QStringLiteral("\"%1\" не является целым числом").arg(PrcEdit->text()));
@@ -304,9 +279,9 @@ void TCommreEditFrame::ConvertFields() {
     DOMNode2Record(GetDataLayer(), DepotParams().DocumentElement());
     for (QLineEdit* e : {MinSqEdit, MaxSqEdit}) e->setText(NormalizeFloatText(e->text()));
     // The price keeps every digit: it is turned into units below, not rounded here.
-    if (const auto exact = ShiftDecimalTruncated(PrcEdit->text(), 3)) {
+    if (const auto exact = ScaledWholeText(PrcEdit->text(), 3)) {
       QString normal = *exact;
-      if (const auto thousands = UnitsToThousands(normal)) normal = *thousands;
+      if (const auto thousands = UnitsToThousandsText(normal)) normal = *thousands;
       PrcEdit->setText(normal);
     }
   });
@@ -317,7 +292,7 @@ void TCommreEditFrame::SaveConvert(IDataLayer* layer) {
   ConvertFields();
   // Units: a sale is typed in thousands; a let is whole units a month.
   const QString text = PrcEdit->text();
-  std::optional<QString> units = ShiftDecimalTruncated(text, IsSale() ? 3 : 0);
+  std::optional<QString> units = ScaledWholeText(text, IsSale() ? 3 : 0);
   if (!units) {
     const std::optional<double> v = GetFloatValue(text);
     if (!v) throw EVymError(QStringLiteral("Непонятное значение поля \"Цена\""));

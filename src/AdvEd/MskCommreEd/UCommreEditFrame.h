@@ -91,10 +91,3 @@ class TSpbCommreEditFrame : public TCommreEditFrame {
   int GetAreaId() override { return PageDesc->AreaKind + 5; }
   bool CheckContactPhones() override;
 };
-
-// Exact decimal arithmetic of prices: a typed price times 10^shift with the fraction cut off, as an
-// integer text; none when the text is no plain non-negative decimal.
-std::optional<QString> ShiftDecimalTruncated(const QString& text, int shift);
-// A whole number of units in thousands, as a plain decimal ("1234567" -> "1234.567"); none when the
-// text is no integer.
-std::optional<QString> UnitsToThousands(const QString& text);

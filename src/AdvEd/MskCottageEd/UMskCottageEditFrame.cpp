@@ -42,35 +42,7 @@ const TCottagePriceBounds kLetBounds[] = {
     {1, 2200000, "Значение поля \"Цена\" должно быть в пределах от 1 евро до 2200000 евро в мес."},
 };
 
-QString WithoutLeadingZeros(QString digits) {
-  while (digits.size() > 1 && digits.front() == u'0') digits.remove(0, 1);
-  return digits;
-}
-
 }  // namespace
-
-std::optional<QString> UnitsToThousandsText(const QString& units) {
-  static const QRegularExpression re(QStringLiteral("^\\s*(-?)(\\d+)\\s*$"));
-  const auto m = re.match(units);
-  if (!m.hasMatch()) return std::nullopt;
-  QString digits = WithoutLeadingZeros(m.captured(2));
-  while (digits.size() < 4) digits.prepend(u'0');
-  const QString whole = WithoutLeadingZeros(digits.left(digits.size() - 3));
-  QString fraction = digits.right(3);
-  while (!fraction.isEmpty() && fraction.back() == u'0') fraction.chop(1);
-  const QString sign = whole == u"0" && fraction.isEmpty() ? QString() : m.captured(1);
-  return sign + whole + (fraction.isEmpty() ? QString() : u'.' + fraction);
-}
-
-std::optional<QString> ScaledWholeText(const QString& text, int scale) {
-  static const QRegularExpression re(QStringLiteral("^\\s*(-?)(\\d*)(?:[.,](\\d*))?\\s*$"));
-  const auto m = re.match(text);
-  if (!m.hasMatch() || (m.captured(2).isEmpty() && m.captured(3).isEmpty())) return std::nullopt;
-  const QString fraction = m.captured(3).left(scale).leftJustified(scale, u'0');
-  const QString digits = WithoutLeadingZeros(m.captured(2) + fraction);
-  if (digits.isEmpty()) return QStringLiteral("0");
-  return (digits == u"0" ? QString() : m.captured(1)) + digits;
-}
 
 TMskCottageEditFrame::TMskCottageEditFrame(TPageDesc* pageDesc, TDataLayerGrid* grid, IDataLayer* agents)
     : TBaseEditFrame(nullptr, pageDesc, grid, agents) {

@@ -99,9 +99,3 @@ class TSpbCottageEditFrame : public TMskCottageEditFrame {
   void RecordToParams(TXmlNode& params) override;
   void ParamsToRecord(TXmlNode params) override;
 };
-
-// Exact decimal price text: units as thousands ("1234567" → "1234.567"), none for a text that is
-// no whole number; and a decimal text times 10^Scale with the fraction cut off ("1234.5678", 3 →
-// "1234567"), none for a text that is no number.
-std::optional<QString> UnitsToThousandsText(const QString& units);
-std::optional<QString> ScaledWholeText(const QString& text, int scale);

@@ -65,6 +65,13 @@ QString NormalizeIntText(const QString& text);
 // Text without either goes to NormalizeIntText.
 QString NormalizeFloatText(const QString& text);
 
+// Exact decimal price text, never through a binary number (an untouched 1234567 stays 1234567):
+// whole units as thousands ("1234567" → "1234.567"; "120.0" as "120"), none for a text with another
+// fraction or no number; and a decimal text times 10^Scale with the fraction cut off ("1234.5678",
+// 3 → "1234567"), none for a text that is no number.
+std::optional<QString> UnitsToThousandsText(const QString& units);
+std::optional<QString> ScaledWholeText(const QString& text, int scale);
+
 // Agents. Every advert names its agent by the agent record's ruid in "broker_ruid"; an agent is live
 // while its "dead" is empty or 0. The agent named "<по умолчанию>" is made when an advert needs one.
 class IDataLayer;

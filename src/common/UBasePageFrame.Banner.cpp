@@ -42,9 +42,10 @@ void TBasePageFrame::LoadTabSearchBanner() {
                          }));
       return true;
     };
-    connect(
-        WBTabSearchBanner, &TWebBrowser::DocumentComplete, this,
-        [this](const QUrl&, bool) { InitCalcFrame(WBTabSearchBanner); }, Qt::UniqueConnection);
+    // Once however often the banner loads; a unique connection to a lambda would make none.
+    disconnect(WBTabSearchBanner, &TWebBrowser::DocumentComplete, this, nullptr);
+    connect(WBTabSearchBanner, &TWebBrowser::DocumentComplete, this,
+            [this](const QUrl&, bool) { InitCalcFrame(WBTabSearchBanner); });
     WBTabSearchBanner->NavigateFile(page);
   } catch (const std::exception& e) {
     LogMsg(lmtError, QString::fromLatin1(metaObject()->className()) +

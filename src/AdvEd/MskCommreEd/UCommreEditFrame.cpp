@@ -28,18 +28,12 @@ const QString kMonthly = QStringLiteral(" в мес.");
 constexpr int kPriceLength = 8;
 
 // Price bounds of one unit (item index of the unit list), sale and let.
-struct TCommrePriceBounds {
-  double Min;
-  double Max;
-  const char* Message;
-};
-
-const TCommrePriceBounds kSaleBounds[] = {
+const TPriceBounds kSaleBounds[] = {
     {1, 1750000, "Значение поля \"Цена\" должно быть в пределах от 1 тыс руб. до 1750000 тыс руб."},
     {1, 70000, "Значение поля \"Цена\" должно быть в пределах от $1 тыс до $70000 тыс"},
     {1, 50000, "Значение поля \"Цена\" должно быть в пределах от 1 тыс евро до 50000 тыс евро"},
 };
-const TCommrePriceBounds kLetBounds[] = {
+const TPriceBounds kLetBounds[] = {
     {1, 17500000, "Значение поля \"Цена\" должно быть в пределах от 1 руб. до 17 500 000 руб. в мес."},
     {1, 7000000, "Значение поля \"Цена\" должно быть в пределах от $1 до $7 000 000 в мес."},
     {1, 5000000, "Значение поля \"Цена\" должно быть в пределах от 1 евро до 5 000 000 евро в мес."},
@@ -253,8 +247,8 @@ bool TCommreEditFrame::CheckFields() {
   if (!CheckContactPhones()) return false;
   const int unit = PrcunitComboBox->currentIndex();
   if (unit < 0 || unit > 2) return true;
-  const TCommrePriceBounds& b = (IsSale() ? kSaleBounds : kLetBounds)[unit];
-  return CheckBoundsFloatValue(PrcEdit, QStringLiteral("Цена"), b.Min, b.Max, QString::fromUtf8(b.Message));
+  const TPriceBounds& b = (IsSale() ? kSaleBounds : kLetBounds)[unit];
+  return CheckBoundsFloatValue(PrcEdit, QStringLiteral("Цена"), b.Min, b.Max, b.Message);
 }
 
 bool TCommreEditFrame::CheckContactPhones() {

@@ -25,18 +25,12 @@ const QString kMonthly = QStringLiteral(" в мес.");
 constexpr int kPriceLength = 8;
 
 // Price bounds by operation and the unit's item index.
-struct TCottagePriceBounds {
-  double Min;
-  double Max;
-  const char* Message;
-};
-
-const TCottagePriceBounds kSaleBounds[] = {
+const TPriceBounds kSaleBounds[] = {
     {1, 750000, "Значение поля \"Цена\" должно быть в пределах от 1 тыс руб. до 750000 тыс руб."},
     {1, 30000, "Значение поля \"Цена\" должно быть в пределах от $1 тыс до $30000 тыс"},
     {1, 22000, "Значение поля \"Цена\" должно быть в пределах от 1 тыс евро до 22000 тыс евро"},
 };
-const TCottagePriceBounds kLetBounds[] = {
+const TPriceBounds kLetBounds[] = {
     {1, 75000000, "Значение поля \"Цена\" должно быть в пределах от 1 руб. до 75000000 руб. в мес."},
     {1, 3000000, "Значение поля \"Цена\" должно быть в пределах от $1 до $3000000 в мес."},
     {1, 2200000, "Значение поля \"Цена\" должно быть в пределах от 1 евро до 2200000 евро в мес."},
@@ -289,8 +283,8 @@ bool TMskCottageEditFrame::CheckFields() {
   if (!CheckContactPhones()) return false;
   const int unit = PrcunitComboBox->currentIndex();
   if (unit < 0 || unit > 2) return true;
-  const TCottagePriceBounds& b = (IsSale() ? kSaleBounds : kLetBounds)[unit];
-  return CheckBoundsFloatValue(PrcEdit, QStringLiteral("Цена"), b.Min, b.Max, QString::fromUtf8(b.Message));
+  const TPriceBounds& b = (IsSale() ? kSaleBounds : kLetBounds)[unit];
+  return CheckBoundsFloatValue(PrcEdit, QStringLiteral("Цена"), b.Min, b.Max, b.Message);
 }
 
 // --- Handlers

@@ -14,13 +14,6 @@ class TMskHabitEditFrame;
 using TEditFrameClass = TMskHabitEditFrame* (*)(TPageDesc* pageDesc, TDataLayerGrid* grid,
                                                 IDataLayer* agents);
 
-// Price bounds of one unit (item index of the unit list); the message replaces the default one.
-struct TPriceBounds {
-  double Min;
-  double Max;
-  QString Message;
-};
-
 class TMskHabitEditFrame : public TBaseEditFrame {
   Q_OBJECT
  public:

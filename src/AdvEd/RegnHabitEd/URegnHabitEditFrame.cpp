@@ -200,11 +200,7 @@ bool TRegnHabitEditFrame::CheckLivingArea() {
 
 bool TRegnHabitEditFrame::CheckPrice() {
   if (!CheckFloatValue(prcEdit, QStringLiteral("Цена"), true)) return false;
-  struct TBounds {
-    double Min, Max;
-    const char* Message;
-  };
-  static const TBounds bounds[] = {
+  static const TPriceBounds bounds[] = {
       {250, 450000, "Значение поля \"Цена\" должно быть в пределах от 250 тыс руб. до 450 млн руб."},
       {10, 15000, "Значение поля \"Цена\" должно быть в пределах от $10 тыс до $15 млн"},
       {7, 13000, "Значение поля \"Цена\" должно быть в пределах от 7 тыс евро до 13 млн евро"},
@@ -215,8 +211,8 @@ bool TRegnHabitEditFrame::CheckPrice() {
     ShowRequiredWarning(QStringLiteral("Ед.цены"), prcunitComboBox);
     return false;
   }
-  const TBounds& b = bounds[unit];
-  return CheckBoundsFloatValue(prcEdit, QStringLiteral("Цена"), b.Min, b.Max, QString::fromUtf8(b.Message));
+  const TPriceBounds& b = bounds[unit];
+  return CheckBoundsFloatValue(prcEdit, QStringLiteral("Цена"), b.Min, b.Max, b.Message);
 }
 
 bool TRegnHabitEditFrame::CheckContactPhones() {

@@ -29,6 +29,13 @@ class TDataLayerGrid;
 class TPhotoSelectionFrame;
 class TXMLDepot;
 
+// Price bounds of one unit (item index of the unit list); the message replaces the default one.
+struct TPriceBounds {
+  double Min;
+  double Max;
+  QString Message;
+};
+
 class TBaseEditFrame : public TVantrelFrame {
   Q_OBJECT
  public:

@@ -60,40 +60,9 @@ QLabel* TCommreEditFrame::StarOf(QLabel* label) const {
 
 QComboBox* TCommreEditFrame::AddCombo(const QString& name, const QString& caption, int row, int col,
                                       bool required) {
-  auto* box = new QHBoxLayout;
-  box->setSpacing(0);
-  auto* label = new QLabel(caption, this);
-  box->addWidget(label);
-  if (required) box->addWidget(RequiredStar(label));
-  box->addStretch();
-  FieldsLayout->addLayout(box, row, col);
-  auto* combo = new QComboBox(this);
-  combo->setObjectName(name);
+  QComboBox* combo = TBaseEditFrame::AddCombo(name, caption, row, col, required);
   combo->setMaxVisibleItems(20);
-  combo->setProperty("vymDblClickClears", true);
-  combo->installEventFilter(this);
-  label->setBuddy(combo);
-  FieldsLayout->addWidget(combo, row, col + 1);
   return combo;
-}
-
-QLineEdit* TCommreEditFrame::AddEdit(const QString& name, const QString& caption, int row, int col,
-                                     int maxLength, bool required) {
-  auto* box = new QHBoxLayout;
-  box->setSpacing(0);
-  auto* label = new QLabel(caption, this);
-  box->addWidget(label);
-  if (required) box->addWidget(RequiredStar(label));
-  box->addStretch();
-  FieldsLayout->addLayout(box, row, col);
-  auto* edit = new QLineEdit(this);
-  edit->setObjectName(name);
-  edit->setMaxLength(maxLength);
-  edit->setProperty("vymDblClickClears", true);
-  edit->installEventFilter(this);
-  label->setBuddy(edit);
-  FieldsLayout->addWidget(edit, row, col + 1);
-  return edit;
 }
 
 void TCommreEditFrame::CreateForm() {

@@ -72,8 +72,6 @@ class TCommreEditFrame : public TBaseEditFrame {
  private:
   void CreateForm();
   QComboBox* AddCombo(const QString& name, const QString& caption, int row, int col, bool required);
-  QLineEdit* AddEdit(const QString& name, const QString& caption, int row, int col, int maxLength,
-                     bool required);
   QLabel* StarOf(QLabel* label) const;
   QString StreetText;
 };

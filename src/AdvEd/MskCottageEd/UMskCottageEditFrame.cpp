@@ -43,56 +43,6 @@ TMskCottageEditFrame::TMskCottageEditFrame(TPageDesc* pageDesc, TDataLayerGrid* 
   CreateForm();
 }
 
-QLabel* TMskCottageEditFrame::LabelOf(QWidget* control) const {
-  for (QLabel* label : findChildren<QLabel*>())
-    if (label->buddy() == control) return label;
-  return nullptr;
-}
-
-void TMskCottageEditFrame::HideWithLabel(QWidget* control) {
-  control->hide();
-  if (QLabel* label = LabelOf(control)) {
-    label->hide();
-    if (auto* star = label->property(kStarProperty).value<QLabel*>()) star->hide();
-  }
-}
-
-QLabel* TMskCottageEditFrame::AddLabel(const QString& caption, int row, int col, bool required) {
-  auto* box = new QHBoxLayout;
-  box->setSpacing(0);
-  auto* label = new QLabel(caption, this);
-  box->addWidget(label);
-  if (required) box->addWidget(RequiredStar(label));
-  box->addStretch();
-  FieldsLayout->addLayout(box, row, col);
-  return label;
-}
-
-QComboBox* TMskCottageEditFrame::AddCombo(const QString& name, const QString& caption, int row, int col,
-                                          bool required) {
-  QLabel* label = AddLabel(caption, row, col, required);
-  auto* combo = new QComboBox(this);
-  combo->setObjectName(name);
-  combo->setProperty("vymDblClickClears", true);
-  combo->installEventFilter(this);
-  label->setBuddy(combo);
-  FieldsLayout->addWidget(combo, row, col + 1);
-  return combo;
-}
-
-QLineEdit* TMskCottageEditFrame::AddEdit(const QString& name, const QString& caption, int row, int col,
-                                         int maxLength, bool required) {
-  QLabel* label = AddLabel(caption, row, col, required);
-  auto* edit = new QLineEdit(this);
-  edit->setObjectName(name);
-  edit->setProperty("vymDblClickClears", true);
-  edit->installEventFilter(this);
-  if (maxLength > 0) edit->setMaxLength(maxLength);
-  label->setBuddy(edit);
-  FieldsLayout->addWidget(edit, row, col + 1);
-  return edit;
-}
-
 void TMskCottageEditFrame::CreateForm() {
   auto* g = FieldsLayout;
   OptpComboBox = AddCombo(QStringLiteral("OptpComboBox"), QStringLiteral("Тип операции"), 0, 0, true);

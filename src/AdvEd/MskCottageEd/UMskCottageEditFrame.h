@@ -72,13 +72,6 @@ class TMskCottageEditFrame : public TBaseEditFrame {
   void SaveFixedFields(IDataLayer* layer) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-  QLabel* AddLabel(const QString& caption, int row, int col, bool required);
-  QComboBox* AddCombo(const QString& name, const QString& caption, int row, int col, bool required = false);
-  QLineEdit* AddEdit(const QString& name, const QString& caption, int row, int col, int maxLength,
-                     bool required = false);
-  void HideWithLabel(QWidget* control);
-  QLabel* LabelOf(QWidget* control) const;
-
  private:
   void CreateForm();
   bool ComboKeyPress(QComboBox* combo, QKeyEvent* event);

@@ -22,7 +22,6 @@
 
 namespace {
 
-const char* const kStarProperty = "vymStar";
 const char* const kCaptionProperty = "vymCaption";
 
 // The caption as the checks name it: the label's text without its first "&".
@@ -40,63 +39,11 @@ TMskHabitEditFrame::TMskHabitEditFrame(TPageDesc* pageDesc, TDataLayerGrid* grid
   CreateForm();
 }
 
-QLabel* TMskHabitEditFrame::LabelOf(QWidget* control) const {
-  for (QLabel* label : findChildren<QLabel*>())
-    if (label->buddy() == control) return label;
-  return nullptr;
-}
-
-void TMskHabitEditFrame::HideWithLabel(QWidget* control) {
-  control->hide();
-  if (QLabel* label = LabelOf(control)) {
-    label->hide();
-    if (auto* star = label->property(kStarProperty).value<QLabel*>()) star->hide();
-  }
-}
-
-namespace {
-
-// A label, with the red star when the field is required, in one cell.
-QLabel* AddLabel(TBaseEditFrame* frame, QGridLayout* layout, const QString& caption, int row, int col,
-                 bool required, QLabel* (TBaseEditFrame::*star)(QLabel*)) {
-  auto* box = new QHBoxLayout;
-  box->setSpacing(0);
-  auto* label = new QLabel(caption, frame);
-  box->addWidget(label);
-  if (required) box->addWidget((frame->*star)(label));
-  box->addStretch();
-  layout->addLayout(box, row, col);
-  return label;
-}
-
-}  // namespace
-
 QComboBox* TMskHabitEditFrame::AddCombo(const QString& name, const QString& caption, int row, int col,
                                         bool required) {
-  QLabel* label =
-      AddLabel(this, FieldsLayout, caption, row, col, required, &TMskHabitEditFrame::RequiredStar);
-  auto* combo = new QComboBox(this);
-  combo->setObjectName(name);
+  QComboBox* combo = TBaseEditFrame::AddCombo(name, caption, row, col, required);
   combo->setProperty(kCaptionProperty, PlainCaption(caption));
-  combo->setProperty("vymDblClickClears", true);
-  combo->installEventFilter(this);
-  label->setBuddy(combo);
-  FieldsLayout->addWidget(combo, row, col + 1);
   return combo;
-}
-
-QLineEdit* TMskHabitEditFrame::AddEdit(const QString& name, const QString& caption, int row, int col,
-                                       int maxLength, bool required) {
-  QLabel* label =
-      AddLabel(this, FieldsLayout, caption, row, col, required, &TMskHabitEditFrame::RequiredStar);
-  auto* edit = new QLineEdit(this);
-  edit->setObjectName(name);
-  edit->setProperty("vymDblClickClears", true);
-  edit->installEventFilter(this);
-  if (maxLength > 0) edit->setMaxLength(maxLength);
-  label->setBuddy(edit);
-  FieldsLayout->addWidget(edit, row, col + 1);
-  return edit;
 }
 
 void TMskHabitEditFrame::CreateForm() {

@@ -49,10 +49,8 @@ class TMskHabitEditFrame : public TBaseEditFrame {
   void IpotekaUrlLabelClick();
   void tlrmqtEditExit() {}
 
-  // A labelled control in the form's grid, cleared by a double click.
+  // The base's list that also keeps its plain caption for the checks' messages.
   QComboBox* AddCombo(const QString& name, const QString& caption, int row, int col, bool required = false);
-  QLineEdit* AddEdit(const QString& name, const QString& caption, int row, int col, int maxLength,
-                     bool required = false);
 
   bool IsRegionKind() const { return Kind == TAdvKind::RegionFlat || Kind == TAdvKind::RegionRoom; }
   bool IsRoomKind() const { return Kind == TAdvKind::CityRoom || Kind == TAdvKind::RegionRoom; }
@@ -108,9 +106,7 @@ class TMskHabitEditFrame : public TBaseEditFrame {
   // The street list of city kinds, or the free-text edit of region kinds.
   void ReplaceStreetByEdit();
   // Every bound control with its label, for the variants that hide or add some.
-  void HideWithLabel(QWidget* control);
   // The label of a control: the buddy label of the form.
-  QLabel* LabelOf(QWidget* control) const;
 
   // Each class of the family creates its form; the room frames add "slrmqtEdit".
   static TMskHabitEditFrame* CreateInstanceOf(TEditFrameClass (*getClass)(TAdvKind), const char* className,

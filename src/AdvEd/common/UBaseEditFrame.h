@@ -63,6 +63,16 @@ class TBaseEditFrame : public TVantrelFrame {
   void DoEditChange();
   void DoApplied();
 
+  // The fields grid: a label (with the red star when the field is required) and its control in the
+  // next cell; the controls clear on a double click.
+  QLabel* AddLabel(const QString& caption, int row, int col, bool required);
+  QComboBox* AddCombo(const QString& name, const QString& caption, int row, int col, bool required = false);
+  QLineEdit* AddEdit(const QString& name, const QString& caption, int row, int col, int maxLength,
+                     bool required = false);
+  QLabel* LabelOf(QWidget* control) const;
+  // A control hidden with its label and the label's star.
+  void HideWithLabel(QWidget* control);
+
   virtual QString GetPar2DepXsl() = 0;
   virtual QString GetDep2ParXsl() = 0;
   // True: checked and saved.

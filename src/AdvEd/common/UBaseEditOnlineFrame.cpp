@@ -30,7 +30,6 @@ void TOnlineComboBox::showPopup() {
 
 namespace {
 
-const char* const kStarProperty = "vymStar";
 const QString kGettingData = QStringLiteral("Получение данных . . .");
 
 QString PlainCaption(const QString& caption) {
@@ -50,48 +49,6 @@ TBaseEditOnlineFrame::TBaseEditOnlineFrame(TPageDesc* pageDesc, TDataLayerGrid* 
 TBaseEditOnlineFrame::~TBaseEditOnlineFrame() {
   // The dictionary is shared: its layers must not keep calling a frame that is gone.
   if (Dic) Dic->SetDatalayerEventReceiver(nullptr);
-}
-
-QLabel* TBaseEditOnlineFrame::AddLabel(const QString& caption, int row, int col, bool required) {
-  auto* box = new QHBoxLayout;
-  box->setSpacing(0);
-  auto* label = new QLabel(caption, this);
-  box->addWidget(label);
-  if (required) box->addWidget(RequiredStar(label));
-  box->addStretch();
-  FieldsLayout->addLayout(box, row, col);
-  return label;
-}
-
-QComboBox* TBaseEditOnlineFrame::AddCombo(const QString& name, const QString& caption, int row, int col,
-                                          bool required) {
-  QLabel* label = AddLabel(caption, row, col, required);
-  auto* combo = new QComboBox(this);
-  combo->setObjectName(name);
-  combo->setProperty("vymDblClickClears", true);
-  combo->installEventFilter(this);
-  label->setBuddy(combo);
-  FieldsLayout->addWidget(combo, row, col + 1);
-  return combo;
-}
-
-QLineEdit* TBaseEditOnlineFrame::AddEdit(const QString& name, const QString& caption, int row, int col,
-                                         int maxLength, bool required) {
-  QLabel* label = AddLabel(caption, row, col, required);
-  auto* edit = new QLineEdit(this);
-  edit->setObjectName(name);
-  edit->setProperty("vymDblClickClears", true);
-  edit->installEventFilter(this);
-  if (maxLength > 0) edit->setMaxLength(maxLength);
-  label->setBuddy(edit);
-  FieldsLayout->addWidget(edit, row, col + 1);
-  return edit;
-}
-
-QLabel* TBaseEditOnlineFrame::LabelOf(QWidget* control) const {
-  for (QLabel* label : findChildren<QLabel*>())
-    if (label->buddy() == control) return label;
-  return nullptr;
 }
 
 void TBaseEditOnlineFrame::BindChoiceKeys(QComboBox* combo) {

@@ -78,12 +78,6 @@ class TBaseEditOnlineFrame : public TBaseEditFrame, public IDataLayerEventReceiv
   QLabel* LabelStreet;
 
  protected:
-  // Labelled controls in the fields grid, cleared by a double click.
-  QLabel* AddLabel(const QString& caption, int row, int col, bool required);
-  QComboBox* AddCombo(const QString& name, const QString& caption, int row, int col, bool required = false);
-  QLineEdit* AddEdit(const QString& name, const QString& caption, int row, int col, int maxLength,
-                     bool required = false);
-  QLabel* LabelOf(QWidget* control) const;
   // The key filter of the address lists, which fixed-choice lists share: typing is swallowed.
   void BindChoiceKeys(QComboBox* combo);
   // The address is chosen: okrug, region and place by id, the street by id or typed.

@@ -69,7 +69,7 @@ void ShootTabs(QWidget* page, const QString& dir, const QString& name) {
 
 // The dialog an action opens, shot and closed unchanged.
 void ShootModal(QAction* action, const QString& dir, const QString& name) {
-  QTimer::singleShot(600, [&] {
+  QTimer::singleShot(600, [dir, name] {
     if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
       Save(dialog, dir, name);
       dialog->reject();
@@ -93,7 +93,7 @@ void ShootEditors(QWidget* page, const QString& dir, const QString& name) {
 void ShootDialog(TVymMainWindow& window, const QString& menuText, const QString& dir, const QString& name) {
   for (QAction* action : window.findChildren<QAction*>())
     if (action->text() == menuText) {
-      QTimer::singleShot(400, [&] {
+      QTimer::singleShot(400, [dir, name] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
           Save(dialog, dir, name);
           dialog->reject();

@@ -127,9 +127,17 @@ class RegnHabitPage : public testing::TestWithParam<TPageCase> {
     // Two days deep by default, and only the page's kind.
     TDataLayerWrap* layer = page->MainLayer();
     ASSERT_GT(layer->RecordCount(), 0);
+    // Measured from the newest advert of the kind, which a sparse sample may date a day or more back;
+    // the date box keeps whole days.
     const int deep = NodeAsStr(page->CurrentParams(), QStringLiteral("deep")).toInt();
-    EXPECT_LE(Newest - deep, 3 * 86400);
-    EXPECT_GE(Newest - deep, 86400);
+    int newestOfKind = 0;
+    for (int i = 0; i < layer->RecordCount(); ++i)
+      newestOfKind =
+          std::max(newestOfKind,
+                   layer->GetFieldValue(*layer->RecIdByIdx(i), QStringLiteral("updt"), vkInteger)->toInt());
+    EXPECT_LE(newestOfKind, Newest);
+    EXPECT_GE(newestOfKind - deep, 2 * 86400);
+    EXPECT_LT(newestOfKind - deep, 3 * 86400);
     for (int i = 0; i < layer->RecordCount(); ++i) {
       const int id = *layer->RecIdByIdx(i);
       EXPECT_GE(layer->GetFieldValue(id, QStringLiteral("updt"), vkInteger)->toInt(), deep);

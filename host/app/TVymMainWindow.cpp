@@ -88,7 +88,8 @@ void TVymMainWindow::FillTree() {
       auto* pageItem = new QTreeWidgetItem(item);
       pageItem->setText(0, page.Title);
       pageItem->setData(0, kUrlRole, page.Url);
-      pageItem->setToolTip(0, page.Url);
+      // The tree is often narrower than a title: the tip shows it whole.
+      pageItem->setToolTip(0, page.Title + QLatin1Char('\n') + page.Url);
     }
     for (const THostSection& child : section.Children) add(child, item);
   };

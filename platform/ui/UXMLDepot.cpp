@@ -4,6 +4,7 @@
 #include "UMessages.h"
 #include "UXMLDepotAdapters.h"
 #include "log/ULog.h"
+#include "utils/UFileUtils.h"
 #include "utils/UVymError.h"
 
 #include <QSet>
@@ -103,8 +104,10 @@ void TXMLDepot::Bind() {
     }
     made.push_back(MakeDepotAdapter(control, element));
   }
-  // A document may serve several forms; controls that this one lacks are left alone.
-  if (!missing.isEmpty())
+  // A document may serve several forms; controls that this one lacks are left alone, and named
+  // only under -debug, since a user cannot act on them.
+  static const bool debug = GetCmdLineOption(QStringLiteral("-debug"));
+  if (debug && !missing.isEmpty())
     LogMsg(lmtWarning, QStringLiteral("TXMLDepot: нет элементов %1 в %2")
                            .arg(missing.join(QStringLiteral(", ")), OwnerWidget->objectName()));
   {

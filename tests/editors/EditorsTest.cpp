@@ -1083,6 +1083,23 @@ TEST_F(Editors, CtrlEnterSavesAsTheButtonDoes) {
   EXPECT_EQ(Field(id, "bldht"), QStringLiteral("17"));
 }
 
+TEST_F(Editors, EnterInAFieldPressesNoButton) {
+  Open(kRows[0], Advert());
+  Edit(*Layer()->RecIdByIdx(0));
+  const QString phones = Frame->ePhones->text();
+  // Were any button the dialog's default, Enter would press it: the phones' button opens the agents.
+  for (QPushButton* button : Form->findChildren<QPushButton*>()) {
+    EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+    EXPECT_FALSE(button->autoDefault()) << button->objectName().toStdString();
+  }
+  Habit()->bldhtEdit->setFocus();
+  PressKey(Habit()->bldhtEdit, Qt::Key_Return);
+  EXPECT_TRUE(Form->isVisible());
+  for (QWidget* window : QApplication::topLevelWidgets())
+    EXPECT_FALSE(qobject_cast<TBrokerSelectForm*>(window) && window->isVisible());
+  EXPECT_EQ(Frame->ePhones->text(), phones);
+}
+
 // Commercial property and country houses: a sale is typed in thousands and kept in units.
 TEST(SalePrice, MovesBetweenUnitsAndThousandsExactly) {
   EXPECT_EQ(UnitsToThousandsText(QStringLiteral("1234567")), QStringLiteral("1234.567"));

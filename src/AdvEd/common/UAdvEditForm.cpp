@@ -139,6 +139,7 @@ TAdvEditForm::TAdvEditForm(IAdvEditPage* pageFrame, TBaseEditFrame* editFrame, T
   frameLayout->setContentsMargins(0, 0, 0, 0);
   frameLayout->addWidget(Frame);
   Frame->show();
+  KeepEnterInFields();
 
   setWindowTitle(pageDesc->Title + QStringLiteral(" - ") +
                  (Frame->RecId == -2 ? QStringLiteral("добавление") : QStringLiteral("редактирование")));
@@ -179,8 +180,18 @@ void TAdvEditForm::UpdateHeight() {
   resize(std::max(frameSize.width(), 553), height);
 }
 
+// A dialog presses its first auto-default button on Enter: in a field that would be the phones'
+// "..." button, which opens the agents and replaces the typed phones. Enter belongs to the fields.
+void TAdvEditForm::KeepEnterInFields() {
+  for (QPushButton* button : findChildren<QPushButton*>()) {
+    button->setAutoDefault(false);
+    button->setDefault(false);
+  }
+}
+
 void TAdvEditForm::showEvent(QShowEvent* event) {
   TBaseModalForm::showEvent(event);
+  KeepEnterInFields();
   // Once: a window shown again after being minimised keeps what was typed.
   if (ShownOnce) return;
   ShownOnce = true;

@@ -91,6 +91,7 @@ class TAdvEditForm : public TBaseModalForm, public IErrorControl {
   int FramePosition() const;
   bool FormCloseQuery();
   void UpdateHeight();
+  void KeepEnterInFields();
 
   IAdvEditPage* Page;
   // The page may free the frame first.

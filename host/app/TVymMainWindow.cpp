@@ -3,6 +3,7 @@
 #include "THostPageTab.h"
 #include "THostSettings.h"
 
+#include "VymFrameLib/VymMessages.h"
 #include "browser/UWebBrowser.h"
 #include "ui/UApplication.h"
 #include "ui/UUserDialogs.h"
@@ -95,6 +96,16 @@ void TVymMainWindow::FillTree() {
   };
   for (const THostSection& section : Def->Sections()) add(section, nullptr);
   Tree->expandAll();
+}
+
+bool TVymMainWindow::event(QEvent* event) {
+  return DispatchMessageEvent(this, event) || QMainWindow::event(event);
+}
+
+void TVymMainWindow::WndProc(TMessage& message) {
+  // The publication page is a part of the user's base, which the page opened before itself.
+  if (message.Msg != WM_PUBLICATIONPAGE) return;
+  if (THostPageTab* tab = CurrentTab(); tab && !tab->Page().Requires.isEmpty()) OpenUrl(tab->Page().Requires);
 }
 
 THostPageTab* TVymMainWindow::CurrentTab() const {

@@ -7,6 +7,7 @@
 #include "VymFrameLib/VymInterfaces.h"
 
 #include "ui/UApplication.h"
+#include "ui/UMessages.h"
 
 #include <QMainWindow>
 
@@ -17,7 +18,10 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class THostPageTab;
 
-class TVymMainWindow : public QMainWindow, public IInterfaceProvider, public IVymMainForm {
+class TVymMainWindow : public QMainWindow,
+                       public IInterfaceProvider,
+                       public IVymMainForm,
+                       public TMessageTarget {
   Q_OBJECT
  public:
   explicit TVymMainWindow(std::shared_ptr<THostDefinition> definition, QWidget* parent = nullptr);
@@ -45,6 +49,11 @@ class TVymMainWindow : public QMainWindow, public IInterfaceProvider, public IVy
   void SetPageTitle(const QString& fileName, const QString& title) override;
   bool HandleBrowserMessage(TMessage& message) override;
   void PageStateChanged(TPageDesc* pageDesc) override;
+  // TMessageTarget: an own-adverts page's call to publish brings the user's base forward.
+  void WndProc(TMessage& message) override;
+
+ protected:
+  bool event(QEvent* event) override;
 
  private:
   void BuildMenu();

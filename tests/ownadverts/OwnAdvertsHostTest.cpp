@@ -267,4 +267,13 @@ TEST_F(OwnAdvertsHost, AnAdvertFromAddingToDeletingWithTheCountsRightAfterEachSt
   EXPECT_EQ(Shown(), last);
 }
 
+TEST_F(OwnAdvertsHost, PublishingFromAPageBringsTheUsersBaseForward) {
+  Window().OpenUrl(kFlatsUrl);
+  auto* flats = PageOf<TFlatsPage>(Window(), kFlatsUrl);
+  ASSERT_TRUE(flats);
+  ASSERT_EQ(Window().CurrentTab()->Page().Url, kFlatsUrl);
+  ASSERT_TRUE(flats->ActionFreePublicationPage->Execute());
+  EXPECT_EQ(Window().CurrentTab()->Page().Url, kMyBaseUrl);
+}
+
 }  // namespace

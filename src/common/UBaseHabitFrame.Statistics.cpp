@@ -195,8 +195,7 @@ void TBaseHabitFrame::UpdateHostTabInfo() {
   const QString text = QStringLiteral("%1 %2").arg(PaidCount).arg(PaidAdvertsNoun(PaidCount));
   const int tab = GetActiveTabIndex();
   const bool flag = PaidCount > 0 && (tab == 1 || (tab == 2 && PrevTabIndex == 1));
-  if (!PageDesc || !PageDesc->Parent || !PageDesc->Parent->Context) return;
-  if (auto hostTab = ComQuery<IHostPageTab>(PageDesc->Parent->Context)) hostTab->SetPaidCount(flag, text);
+  NotifyHostPageTab(flag, text);
 }
 
 void TBaseHabitFrame::ShowCurrencyRates() {

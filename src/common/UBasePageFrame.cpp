@@ -184,6 +184,11 @@ void TBasePageFrame::GetPageControl(IPageFrameControl** control) {
   *control = static_cast<IPageFrameControl*>(this);
 }
 
+void TBasePageFrame::NotifyHostPageTab(bool flag, const QString& text) {
+  if (!PageDesc || !PageDesc->Parent || !PageDesc->Parent->Context) return;
+  if (auto hostTab = ComQuery<IHostPageTab>(PageDesc->Parent->Context)) hostTab->SetPaidCount(flag, text);
+}
+
 bool TBasePageFrame::IsActivated() {
   if (!isVisible()) return false;
   auto* parentFrame = qobject_cast<QFrame*>(parentWidget());

@@ -108,6 +108,8 @@ class TBasePageFrame : public TVantrelFrame,
   bool IsDebugMode() const { return DebugMode; }
 
  protected:
+  // Tells the host's tab of the parent page, when it has one, what to show beside its caption.
+  void NotifyHostPageTab(bool flag, const QString& text);
   void WndProc(TMessage& message) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -522,17 +522,29 @@ void TBaseSearchFrame::IntEditorChange(QComboBox* combo) {
   if (!text.isEmpty() && (!whole || value < 0)) combo->setEditText(QString());
 }
 
-bool TBaseSearchFrame::EditorKeyPress(QComboBox* combo, const QKeyEvent* event, bool decimal) {
+namespace {
+
+// Digits; Backspace, copy, paste, cut, undo; Tab, Enter and Escape move between controls here.
+bool NumberKeyPasses(char16_t c) {
+  constexpr char16_t passed[] = {8, 3, 22, 24, 26, 9, 13, 27, 127};
+  return (c >= u'0' && c <= u'9') || std::find(std::begin(passed), std::end(passed), c) != std::end(passed);
+}
+
+}  // namespace
+
+bool TBaseSearchFrame::EditorKeyPress(QComboBox* combo, const QKeyEvent* event) {
   const QString text = event->text();
   if (text.isEmpty()) return false;  // keys that move or delete type nothing
   const char16_t c = text.front().unicode();
-  // Backspace, copy, paste, cut, undo; Tab, Enter and Escape move between controls here.
-  constexpr char16_t passed[] = {8, 3, 22, 24, 26, 9, 13, 27, 127};
-  if ((c >= u'0' && c <= u'9') || std::find(std::begin(passed), std::end(passed), c) != std::end(passed))
-    return false;
-  if (decimal && (c == u',' || c == u'.') && !combo->currentText().contains(u'.'))
+  if (NumberKeyPasses(c)) return false;
+  if ((c == u',' || c == u'.') && !combo->currentText().contains(u'.'))
     combo->lineEdit()->insert(QStringLiteral("."));
   return true;
+}
+
+bool TBaseSearchFrame::IntEditorKeyPress(const QKeyEvent* event) {
+  const QString text = event->text();
+  return !text.isEmpty() && !NumberKeyPasses(text.front().unicode());
 }
 
 void TBaseSearchFrame::phonesDblClick() {
@@ -573,7 +585,10 @@ bool TBaseSearchFrame::eventFilter(QObject* watched, QEvent* event) {
   } else if (const auto editor = Editors.find(watched); editor != Editors.end()) {
     const auto [combo, decimal] = editor->second;
     if (event->type() == QEvent::KeyPress)
-      GuardedCall([&] { consumed = EditorKeyPress(combo, static_cast<QKeyEvent*>(event), decimal); });
+      GuardedCall([&] {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        consumed = decimal ? EditorKeyPress(combo, key) : IntEditorKeyPress(key);
+      });
     else if (event->type() == QEvent::MouseButtonDblClick) {
       GuardedCall([&] { cbMinMaxDblClick(combo); });
       consumed = true;

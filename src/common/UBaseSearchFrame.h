@@ -158,8 +158,9 @@ class TBaseSearchFrame : public TVantrelFrame, public IXMLDefinable, public IPar
   void UpdateNotesCaption();
   void UpdateUpDowns();
   void UpdateDepthMenu();
-  // True when the key is refused or replaced.
-  bool EditorKeyPress(QComboBox* combo, const QKeyEvent* event, bool decimal);
+  // True when the key is refused or replaced: a decimal point once, whole values take no point.
+  bool EditorKeyPress(QComboBox* combo, const QKeyEvent* event);
+  bool IntEditorKeyPress(const QKeyEvent* event);
   TXslProcessorPtr Processor(TXslProcessorPtr& cache, const QString& path);
 
   // The line edit of each bound min/max box: its box and whether it takes decimals.

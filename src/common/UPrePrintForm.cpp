@@ -180,7 +180,7 @@ void TPrePrintForm::BuildForm() {
   report->addWidget(new QLabel(QStringLiteral("Шаблон отчета"), ReportPanel));
   ReportListBox = new QListWidget(ReportPanel);
   ReportListBox->setObjectName(QStringLiteral("ReportListBox"));
-  connect(ReportListBox, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
+  connect(ReportListBox, &QListWidget::itemDoubleClicked, this, Guarded([this] { ReportListBoxDblClick(); }));
   report->addWidget(ReportListBox, 1);
   WebPanel = new QWidget(ReportPanel);
   WebPanel->setObjectName(QStringLiteral("WebPanel"));
@@ -345,6 +345,10 @@ void TPrePrintForm::keyPressEvent(QKeyEvent* event) {
   // Once cancelled stays cancelled: another key does not take it back.
   if (event->key() == Qt::Key_Escape) Cancelled = true;
   TBaseModalForm::keyPressEvent(event);
+}
+
+void TPrePrintForm::ReportListBoxDblClick() {
+  accept();
 }
 
 void TPrePrintForm::CancelButtonClick() {

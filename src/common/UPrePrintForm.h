@@ -66,6 +66,7 @@ class TPrePrintForm : public TBaseModalForm {
   bool BuildTable(TXmlNode& table, const TXmlNode& view);
   void PrepareBanner();
   void ShowBanner();
+  void ReportListBoxDblClick();
   void CancelButtonClick();
   void TabSetChange(int index);
   void LabelPrc1Click();

@@ -247,6 +247,13 @@ TEST_F(SearchFrame, MinMaxBoxesFilterAndStep) {
   upDown->ClickArrow(true);
   EXPECT_EQ(Control<QComboBox>("prc_max")->currentText(), QStringLiteral("10000"));
 
+  // Whole-number boxes take digits only: no point, no sign, no letter.
+  auto* roomsMin = Control<QComboBox>("rooms_min");
+  roomsMin->setEditText(QString());
+  TypeText(roomsMin->lineEdit(), QStringLiteral("3,.-a5"));
+  EXPECT_EQ(roomsMin->currentText(), QStringLiteral("35"));
+  roomsMin->setEditText(QStringLiteral("2"));
+
   // Whole-number boxes drop what is no whole number; a double click copies the partner.
   auto* roomsMax = Control<QComboBox>("rooms_max");
   roomsMax->setEditText(QStringLiteral("2.5"));

@@ -40,10 +40,85 @@ void TKlgdPlacementQueryForm::RemoveSelected() {
   delete lbSelected->takeItem(lbSelected->row(selected.front()));
 }
 
-void TKlgdPlacementQueryForm::Clear() {
+void TKlgdPlacementQueryForm::SelectedClearButtonClick() {
   ChosenRgns.clear();
   ChosenStreets.clear();
   lbSelected->clear();
+}
+
+void TKlgdPlacementQueryForm::lbRgnClick() {
+  if (pcStreet->currentWidget() == tsStreetByRgn) ShowRgnStreets();
+}
+
+void TKlgdPlacementQueryForm::lbRgnDblClick() {
+  AddPlace(lbRgn, ChosenRgns);
+}
+
+void TKlgdPlacementQueryForm::lbStreetDblClick() {
+  AddPlace(lbStreet, ChosenStreets);
+}
+
+void TKlgdPlacementQueryForm::lbStreetByRgnDblClick() {
+  AddPlace(lbStreetByRgn, ChosenStreets);
+}
+
+void TKlgdPlacementQueryForm::lbSelectedDblClick() {
+  RemoveSelected();
+}
+
+bool TKlgdPlacementQueryForm::lbRgnKeyDown(QKeyEvent* key) {
+  if (!IsEnter(key)) return false;
+  lbRgnDblClick();
+  return true;
+}
+
+bool TKlgdPlacementQueryForm::lbStreetKeyDown(QKeyEvent* key) {
+  if (!IsEnter(key)) return false;
+  lbStreetDblClick();
+  return true;
+}
+
+bool TKlgdPlacementQueryForm::lbStreetByRgnKeyDown(QKeyEvent* key) {
+  if (!IsEnter(key)) return false;
+  lbStreetByRgnDblClick();
+  return true;
+}
+
+bool TKlgdPlacementQueryForm::lbSelectedKeyDown(QKeyEvent* key) {
+  if (!IsEnter(key) && key->key() != Qt::Key_Delete) return false;
+  RemoveSelected();
+  return true;
+}
+
+void TKlgdPlacementQueryForm::eSearchStreetChange() {
+  SearchChange(eSearchStreet, lbStreet);
+}
+
+void TKlgdPlacementQueryForm::eSearchStreetByRgnChange() {
+  SearchChange(eSearchStreetByRgn, lbStreetByRgn);
+}
+
+void TKlgdPlacementQueryForm::eSearchStreetEnter() {
+  SetRU();
+}
+
+bool TKlgdPlacementQueryForm::eSearchStreetKeyDown(QKeyEvent* key) {
+  return SearchKey(eSearchStreet, lbStreet, key);
+}
+
+bool TKlgdPlacementQueryForm::eSearchStreetByRgnKeyDown(QKeyEvent* key) {
+  return SearchKey(eSearchStreetByRgn, lbStreetByRgn, key);
+}
+
+bool TKlgdPlacementQueryForm::FormKeyDown(QKeyEvent* key) {
+  if (!IsCtrlEnter(key)) return false;
+  accept();
+  return true;
+}
+
+bool TKlgdPlacementQueryForm::FormKeyPress(QKeyEvent* key) {
+  // Typing anywhere searches the streets of the page shown.
+  return RedirectTyping(key, ActiveSearchEdit());
 }
 
 void TKlgdPlacementQueryForm::SearchChange(QLineEdit* edit, QListWidget* list) {
@@ -75,32 +150,20 @@ bool TKlgdPlacementQueryForm::eventFilter(QObject* watched, QEvent* event) {
 
 bool TKlgdPlacementQueryForm::FilterEvent(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusIn && (watched == eSearchStreet || watched == eSearchStreetByRgn)) {
-    SetRU();
+    eSearchStreetEnter();
     return false;
   }
   if (event->type() != QEvent::KeyPress) return false;
+  // The form sees every key first, then the control's own handler, then typing.
   auto* key = static_cast<QKeyEvent*>(event);
-  if (IsCtrlEnter(key)) {
-    accept();
-    return true;
-  }
-  if (watched == eSearchStreet) return SearchKey(eSearchStreet, lbStreet, key);
-  if (watched == eSearchStreetByRgn) return SearchKey(eSearchStreetByRgn, lbStreetByRgn, key);
-  const bool enter = IsEnter(key);
-  if (watched == lbRgn && enter) {
-    AddPlace(lbRgn, ChosenRgns);
-    return true;
-  }
-  if ((watched == lbStreet || watched == lbStreetByRgn) && enter) {
-    AddPlace(static_cast<QListWidget*>(watched), ChosenStreets);
-    return true;
-  }
-  if (watched == lbSelected && (enter || key->key() == Qt::Key_Delete)) {
-    RemoveSelected();
-    return true;
-  }
-  // Typing anywhere searches the streets of the page shown.
-  return RedirectTyping(key, ActiveSearchEdit());
+  if (FormKeyDown(key)) return true;
+  if (watched == eSearchStreet) return eSearchStreetKeyDown(key);
+  if (watched == eSearchStreetByRgn) return eSearchStreetByRgnKeyDown(key);
+  if (watched == lbRgn && lbRgnKeyDown(key)) return true;
+  if (watched == lbStreet && lbStreetKeyDown(key)) return true;
+  if (watched == lbStreetByRgn && lbStreetByRgnKeyDown(key)) return true;
+  if (watched == lbSelected && lbSelectedKeyDown(key)) return true;
+  return FormKeyPress(key);
 }
 
 bool TKlgdPlacementQueryForm::SearchKey(QLineEdit* edit, QListWidget* list, QKeyEvent* key) {

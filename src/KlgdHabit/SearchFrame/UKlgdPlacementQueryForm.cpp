@@ -141,21 +141,15 @@ void TKlgdPlacementQueryForm::BuildControls() {
 }
 
 void TKlgdPlacementQueryForm::ConnectControls() {
-  connect(lbRgn, &QListWidget::itemClicked, this, Guarded([this] {
-            if (pcStreet->currentWidget() == tsStreetByRgn) ShowRgnStreets();
-          }));
-  connect(lbRgn, &QListWidget::itemDoubleClicked, this, Guarded([this] { AddPlace(lbRgn, ChosenRgns); }));
-  connect(lbStreet, &QListWidget::itemDoubleClicked, this,
-          Guarded([this] { AddPlace(lbStreet, ChosenStreets); }));
-  connect(lbStreetByRgn, &QListWidget::itemDoubleClicked, this,
-          Guarded([this] { AddPlace(lbStreetByRgn, ChosenStreets); }));
-  connect(lbSelected, &QListWidget::itemDoubleClicked, this, Guarded([this] { RemoveSelected(); }));
-  connect(SelectedClearButton, &QToolButton::clicked, this, Guarded([this] { Clear(); }));
-  connect(pcStreet, &QTabWidget::currentChanged, this, Guarded([this](int index) { PageChange(index); }));
-  connect(eSearchStreet, &QLineEdit::textChanged, this,
-          Guarded([this] { SearchChange(eSearchStreet, lbStreet); }));
-  connect(eSearchStreetByRgn, &QLineEdit::textChanged, this,
-          Guarded([this] { SearchChange(eSearchStreetByRgn, lbStreetByRgn); }));
+  connect(lbRgn, &QListWidget::itemClicked, this, Guarded([this] { lbRgnClick(); }));
+  connect(lbRgn, &QListWidget::itemDoubleClicked, this, Guarded([this] { lbRgnDblClick(); }));
+  connect(lbStreet, &QListWidget::itemDoubleClicked, this, Guarded([this] { lbStreetDblClick(); }));
+  connect(lbStreetByRgn, &QListWidget::itemDoubleClicked, this, Guarded([this] { lbStreetByRgnDblClick(); }));
+  connect(lbSelected, &QListWidget::itemDoubleClicked, this, Guarded([this] { lbSelectedDblClick(); }));
+  connect(SelectedClearButton, &QToolButton::clicked, this, Guarded([this] { SelectedClearButtonClick(); }));
+  connect(pcStreet, &QTabWidget::currentChanged, this, Guarded([this](int index) { pcStreetChange(index); }));
+  connect(eSearchStreet, &QLineEdit::textChanged, this, Guarded([this] { eSearchStreetChange(); }));
+  connect(eSearchStreetByRgn, &QLineEdit::textChanged, this, Guarded([this] { eSearchStreetByRgnChange(); }));
   connect(ButtonOk, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
@@ -232,7 +226,7 @@ void TKlgdPlacementQueryForm::ShowRgnStreets() {
   lbStreetByRgn->show();
 }
 
-void TKlgdPlacementQueryForm::PageChange(int index) {
+void TKlgdPlacementQueryForm::pcStreetChange(int index) {
   if (pcStreet->widget(index) == tsStreetByRgn)
     ShowRgnStreets();
   else

@@ -56,12 +56,30 @@ class TKlgdPlacementQueryForm : public TBaseModalForm {
   void ShowRgnStreets();
   void AddPlace(QListWidget* list, QStringList& ids);
   void RemoveSelected();
-  void Clear();
-  void PageChange(int index);
   void SearchChange(QLineEdit* edit, QListWidget* list);
   bool FilterEvent(QObject* watched, QEvent* event);
   bool SearchKey(QLineEdit* edit, QListWidget* list, QKeyEvent* key);
   QLineEdit* ActiveSearchEdit() const;
+
+  // Handlers of the controls; a key handler answers whether it took the key.
+  void lbRgnClick();
+  void lbRgnDblClick();
+  bool lbRgnKeyDown(QKeyEvent* key);
+  void lbStreetDblClick();
+  bool lbStreetKeyDown(QKeyEvent* key);
+  void lbStreetByRgnDblClick();
+  bool lbStreetByRgnKeyDown(QKeyEvent* key);
+  void lbSelectedDblClick();
+  bool lbSelectedKeyDown(QKeyEvent* key);
+  void SelectedClearButtonClick();
+  void pcStreetChange(int index);
+  void eSearchStreetChange();
+  void eSearchStreetByRgnChange();
+  void eSearchStreetEnter();
+  bool eSearchStreetKeyDown(QKeyEvent* key);
+  bool eSearchStreetByRgnKeyDown(QKeyEvent* key);
+  bool FormKeyDown(QKeyEvent* key);
+  bool FormKeyPress(QKeyEvent* key);
 
   TXmlNode Def;
   const TDataLayerWrap& RgnDLW;

@@ -51,15 +51,8 @@ THTMLPreviewForm::THTMLPreviewForm(QWidget* owner) : TBaseModalForm(owner) {
   ShowTime->setInterval(1);
   ShowTime->setSingleShot(true);
 
-  connect(CloseButton, &QPushButton::clicked, this, Guarded([this] {
-            WB->Stop();
-            reject();
-          }));
-  connect(RepeatButton, &QPushButton::clicked, this, Guarded([this] {
-            RepeatButton->setEnabled(false);
-            WB->Stop();
-            Navigate(Url);
-          }));
+  connect(CloseButton, &QPushButton::clicked, this, Guarded([this] { CloseButtonClick(); }));
+  connect(RepeatButton, &QPushButton::clicked, this, Guarded([this] { RepeatButtonClick(); }));
   // No answer within the interval.
   connect(PreviewTimer, &QTimer::timeout, this, Guarded([this] { ShowFailure(); }));
   connect(ShowTime, &QTimer::timeout, this, Guarded([this] { ShowTimeTimer(); }));
@@ -92,6 +85,17 @@ void THTMLPreviewForm::FormShow() {
   LayoutButtons();
   // Navigation starts right after the window is on screen.
   ShowTime->start();
+}
+
+void THTMLPreviewForm::CloseButtonClick() {
+  WB->Stop();
+  reject();
+}
+
+void THTMLPreviewForm::RepeatButtonClick() {
+  RepeatButton->setEnabled(false);
+  WB->Stop();
+  Navigate(Url);
 }
 
 void THTMLPreviewForm::ShowTimeTimer() {

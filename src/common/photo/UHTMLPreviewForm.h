@@ -70,6 +70,8 @@ class THTMLPreviewForm : public TBaseModalForm {
  private:
   void FormShow();
   void ShowTimeTimer();
+  void CloseButtonClick();
+  void RepeatButtonClick();
   void WBDocumentComplete(const QUrl& url, bool ok);
   void FormDeactivate();
   bool OwnsActiveWindow() const;

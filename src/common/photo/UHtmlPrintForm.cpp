@@ -57,7 +57,7 @@ THtmlPrintForm::THtmlPrintForm(QWidget* owner) : TBaseModalForm(owner) {
       ActionList->Add(QStringLiteral("ActionOpenFolder"), QStringLiteral("Открыть каталог с фото"));
   ActionOpenFolder->OnExecute = [this] { ActionOpenFolderExecute(); };
   ActionClose = ActionList->Add(QStringLiteral("ActionClose"), QStringLiteral("Закрыть"));
-  ActionClose->OnExecute = [this] { accept(); };
+  ActionClose->OnExecute = [this] { ActionCloseExecute(); };
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
@@ -177,6 +177,10 @@ void THtmlPrintForm::ActionPreviewExecute() {
   QPrintPreviewDialog preview(&printer, this);
   connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(*p); });
   preview.exec();
+}
+
+void THtmlPrintForm::ActionCloseExecute() {
+  accept();
 }
 
 void THtmlPrintForm::ActionOpenFolderExecute() {

@@ -40,6 +40,7 @@ class THtmlPrintForm : public TBaseModalForm {
   void ActionPrintExecute();
   void ActionPreviewExecute();
   void ActionOpenFolderExecute();
+  void ActionCloseExecute();
 
   QString File;
 };

@@ -35,13 +35,6 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
 template <class T>
 T* PageOf(TVymMainWindow& window, const QString& url) {
   for (int i = 0; i < window.Tabs()->count(); ++i)

@@ -33,13 +33,6 @@ namespace {
 const QString kMyBaseUrl = QStringLiteral("tolvar://vym5/my-base/");
 const QString kRecycleUrl = QStringLiteral("tolvar://vym5/iwant/my-base/recycle/");
 
-bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
 template <class T>
 T* PageOf(TVymMainWindow& window, const QString& url) {
   for (int i = 0; i < window.Tabs()->count(); ++i)

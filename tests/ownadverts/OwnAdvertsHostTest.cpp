@@ -43,13 +43,6 @@ const QString kFlatsUrl = QStringLiteral("tolvar://vym5/iwant/msk/habit-ed/");
 const QString kRecycleUrl = QStringLiteral("tolvar://vym5/iwant/my-base/recycle/");
 const QString kMyBaseUrl = QStringLiteral("tolvar://vym5/my-base/");
 
-bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
 template <class T>
 T* PageOf(TVymMainWindow& window, const QString& url) {
   for (int i = 0; i < window.Tabs()->count(); ++i)

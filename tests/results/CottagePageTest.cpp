@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "PageTestSupport.h"
+#include "ResultPageSupport.h"
 #include "THostComponents.h"
 #include "TestDialogs.h"
 #include "USampleData.h"
@@ -82,14 +83,6 @@ TEST(CottagePages, TheMortgageSearchCountsThePriceInThousands) {
   }
 }
 
-template <class F>
-bool WaitFor(F done, int ms = 15000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
-
 class THolder : public IHabitTextHolder {
  public:
   HRESULT QueryInterface(const TGUID& iid, void** out) override {
@@ -135,8 +128,7 @@ class TSpbCottageProbe : public TSpbCottageFrame {
 class CottagePage : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    RegisterLibraryClassesInProcess();
-    RegisterHostComponents();
+    RegisterPageClasses();
     UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
     TSampleOptions options;
     options.Folder = ExePath();
@@ -145,8 +137,7 @@ class CottagePage : public testing::Test {
     GenerateSampleData(options);
   }
   void SetUp() override {
-    Root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-    SetXMLDefRootNode(Root.DocumentElement());
+    Root = LoadDefinitionRoot();
     Owner.resize(1280, 900);
   }
   // The page's first order found, on the result tab.

@@ -54,7 +54,7 @@ const TMarket kSpb = {"SpbCottageSearchFrameClass", "SpbCottage", "spb_cottage.z
 
 using TAdvert = TRecord;
 
-class CottageSearch : public TSearchFrameTest<TMskCottageSearchFrame> {
+class CottageSearch : public TSearchFrameTest<TMskCottageSearchFrame>, public TMarketLayer {
  protected:
   void Open(const TMarket& market) {
     Market = market;
@@ -71,10 +71,8 @@ class CottageSearch : public TSearchFrameTest<TMskCottageSearchFrame> {
     GenerateSampleData(options);
     RegisterDictionaries({"dicts/Dicts.xml", "dicts/CottageDicts.xml"}, TDictRegistration::Once);
     const QString key = QLatin1String(Market.Key);
-    DataDef = TXmlDocument::Load(ExePath() + key + u'/' + key + QStringLiteral("Data.xml"));
-    Layer = CreateDataLayer(DataDef.DocumentElement());
-    Params2Lim = LoadParams2Lim(ExePath() + key + u'/' + key + QStringLiteral("Params2Lim.xsl"));
-    Layer->SetLimXmlEx(QStringLiteral("<lim/>"), lfQuiet);
+    OpenLayer(ExePath() + key + u'/' + key + QStringLiteral("Data.xml"),
+              ExePath() + key + u'/' + key + QStringLiteral("Params2Lim.xsl"));
     const auto records = ReadRecords(
         Layer.Get(), {"optp_id",      "obtp_id",      "pl",      "pl_s",   "to_mkad",  "water",    "heat",
                       "gas",          "electro",      "sewer",   "guard",  "pmg",      "is_owner", "updt",
@@ -116,7 +114,7 @@ class CottageSearch : public TSearchFrameTest<TMskCottageSearchFrame> {
       std::set<int> expected;
       for (auto& [id, a] : Adverts)
         if (*a[QStringLiteral("updt")] >= deep && c.Meets(a)) expected.insert(id);
-      const std::set<int> found = FoundIds(Layer.Get(), Params2Lim, order);
+      const std::set<int> found = Found(order);
       SCOPED_TRACE(Market.Key);
       ExpectFound(found, expected, c.Name, order, Adverts.size());
     }
@@ -160,9 +158,6 @@ class CottageSearch : public TSearchFrameTest<TMskCottageSearchFrame> {
   }
 
   TMarket Market{};
-  TXmlDocument DataDef;
-  TComPtr<IDataLayer> Layer;
-  TXslProcessorPtr Params2Lim;
   std::map<int, TAdvert> Adverts;
   int MinUpdt = 0, MaxUpdt = 0;
 };

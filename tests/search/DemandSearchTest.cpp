@@ -45,7 +45,7 @@ struct TWanted {
   int Crdt = 0;
 };
 
-class DemandFilter : public TSearchFrameTest<TDemandSearchFrame> {
+class DemandFilter : public TSearchFrameTest<TDemandSearchFrame>, public TMarketLayer {
  protected:
   void SetUp() override {
     OpenFrame(QStringLiteral("Demand/Demand.xml"), QStringLiteral("tolvar://vym5/iwant/msk/demand/"),
@@ -56,10 +56,8 @@ class DemandFilter : public TSearchFrameTest<TDemandSearchFrame> {
     options.MoscowFlats = 10;
     GenerateSampleData(options);
     RegisterDictionaries({"dicts/Dicts.xml"});
-    DataDef = TXmlDocument::Load(ExePath() + QStringLiteral("Demand/DemandData.xml"));
-    Layer = CreateDataLayer(DataDef.DocumentElement());
-    Params2Lim = LoadParams2Lim(ExePath() + QStringLiteral("Demand/DemandParams2Lim.xsl"));
-    Layer->SetLimXmlEx(QStringLiteral("<lim/>"), lfQuiet);
+    OpenLayer(ExePath() + QStringLiteral("Demand/DemandData.xml"),
+              ExePath() + QStringLiteral("Demand/DemandParams2Lim.xsl"));
     for (int i = 0; i < Layer->RecordCount(); ++i) {
       const int id = *Layer->RecIdByIdx(i);
       auto text = [&](const char* field) {
@@ -80,9 +78,6 @@ class DemandFilter : public TSearchFrameTest<TDemandSearchFrame> {
     return OrderOf(FileSpecByAlias(QStringLiteral("msk_demand.zk5.vendor")), MinUpdt, MaxUpdt);
   }
 
-  TXmlDocument DataDef;
-  TComPtr<IDataLayer> Layer;
-  TXslProcessorPtr Params2Lim;
   std::map<int, TWanted> Adverts;
   int MinUpdt = 0, MaxUpdt = 0;
 };
@@ -122,7 +117,7 @@ TEST_F(DemandFilter, PhonesAndWordsOfTheWishFindTheAdvertsThatHoldThem) {
     std::set<int> expected;
     for (const auto& [id, a] : Adverts)
       if (a.Updt >= deep && (c.Meets ? c.Meets(a) : a.Crdt >= deep)) expected.insert(id);
-    const std::set<int> found = FoundIds(Layer.Get(), Params2Lim, order);
+    const std::set<int> found = Found(order);
     ExpectFound(found, expected, c.Name, order, Adverts.size());
   }
 

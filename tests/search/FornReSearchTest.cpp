@@ -42,14 +42,9 @@ const char* const kNumbers[] = {"country_id", "rgn_id",   "obtp_id", "optp_id", 
                                 "prcunit_id", "tlrmqt",   "sqtl",    "bldflr",  "bldht",
                                 "updt",       "mortgage", "nova",    "is_owner"};
 
-struct TAdvert {
-  int Id = 0;
-  TRecord N;
-  std::optional<double> operator[](const char* field) const { return N.at(QLatin1String(field)); }
-  bool Is(const char* field, double value) const { return (*this)[field] == value; }
-};
+using TAdvert = TNumbered;
 
-class FornReFilter : public TSearchFrameTest<TFornReSearchFrame> {
+class FornReFilter : public TSearchFrameTest<TFornReSearchFrame>, public TMarketLayer {
  protected:
   QString File(const char* suffix) const {
     return ExePath() + QStringLiteral("FornRe/FornRe") + QLatin1String(suffix);
@@ -72,22 +67,15 @@ class FornReFilter : public TSearchFrameTest<TFornReSearchFrame> {
     }();
     ASSERT_TRUE(generated);
     RegisterDictionaries({"dicts/Dicts.xml"});
-    DataDef = TXmlDocument::Load(File("Data.xml"));
-    Layer = CreateDataLayer(DataDef.DocumentElement());
+    OpenLayer(File("Data.xml"), File("Params2Lim.xsl"), false);
     const auto records = ReadRecords(Layer.Get(), {std::begin(kNumbers), std::end(kNumbers)});
     for (const auto& [id, numbers] : records) Adverts.push_back({id, numbers});
     ASSERT_EQ(Adverts.size(), 3000u);
     std::tie(MinUpdt, MaxUpdt) = UpdtRange(records);
-    Params2Lim = LoadParams2Lim(File("Params2Lim.xsl"));
   }
 
   QString Order() const { return OrderOf(File(".zk5.vendor"), MinUpdt, MaxUpdt); }
 
-  std::set<int> Found(const TXmlNode& order) { return FoundIds(Layer.Get(), Params2Lim, order); }
-
-  TXmlDocument DataDef;
-  TComPtr<IDataLayer> Layer;
-  TXslProcessorPtr Params2Lim;
   std::vector<TAdvert> Adverts;
   int MinUpdt = 0, MaxUpdt = 0;
 };
@@ -176,18 +164,7 @@ TEST_F(FornReFilter, EveryConditionFindsTheAdvertsItsRecordsMeet) {
        },
        [&](F a) { return a["bldflr"] && *a["bldflr"] >= 2; }},
   };
-  for (const TCase& c : cases) {
-    Host->SetParams(Order());
-    c.Set();
-    const TXmlNode order = Host->GetParams();
-    const double deep = OrderDepth(order);
-    ASSERT_GT(deep, 0) << c.Name;
-    std::set<int> expected;
-    for (const TAdvert& a : Adverts)
-      if (*a["updt"] >= deep && c.Meets(a)) expected.insert(a.Id);
-    const std::set<int> found = Found(order);
-    ExpectFound(found, expected, c.Name, order, Adverts.size());
-  }
+  ExpectEveryCase(Host, Order(), *this, Adverts, cases);
 }
 
 TEST_F(FornReFilter, AnOrderWithEveryControlSetComesBackWhole) {

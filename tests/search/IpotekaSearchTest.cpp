@@ -54,7 +54,7 @@ class IpotekaSearch : public TSearchFrameTest<TIpotekaSearchFrame> {
 };
 
 // Each condition against the generated programmes read through the page's own layer.
-class IpotekaFilter : public IpotekaSearch {
+class IpotekaFilter : public IpotekaSearch, public TMarketLayer {
  protected:
   void SetUp() override {
     IpotekaSearch::SetUp();
@@ -62,10 +62,8 @@ class IpotekaFilter : public IpotekaSearch {
     options.Folder = ExePath();
     options.MoscowFlats = 10;
     GenerateSampleData(options);
-    DataDef = TXmlDocument::Load(ExePath() + QStringLiteral("Ipoteka/IpotekaData.xml"));
-    Layer = CreateDataLayer(DataDef.DocumentElement());
-    Params2Lim = LoadParams2Lim(ExePath() + QStringLiteral("Ipoteka/IpotekaParams2Lim.xsl"));
-    Layer->SetLimXmlEx(QStringLiteral("<lim/>"), lfQuiet);
+    OpenLayer(ExePath() + QStringLiteral("Ipoteka/IpotekaData.xml"),
+              ExePath() + QStringLiteral("Ipoteka/IpotekaParams2Lim.xsl"));
     for (auto& [id, p] :
          ReadRecords(Layer.Get(),
                      {"credit_term", "credit_rate_high", "max_credit_sum", "min_credit_sum", "credit_id",
@@ -74,7 +72,6 @@ class IpotekaFilter : public IpotekaSearch {
     ASSERT_EQ(Programmes.size(), 300u);
   }
 
-  std::set<int> Found(const TXmlNode& order) { return FoundIds(Layer.Get(), Params2Lim, order); }
   std::set<int> Expected(const std::function<bool(const TProgramme&)>& meets) const {
     std::set<int> ids;
     for (const auto& [id, p] : Programmes)
@@ -82,9 +79,6 @@ class IpotekaFilter : public IpotekaSearch {
     return ids;
   }
 
-  TXmlDocument DataDef;
-  TComPtr<IDataLayer> Layer;
-  TXslProcessorPtr Params2Lim;
   std::map<int, TProgramme> Programmes;
 };
 

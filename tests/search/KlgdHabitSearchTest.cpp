@@ -52,11 +52,7 @@ const char* const kNumbers[] = {"rgn_id",   "street_id", "prc",     "prcunit_id"
 // Roubles for one unit of the shared rates: 1 rouble, 2 dollar, 3 euro.
 const std::map<int, double> kRoubles = {{1, 1.0}, {2, 92.3456}, {3, 101.2345}};
 
-struct TAdvert {
-  int Id = 0;
-  TRecord N;
-  std::optional<double> operator[](const char* field) const { return N.at(QLatin1String(field)); }
-  bool Is(const char* field, double value) const { return (*this)[field] == value; }
+struct TAdvert : TNumbered {
   // The price as the definition's price fields count it in the currency of that many roubles.
   std::optional<double> Price(double roubles) const {
     if (!(*this)["prc"]) return std::nullopt;
@@ -101,25 +97,18 @@ class KlgdHabitSearch : public TSearchFrameTest<TKlgdHabitSearchFrame> {
   int MinUpdt = 0, MaxUpdt = 0;
 };
 
-class KlgdHabitFilter : public KlgdHabitSearch {
+class KlgdHabitFilter : public KlgdHabitSearch, public TMarketLayer {
  protected:
   void SetUp() override {
     Open("KlgdHabit.xml", QStringLiteral("tolvar://vym5/iwant/klgd/habit/"));
     RegisterDictionaries({"dicts/Dicts.xml", "KlgdHabit/KlgdHabitDicts.xml"}, TDictRegistration::Mounted);
-    DataDef = TXmlDocument::Load(File("KlgdHabitData.xml"));
-    Layer = CreateDataLayer(DataDef.DocumentElement());
+    OpenLayer(File("KlgdHabitData.xml"), File("KlgdHabitParams2Lim.xsl"), false);
     const auto records = ReadRecords(Layer.Get(), {std::begin(kNumbers), std::end(kNumbers)});
-    for (const auto& [id, numbers] : records) Adverts.push_back({id, numbers});
+    for (const auto& [id, numbers] : records) Adverts.push_back({{id, numbers}});
     ASSERT_EQ(Adverts.size(), 3000u);
     std::tie(MinUpdt, MaxUpdt) = UpdtRange(records);
-    Params2Lim = LoadParams2Lim(File("KlgdHabitParams2Lim.xsl"));
   }
 
-  std::set<int> Found(const TXmlNode& order) { return FoundIds(Layer.Get(), Params2Lim, order); }
-
-  TXmlDocument DataDef;
-  TComPtr<IDataLayer> Layer;
-  TXslProcessorPtr Params2Lim;
   std::vector<TAdvert> Adverts;
 };
 
@@ -203,18 +192,7 @@ TEST_F(KlgdHabitFilter, EveryConditionFindsTheFlatsItsRecordsMeet) {
        },
        [](F a) { return a.Is("rgn_id", 2) || a.Is("street_id", 13); }},
   };
-  for (const TCase& c : cases) {
-    Host->SetParams(Order());
-    c.Set();
-    const TXmlNode order = Host->GetParams();
-    const double deep = OrderDepth(order);
-    ASSERT_GT(deep, 0) << c.Name;
-    std::set<int> expected;
-    for (const TAdvert& a : Adverts)
-      if (*a["updt"] >= deep && c.Meets(a)) expected.insert(a.Id);
-    const std::set<int> found = Found(order);
-    ExpectFound(found, expected, c.Name, order, Adverts.size());
-  }
+  ExpectEveryCase(Host, Order(), *this, Adverts, cases);
 }
 
 TEST_F(KlgdHabitFilter, TheDistrictPickedInThePickerNarrowsTheOrderAndTurnsTheButtonBold) {

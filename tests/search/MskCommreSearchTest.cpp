@@ -76,7 +76,9 @@ class MskCommreSearch : public TSearchFrameTest<TMskCommreSearchFrame> {
 };
 
 // Each condition against the generated adverts read through the page's own layer, in each city.
-class CommreFilter : public MskCommreSearch, public testing::WithParamInterface<TCommreCity> {
+class CommreFilter : public MskCommreSearch,
+                     public TMarketLayer,
+                     public testing::WithParamInterface<TCommreCity> {
  protected:
   void SetUp() override {
     City = GetParam();
@@ -87,10 +89,8 @@ class CommreFilter : public MskCommreSearch, public testing::WithParamInterface<
     GenerateSampleData(options);
     RegisterDictionaries({"dicts/Dicts.xml"});
     const QString market = QLatin1String(City.Market);
-    DataDef = TXmlDocument::Load(ExePath() + market + u'/' + market + QStringLiteral("Data.xml"));
-    Layer = CreateDataLayer(DataDef.DocumentElement());
-    Params2Lim = LoadParams2Lim(ExePath() + market + u'/' + market + QStringLiteral("Params2Lim.xsl"));
-    Layer->SetLimXmlEx(QStringLiteral("<lim/>"), lfQuiet);
+    OpenLayer(ExePath() + market + u'/' + market + QStringLiteral("Data.xml"),
+              ExePath() + market + u'/' + market + QStringLiteral("Params2Lim.xsl"));
     for (auto& [id, advert] : ReadRecords(Layer.Get(), {"optp_id", "obtp_id", "sq", "parking", "guard",
                                                         "is_owner", "updt", "prc_rur_calc"}))
       Adverts[id] = advert;
@@ -98,9 +98,6 @@ class CommreFilter : public MskCommreSearch, public testing::WithParamInterface<
     std::tie(MinUpdt, MaxUpdt) = UpdtRange(Adverts);
   }
 
-  TXmlDocument DataDef;
-  TComPtr<IDataLayer> Layer;
-  TXslProcessorPtr Params2Lim;
   std::map<int, TRecord> Adverts;
   int MinUpdt = 0, MaxUpdt = 0;
 };
@@ -143,7 +140,7 @@ TEST_P(CommreFilter, EveryShownConditionFindsTheAdvertsItsRecordsMeet) {
     std::set<int> expected;
     for (auto& [id, a] : Adverts)
       if (*v(a, "updt") >= deep && c.Meets(a)) expected.insert(id);
-    const std::set<int> found = FoundIds(Layer.Get(), Params2Lim, order);
+    const std::set<int> found = Found(order);
     ExpectFound(found, expected, c.Name, order, Adverts.size());
   }
 }

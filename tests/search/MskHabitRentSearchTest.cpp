@@ -66,7 +66,7 @@ TEST_F(MskHabitRentSearch, TheFormLeavesOutWhatARentDoesNotHave) {
 }
 
 // Each condition against the generated rentals read through the page's own remote layer.
-class MskHabitRentFilter : public MskHabitRentSearch {
+class MskHabitRentFilter : public MskHabitRentSearch, public TMarketLayer {
  protected:
   void SetUp() override {
     MskHabitRentSearch::SetUp();
@@ -75,10 +75,8 @@ class MskHabitRentFilter : public MskHabitRentSearch {
     options.MoscowFlats = 10;
     GenerateSampleData(options);
     RegisterDictionaries({"dicts/Dicts.xml"});
-    DataDef = TXmlDocument::Load(ExePath() + QStringLiteral("MskHabitRent/MskHabitRentData.xml"));
-    Layer = CreateDataLayer(DataDef.DocumentElement());
-    Params2Lim = LoadParams2Lim(ExePath() + QStringLiteral("MskHabitRent/MskHabitRentParams2Lim.xsl"));
-    Layer->SetLimXmlEx(QStringLiteral("<lim/>"), lfQuiet);
+    OpenLayer(ExePath() + QStringLiteral("MskHabitRent/MskHabitRentData.xml"),
+              ExePath() + QStringLiteral("MskHabitRent/MskHabitRentParams2Lim.xsl"));
     for (auto& [id, rent] :
          ReadRecords(Layer.Get(), {"prc", "prc_rur", "prc_usd", "prcunit_id", "tlrmqt", "sqtl", "bldflr",
                                    "bldht", "bldtp_id", "balcony", "metro_dist", "metro_dist_type",
@@ -88,9 +86,6 @@ class MskHabitRentFilter : public MskHabitRentSearch {
     std::tie(MinUpdt, MaxUpdt) = UpdtRange(Rents);
   }
 
-  TXmlDocument DataDef;
-  TComPtr<IDataLayer> Layer;
-  TXslProcessorPtr Params2Lim;
   std::map<int, TRecord> Rents;
   int MinUpdt = 0, MaxUpdt = 0;
 };
@@ -133,7 +128,7 @@ TEST_F(MskHabitRentFilter, EveryShownConditionFindsTheRentsItsRecordsMeet) {
     std::set<int> expected;
     for (auto& [id, r] : Rents)
       if (*v(r, "updt") >= deep && v(r, "aptp_id") == 1.0 && c.Meets(r)) expected.insert(id);
-    const std::set<int> found = FoundIds(Layer.Get(), Params2Lim, order);
+    const std::set<int> found = Found(order);
     ExpectFound(found, expected, c.Name, order);
   }
 }

@@ -68,12 +68,8 @@ class TTab : public QWidget, public TMessageTarget {
 };
 
 // One advert as the table stores it: numbers by field, null when the field has no value.
-struct TFlat {
-  int Id = 0;
+struct TFlat : TNumbered {
   QString Ruid, Phones;
-  std::map<QString, std::optional<double>> N;
-  std::optional<double> operator[](const char* field) const { return N.at(QLatin1String(field)); }
-  bool Is(const char* field, double value) const { return (*this)[field] == value; }
 };
 
 const char* const kNumbers[] = {
@@ -329,7 +325,7 @@ TEST_F(MskHabitSearch, PlacementFormReplacesThePlaceOnOkOnly) {
 
 // Every condition control over generated sample flats: the ids the filter finds are the ids whose
 // records meet the condition, worked out here from the stored values.
-class HabitFilter : public HabitSearch {
+class HabitFilter : public HabitSearch, public TMarketLayer {
  protected:
   using HabitSearch::HabitSearch;
 
@@ -346,10 +342,8 @@ class HabitFilter : public HabitSearch {
     }();
     ASSERT_TRUE(generated);
     RegisterDictionaries({"dicts/Dicts.xml"});
-    DataDef = TXmlDocument::Load(MarketFile("Data.xml"));
-    Layer = CreateDataLayer(DataDef.DocumentElement());
+    OpenLayer(MarketFile("Data.xml"), MarketFile("Params2Lim.xsl"), false);
     ReadFlats();
-    Params2Lim = LoadParams2Lim(MarketFile("Params2Lim.xsl"));
   }
 
   void ReadFlats() {
@@ -360,25 +354,17 @@ class HabitFilter : public HabitSearch {
       RateByCode[rates->GetFieldValue(id, rates->FieldIdByName(QStringLiteral("cbr_code")))->toString()] =
           rate;
     }
-    for (const int id : LayerIds(Layer.Get())) {
-      TFlat flat;
-      flat.Id = id;
+    const auto records = ReadRecords(Layer.Get(), {std::begin(kNumbers), std::end(kNumbers)});
+    for (const auto& [id, numbers] : records) {
+      TFlat flat{{id, numbers}};
       flat.Ruid = Layer->GetFieldValue(id, Layer->FieldIdByName(QStringLiteral("ruid")))->toString();
       flat.Phones = Layer->GetFieldValue(id, Layer->FieldIdByName(QStringLiteral("phones")))
                         .value_or(QString())
                         .toString();
-      for (const char* field : kNumbers) {
-        const auto value = Layer->GetFieldValue(id, Layer->FieldIdByName(QLatin1String(field)));
-        flat.N[QLatin1String(field)] = value ? std::optional<double>(value->toDouble()) : std::nullopt;
-      }
       Flats.push_back(flat);
     }
     ASSERT_EQ(Flats.size(), 3000u);
-    MinUpdt = MaxUpdt = int(*Flats.front()["updt"]);
-    for (const TFlat& f : Flats) {
-      MinUpdt = std::min(MinUpdt, int(*f["updt"]));
-      MaxUpdt = std::max(MaxUpdt, int(*f["updt"]));
-    }
+    std::tie(MinUpdt, MaxUpdt) = UpdtRange(records);
   }
 
   // The price in a currency as the definition's price fields count it.
@@ -387,11 +373,6 @@ class HabitFilter : public HabitSearch {
     return std::round(*f["prc"] * RateById.at(int(*f["prcunit_id"])) / RateByCode.at(QLatin1String(code)));
   }
 
-  std::set<int> Found(const TXmlNode& order) { return FoundIds(Layer.Get(), Params2Lim, order); }
-
-  TXmlDocument DataDef;
-  TComPtr<IDataLayer> Layer;
-  TXslProcessorPtr Params2Lim;
   std::vector<TFlat> Flats;
   std::map<int, double> RateById;
   std::map<QString, double> RateByCode;

@@ -81,11 +81,7 @@ const char* const kNumbers[] = {"aptp_id",   "okrug_id", "region_id",    "area_i
                                 "bldht",     "bldtp_id", "balcony",      "is_owner",    "mortgage",
                                 "nova",      "updt",     "prc_rur_calc", "prc_eur_calc"};
 
-struct TAdvert {
-  int Id = 0;
-  TRecord N;
-  std::optional<double> operator[](const char* field) const { return N.at(QLatin1String(field)); }
-  bool Is(const char* field, double value) const { return (*this)[field] == value; }
+struct TAdvert : TNumbered {
   bool In(const char* field, double lo, double hi) const {
     const std::optional<double> v = (*this)[field];
     return v && *v >= lo && *v <= hi;
@@ -206,7 +202,7 @@ TEST_P(RegnHabitSearch, WithoutTheDictionaryDefinitionThePlaceButtonFailsAndKeep
 }
 
 // Each condition against the generated adverts read through the page's own remote layer.
-class RegnHabitFilter : public RegnHabitSearch {
+class RegnHabitFilter : public RegnHabitSearch, public TMarketLayer {
  protected:
   void SetUp() override {
     RegnHabitSearch::SetUp();
@@ -224,11 +220,9 @@ class RegnHabitFilter : public RegnHabitSearch {
     }();
     ASSERT_TRUE(generated);
     RegisterDictionaries({"dicts/Dicts.xml", "RegnHabit/RegnDicts.xml"});
-    DataDef = TXmlDocument::Load(File("Data.xml"));
-    Layer = CreateDataLayer(DataDef.DocumentElement());
-    Layer->SetLimXmlEx(QStringLiteral("<lim/>"), lfQuiet);
+    OpenLayer(File("Data.xml"), File("Params2Lim.xsl"));
     const auto records = ReadRecords(Layer.Get(), {std::begin(kNumbers), std::end(kNumbers)});
-    for (const auto& [id, numbers] : records) Adverts.push_back({id, numbers});
+    for (const auto& [id, numbers] : records) Adverts.push_back({{id, numbers}});
     // As many adverts as the geography counts, flats and rooms.
     std::size_t counted = 0;
     const TGeoSample& geo = SampleGeography();
@@ -238,10 +232,7 @@ class RegnHabitFilter : public RegnHabitSearch {
     ASSERT_EQ(Adverts.size(), counted);
     ASSERT_GT(counted, 0u);
     std::tie(MinUpdt, MaxUpdt) = UpdtRange(records);
-    Params2Lim = LoadParams2Lim(File("Params2Lim.xsl"));
   }
-
-  std::set<int> Found(const TXmlNode& order) { return FoundIds(Layer.Get(), Params2Lim, order); }
 
   // The adverts of the page's kind updated since the order's date that Meets accepts.
   std::set<int> Expected(const TXmlNode& order, const std::function<bool(const TAdvert&)>& meets) const {
@@ -252,9 +243,6 @@ class RegnHabitFilter : public RegnHabitSearch {
     return ids;
   }
 
-  TXmlDocument DataDef;
-  TComPtr<IDataLayer> Layer;
-  TXslProcessorPtr Params2Lim;
   std::vector<TAdvert> Adverts;
   int MinUpdt = 0, MaxUpdt = 0;
 };

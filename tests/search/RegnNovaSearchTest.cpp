@@ -46,16 +46,12 @@ const char* const kNumbers[] = {"bldtp_id", "entrance_count", "bldht",   "lift_c
                                 "floor_id", "window_id",      "door_id", "stove_id",   "wc_id",    "prc",
                                 "updt"};
 
-struct TAdvert {
-  int Id = 0;
+struct TAdvert : TNumbered {
   QString Path;
-  TRecord N;
-  std::optional<double> operator[](const char* field) const { return N.at(QLatin1String(field)); }
-  bool Is(const char* field, double value) const { return (*this)[field] == value; }
   bool Within(const QString& area) const { return Path.startsWith(area + u'-'); }
 };
 
-class RegnNovaFilter : public TSearchFrameTest<TRegnNovaSearchFrame> {
+class RegnNovaFilter : public TSearchFrameTest<TRegnNovaSearchFrame>, public TMarketLayer {
  protected:
   QString File(const char* name) const {
     return ExePath() + QStringLiteral("RegnNova/") + QLatin1String(name);
@@ -80,18 +76,16 @@ class RegnNovaFilter : public TSearchFrameTest<TRegnNovaSearchFrame> {
     BuildFrame(760);
 
     RegisterDictionaries({"dicts/Dicts.xml", "RegnNova/RegnNovaDicts.xml"}, TDictRegistration::Mounted);
-    DataDef = TXmlDocument::Load(File("RegnNovaData.xml"));
-    Layer = CreateDataLayer(DataDef.DocumentElement());
+    OpenLayer(File("RegnNovaData.xml"), File("RegnNovaParams2Lim.xsl"), false);
     const auto records = ReadRecords(Layer.Get(), {std::begin(kNumbers), std::end(kNumbers)});
     for (const auto& [id, numbers] : records) {
       const QString path =
           Layer->GetFieldValue(id, Layer->FieldIdByName(QStringLiteral("area_path")))->toString();
-      Adverts.push_back({id, path, numbers});
+      Adverts.push_back({{id, numbers}, path});
     }
     // As many as the area tree counts.
     ASSERT_EQ(int(Adverts.size()), SampleGeography().RegnAreas.front().Count);
     std::tie(MinUpdt, MaxUpdt) = UpdtRange(records);
-    Params2Lim = LoadParams2Lim(File("RegnNovaParams2Lim.xsl"));
 
     // Two regions with adverts, and an area with adverts in the second.
     const std::vector<TGeoSampleArea>& tree = SampleGeography().RegnAreas;
@@ -108,13 +102,8 @@ class RegnNovaFilter : public TSearchFrameTest<TRegnNovaSearchFrame> {
 
   QString Order() const { return OrderOf(File("RegnNova.zk5.vendor"), MinUpdt, MaxUpdt); }
 
-  std::set<int> Found(const TXmlNode& order) { return FoundIds(Layer.Get(), Params2Lim, order); }
-
   bool Bold() const { return Control<QPushButton>("ButtonArea")->font().bold(); }
 
-  TXmlDocument DataDef;
-  TComPtr<IDataLayer> Layer;
-  TXslProcessorPtr Params2Lim;
   std::vector<TAdvert> Adverts;
   int MinUpdt = 0, MaxUpdt = 0;
   QString Region1, Area2;
@@ -161,18 +150,7 @@ TEST_F(RegnNovaFilter, EveryConditionFindsTheBuildingsItsRecordsMeet) {
       {"a stored path with its dash", [&] { Frame->SetAreaList(Area2 + u'-'); },
        [&](F a) { return a.Within(Area2); }},
   };
-  for (const TCase& c : cases) {
-    Host->SetParams(Order());
-    c.Set();
-    const TXmlNode order = Host->GetParams();
-    const double deep = OrderDepth(order);
-    ASSERT_GT(deep, 0) << c.Name;
-    std::set<int> expected;
-    for (const TAdvert& a : Adverts)
-      if (*a["updt"] >= deep && c.Meets(a)) expected.insert(a.Id);
-    const std::set<int> found = Found(order);
-    ExpectFound(found, expected, c.Name, order, Adverts.size());
-  }
+  ExpectEveryCase(Host, Order(), *this, Adverts, cases);
   // The page's default list stands for every area.
   Host->SetParams(Order());
   Frame->SetAreaList(QStringLiteral("1-"));

@@ -115,7 +115,7 @@ class RegnOtherSearch : public TSearchFrameTest<QWidget> {
 };
 
 // Each condition against the generated adverts read through the page's own remote layer.
-class RegnOtherFilter : public RegnOtherSearch {
+class RegnOtherFilter : public RegnOtherSearch, public TMarketLayer {
  protected:
   void Load(const TMarket& market) {
     Open(market);
@@ -130,10 +130,7 @@ class RegnOtherFilter : public RegnOtherSearch {
       GenerateSampleData(options);
     }
     RegisterDictionaries({"dicts/Dicts.xml"});
-    DataDef = TXmlDocument::Load(File("Data.xml"));
-    Layer = CreateDataLayer(DataDef.DocumentElement());
-    Params2Lim = LoadParams2Lim(File("Params2Lim.xsl"));
-    Layer->SetLimXmlEx(QStringLiteral("<lim/>"), lfQuiet);
+    OpenLayer(File("Data.xml"), File("Params2Lim.xsl"));
     std::vector<const char*> fields = market.Fields;
     fields.insert(fields.end(), std::begin(kPlaceFields), std::end(kPlaceFields));
     for (auto& [id, advert] : ReadRecords(Layer.Get(), fields)) Adverts[id] = advert;
@@ -163,7 +160,7 @@ class RegnOtherFilter : public RegnOtherSearch {
       std::set<int> expected;
       for (auto& [id, a] : Adverts)
         if (*a[QStringLiteral("updt")] >= deep && c.Meets(a)) expected.insert(id);
-      const std::set<int> found = FoundIds(Layer.Get(), Params2Lim, order);
+      const std::set<int> found = Found(order);
       ExpectFound(found, expected, c.Name, order, Adverts.size());
       if (c.Expected >= 0) {
         EXPECT_EQ(int(found.size()), c.Expected) << c.Name;
@@ -190,9 +187,6 @@ class RegnOtherFilter : public RegnOtherSearch {
     return {region, place};
   }
 
-  TXmlDocument DataDef;
-  TComPtr<IDataLayer> Layer;
-  TXslProcessorPtr Params2Lim;
   std::map<int, TAdvert> Adverts;
   int MinUpdt = 0, MaxUpdt = 0;
 };

@@ -114,3 +114,10 @@ void ExpectFound(const std::set<int>& found, const std::set<int>& expected, cons
     EXPECT_LT(found.size(), all) << name;
   }
 }
+
+void TMarketLayer::OpenLayer(const QString& dataFile, const QString& params2LimFile, bool whole) {
+  DataDef = TXmlDocument::Load(dataFile);
+  Layer = CreateDataLayer(DataDef.DocumentElement());
+  Params2Lim = LoadParams2Lim(params2LimFile);
+  if (whole) Layer->SetLimXmlEx(QStringLiteral("<lim/>"), lfQuiet);
+}

@@ -174,3 +174,40 @@ double OrderDepth(const TXmlNode& order);
 // Given All, fewer than all as well, unless the case is "nothing", which sets no condition.
 void ExpectFound(const std::set<int>& found, const std::set<int>& expected, const std::string& name,
                  const TXmlNode& order, std::size_t all = 0);
+
+// A market's table through the page's own layer, with the page's stylesheet from order to limit.
+struct TMarketLayer {
+  // From the data definition and the stylesheet files; Whole lifts any limit the definition sets.
+  void OpenLayer(const QString& dataFile, const QString& params2LimFile, bool whole = true);
+  std::set<int> Found(const TXmlNode& order) const { return FoundIds(Layer.Get(), Params2Lim, order); }
+
+  TXmlDocument DataDef;
+  TComPtr<IDataLayer> Layer;
+  TXslProcessorPtr Params2Lim;
+};
+
+// A record by its id with its numbers by field; reading a field that was not read fails.
+struct TNumbered {
+  int Id = 0;
+  TRecord N;
+  std::optional<double> operator[](const char* field) const { return N.at(QLatin1String(field)); }
+  bool Is(const char* field, double value) const { return (*this)[field] == value; }
+};
+
+// Each case set on a fresh order: the limit finds exactly the records updated since the order's
+// depth that the case accepts, some, and fewer than all.
+template <class TCases, class TRecords>
+void ExpectEveryCase(TParamDepotFrame* host, const QString& fresh, const TMarketLayer& market,
+                     const TRecords& records, const TCases& cases) {
+  for (const auto& c : cases) {
+    host->SetParams(fresh);
+    c.Set();
+    const TXmlNode order = host->GetParams();
+    const double deep = OrderDepth(order);
+    ASSERT_GT(deep, 0) << c.Name;
+    std::set<int> expected;
+    for (const auto& r : records)
+      if (*r["updt"] >= deep && c.Meets(r)) expected.insert(r.Id);
+    ExpectFound(market.Found(order), expected, c.Name, order, records.size());
+  }
+}

@@ -33,19 +33,6 @@
 
 namespace {
 
-const QMetaObject* ClassOf(const char* coclass) {
-  const auto& factories = ComFactories();
-  const auto factory = std::find_if(
-      factories.begin(), factories.end(),
-      [coclass](const TComObjectFactory* f) { return f->CoclassName() == QLatin1String(coclass); });
-  if (factory == factories.end()) return nullptr;
-  TComPtr<IVCLClass> cls;
-  OleCheck(const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, cls.PutVoid()));
-  const QMetaObject* result = nullptr;
-  OleCheck(cls->GetClass(&result));
-  return result;
-}
-
 TEST(CottagePages, CoclassesGiveTheirClasses) {
   const std::pair<const char*, const char*> cases[] = {
       {"MskCottageFrameClass", "TMskCottageFrame"},

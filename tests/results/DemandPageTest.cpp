@@ -59,10 +59,7 @@ TEST(DemandPage, SearchesTheRemoteTableAndMarksPricesInAnotherCurrency) {
   auto* page = OpenTestPage<TDemandProbe>(owner, def.DocumentElement(), desc);
   ASSERT_TRUE(page->IsOnlineDataLayer());
   EXPECT_EQ(DefaultOrderAlias(page->GetPageKey(false)), QStringLiteral("msk_demand.zk5.vendor"));
-  page->ApplySearchParams(QString(), QString(), QString());
-  ASSERT_TRUE(page->SearchTabFrame());
-  ASSERT_TRUE(WaitFor([&] { return page->AutoSearchWorker()->IsIdle(); }));
-  page->SearchTabFind();
+  ASSERT_NO_FATAL_FAILURE(FindTheFirstOrder(page));
   auto* tabs = page->findChild<QTabWidget*>(QStringLiteral("PageControl"));
   ASSERT_EQ(tabs->currentIndex(), 1);
 

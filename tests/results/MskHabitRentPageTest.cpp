@@ -57,10 +57,7 @@ TEST(MskHabitRentPage, SearchesTheRemoteTableAndMarksRentsInAnotherCurrency) {
   ASSERT_TRUE(page->IsOnlineDataLayer());
   auto* tabs = page->findChild<QTabWidget*>(QStringLiteral("PageControl"));
   ASSERT_TRUE(tabs);
-  page->ApplySearchParams(QString(), QString(), QString());
-  ASSERT_TRUE(page->SearchTabFrame());
-  ASSERT_TRUE(WaitFor([&] { return page->AutoSearchWorker()->IsIdle(); }));
-  page->SearchTabFind();
+  ASSERT_NO_FATAL_FAILURE(FindTheFirstOrder(page));
   ASSERT_EQ(tabs->currentIndex(), 1);
 
   // Two days deep by default: nothing older is found, and something is.

@@ -98,10 +98,7 @@ class MskNovaPage : public testing::Test {
     ASSERT_TRUE(Tabs);
     Apart = Page->Apartments();
     ASSERT_TRUE(Apart);
-    Page->ApplySearchParams(QString(), QString(), QString());
-    ASSERT_TRUE(Page->SearchTabFrame());
-    ASSERT_TRUE(WaitFor([&] { return Page->AutoSearchWorker()->IsIdle(); }));
-    Page->SearchTabFind();
+    ASSERT_NO_FATAL_FAILURE(FindTheFirstOrder(Page));
     ASSERT_EQ(Tabs->currentIndex(), 1);
     Complexes = Page->MainLayer();
     Apartments = Apart->MainLayer();

@@ -80,10 +80,7 @@ class RegnOtherPage : public testing::Test {
     ASSERT_TRUE(page->IsOnlineDataLayer());
     auto* tabs = page->template findChild<QTabWidget*>(QStringLiteral("PageControl"));
     ASSERT_TRUE(tabs);
-    page->ApplySearchParams(QString(), QString(), QString());
-    ASSERT_TRUE(page->SearchTabFrame());
-    ASSERT_TRUE(WaitFor([&] { return page->AutoSearchWorker()->IsIdle(); }));
-    page->SearchTabFind();
+    ASSERT_NO_FATAL_FAILURE(FindTheFirstOrder(page));
     ASSERT_EQ(tabs->currentIndex(), 1);
 
     // Two days deep by default.

@@ -4,6 +4,7 @@
 
 #include "THostComponents.h"
 
+#include "common/UBaseHabitFrame.h"
 #include "main/UComServer.h"
 
 #include "datalayer/UDataTypes.h"
@@ -14,6 +15,8 @@
 
 #include <QDateTime>
 #include <QSettings>
+
+#include <gtest/gtest.h>
 
 void RegisterPageClasses() {
   static const bool once = [] {
@@ -47,4 +50,11 @@ int GridColumn(TDataLayerGrid* grid, const QString& field, int columns) {
   for (int c = 0; c < columns; ++c)
     if (grid->LayoutColFieldName(c) == field) return c;
   return -1;
+}
+
+void FindTheFirstOrder(TBaseHabitFrame* page) {
+  page->ApplySearchParams(QString(), QString(), QString());
+  ASSERT_TRUE(page->SearchTabFrame());
+  ASSERT_TRUE(WaitFor([&] { return page->AutoSearchWorker()->IsIdle(); }));
+  page->SearchTabFind();
 }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class TBaseHabitFrame;
 class TDataLayerGrid;
 
 // What the host's registration does for the library's classes and its own components; once a process.
@@ -24,3 +25,6 @@ std::int32_t WriteSampleWindow();
 
 // The first of the grid's layout columns that shows the field, or -1.
 int GridColumn(TDataLayerGrid* grid, const QString& field, int columns = 40);
+
+// Applies the page's first order and, once the automatic search is done, finds it.
+void FindTheFirstOrder(TBaseHabitFrame* page);

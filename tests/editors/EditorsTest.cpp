@@ -141,6 +141,9 @@ struct TEditorRow {
   // An address from the geography dictionary.
   bool Geo = false;
 };
+void PrintTo(const TEditorRow& row, std::ostream* out) {
+  *out << row.Name;
+}
 
 template <auto Create>
 TBaseEditFrame* Other(IDataLayer* agents, int& recId, TPageDesc* pageDesc, TDataLayerGrid* grid) {

@@ -13,13 +13,6 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms = 15000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
 TEST(WebBrowser, NoViewUntilShownThenLoads) {
   TTempFolder folder;
   const QString file =

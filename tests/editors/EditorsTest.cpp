@@ -46,6 +46,8 @@
 
 #include <map>
 #include <memory>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -139,6 +141,9 @@ struct TEditorRow {
   // An address from the geography dictionary.
   bool Geo = false;
 };
+void PrintTo(const TEditorRow& row, std::ostream* out) {
+  *out << row.Name;
+}
 
 template <auto Create>
 TBaseEditFrame* Other(IDataLayer* agents, int& recId, TPageDesc* pageDesc, TDataLayerGrid* grid) {
@@ -955,7 +960,22 @@ TEST_P(Checks, ARefusedFieldNamesItselfKeepsWhatWasTypedAndWritesNothing) {
     EXPECT_EQ(Shown(QString::fromUtf8(name)), QString::fromUtf8(value)) << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Bounds, Checks, testing::ValuesIn(kChecks));
+// A case by its row, the controls it sets and whether the save is refused: plain ASCII, unlike the
+// texts typed.
+std::string CaseName(const TCheckCase& c) {
+  std::string name = kRows[c.Row].Name;
+  for (const auto& [control, value] : c.Set) name += std::string("_") + control;
+  return name + (*c.Message ? "_Refused" : "_Saved");
+}
+void PrintTo(const TCheckCase& c, std::ostream* out) {
+  *out << CaseName(c);
+}
+
+// The index keeps cases of the same controls apart.
+INSTANTIATE_TEST_SUITE_P(Bounds, Checks, testing::ValuesIn(kChecks),
+                         [](const testing::TestParamInfo<TCheckCase>& info) {
+                           return CaseName(info.param) + '_' + std::to_string(info.index);
+                         });
 
 // A stored advert every check lets pass.
 QString Advert(const QString& extra = QString()) {

@@ -20,13 +20,6 @@
 #include <functional>
 #include <vector>
 
-inline bool WaitFor(const std::function<bool()>& done, int ms = 15000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
 struct TActionCall {
   QString Url;
   QString Params;

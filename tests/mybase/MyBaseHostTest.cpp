@@ -1,6 +1,7 @@
 // The pages of the user's base in the sample host, over the shipped definition, the sample base and
 // the loopback service: true counts, a publication from the tick to the stamped upload time, the base
 // loaded for the personal cabinet, and the web cabinet's password kept out of the log.
+#include "HostTestSupport.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -35,34 +36,10 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
-template <class T>
-T* PageOf(TVymMainWindow& window, const QString& url) {
-  for (int i = 0; i < window.Tabs()->count(); ++i)
-    if (auto* tab = qobject_cast<THostPageTab*>(window.Tabs()->widget(i)); tab && tab->Page().Url == url)
-      return tab->findChild<T*>();
-  return nullptr;
-}
-
-class MyBaseHost : public testing::Test {
+class MyBaseHost : public THostTest {
  protected:
   void SetUp() override {
-    SetCmdLineForProcess({QStringLiteral("test"), QStringLiteral("-debug")});
-    static const bool once = [] {
-      RegisterLibraryClassesInProcess();
-      RegisterHostClasses();
-      return true;
-    }();
-    (void)once;
-    UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
-    Service.Start();
-    PublishServiceAddresses(Service);
+    StartHost({QStringLiteral("test"), QStringLiteral("-debug")});
     if (!QFile::exists(ExePath() + QStringLiteral("data/my_msk_habit.zeb"))) {
       TSampleOptions options;
       options.Folder = ExePath();
@@ -75,15 +52,12 @@ class MyBaseHost : public testing::Test {
     QObject::connect(&TLogger::Instance(), &TLogger::JobBegun, &Window(),
                      [this](int, const QString& text, int) { Log << text; });
   }
-  void TearDown() override { SetCmdLineForProcess({QStringLiteral("test")}); }
-
-  TVymMainWindow& Window() {
-    if (!MainWindow) {
-      MainWindow = std::make_unique<TVymMainWindow>(LoadHostDefinition());
-      MainWindow->show();
-    }
-    return *MainWindow;
+  void TearDown() override {
+    SetCmdLineForProcess({QStringLiteral("test")});
+    // Its pages log while they close, and the log is this fixture's.
+    MainWindow.reset();
   }
+
   QString Script(TBaseHTMLFrame* frame, const QString& line) { return frame->ExecScript(line).toString(); }
   // The number the page shows for a category.
   QString Shown(TBaseHTMLFrame* frame, const QString& path) {
@@ -93,10 +67,7 @@ class MyBaseHost : public testing::Test {
                       .arg(path));
   }
 
-  QStringList Log;  // before the window, whose pages log while they close
-  TTestDialogs Dialogs;
-  TLoopbackService Service;
-  std::unique_ptr<TVymMainWindow> MainWindow;
+  QStringList Log;
 };
 
 TEST_F(MyBaseHost, TheCabinetGetsTheBaseAndThePageShowsTrueCountsAndPublishes) {

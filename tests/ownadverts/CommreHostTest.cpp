@@ -3,10 +3,7 @@
 // sends it to the recycle bin.
 
 #include "EditDialogDriver.h"
-#include "THostInstall.h"
-#include "THostPageTab.h"
-#include "TLoopbackService.h"
-#include "TVymMainWindow.h"
+#include "HostTestSupport.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 #include "UGeoSample.h"
@@ -28,25 +25,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <ostream>
+#include <string>
+
 namespace {
 
 const QString kMyBaseUrl = QStringLiteral("tolvar://vym5/my-base/");
 const QString kRecycleUrl = QStringLiteral("tolvar://vym5/iwant/my-base/recycle/");
-
-bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
-template <class T>
-T* PageOf(TVymMainWindow& window, const QString& url) {
-  for (int i = 0; i < window.Tabs()->count(); ++i)
-    if (auto* tab = qobject_cast<THostPageTab*>(window.Tabs()->widget(i)); tab && tab->Page().Url == url)
-      return tab->findChild<T*>();
-  return nullptr;
-}
 
 class TCommrePage : public TBasePageEdFrame {
  public:
@@ -68,41 +55,27 @@ const TPageRow kPages[] = {
     {"tolvar://vym5/iwant/spb/commre-ed/sale-region/", "TSpbCommreEdFrame", "sale/spb/commre-region", 1, 6},
 };
 
-class CommreHost : public testing::TestWithParam<TPageRow> {
+class CommreHost : public THostTest, public testing::WithParamInterface<TPageRow> {
  protected:
   void SetUp() override {
-    SetCmdLineForProcess({QStringLiteral("test")});
-    static const bool once = [] {
-      RegisterLibraryClassesInProcess();
-      RegisterHostClasses();
-      return true;
-    }();
-    (void)once;
-    UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
-    Service.Start();
-    PublishServiceAddresses(Service);
+    StartHost();
     const QString data = ExePath() + QStringLiteral("data/");
     if (!SampleGeographyPresent(data)) WriteSampleGeography(data);
-    Window = std::make_unique<TVymMainWindow>(LoadHostDefinition());
-    Window->show();
+    Window();
   }
   int Counted(const QString& path) {
-    auto* mybase = PageOf<TMyBaseFrame>(*Window, kMyBaseUrl);
+    auto* mybase = PageOf<TMyBaseFrame>(Window(), kMyBaseUrl);
     if (!mybase) return -1;
     return NodeAsInt(TXmlDocument::Load(mybase->CountsFileName()).DocumentElement(),
                      path + QStringLiteral("/@count"), -1);
   }
-
-  TTestDialogs Dialogs;
-  TLoopbackService Service;
-  std::unique_ptr<TVymMainWindow> Window;
 };
 
 TEST_P(CommreHost, APageAddsListsCountsAndArchivesAnAdvertOfItsOperationAndArea) {
   const TPageRow& row = GetParam();
   const QString url = QString::fromLatin1(row.Url);
-  Window->OpenUrl(url);
-  auto* page = static_cast<TCommrePage*>(PageOf<TBasePageEdFrame>(*Window, url));
+  Window().OpenUrl(url);
+  auto* page = static_cast<TCommrePage*>(PageOf<TBasePageEdFrame>(Window(), url));
   ASSERT_TRUE(page);
   EXPECT_STREQ(page->metaObject()->className(), row.Class);
   // Only the Moscow page imports spreadsheets.
@@ -141,12 +114,24 @@ TEST_P(CommreHost, APageAddsListsCountsAndArchivesAnAdvertOfItsOperationAndArea)
   page->Grid->SetCurRecId(added);
   ASSERT_TRUE(page->ActionDelete->Execute());
   EXPECT_EQ(list->RecordCount(), before);
-  Window->OpenUrl(kRecycleUrl);
-  auto* bin = PageOf<TMyBaseRecycleFrame>(*Window, kRecycleUrl);
+  Window().OpenUrl(kRecycleUrl);
+  auto* bin = PageOf<TMyBaseRecycleFrame>(Window(), kRecycleUrl);
   ASSERT_TRUE(bin);
   EXPECT_GE(bin->MainLayer()->RecordCount(), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, CommreHost, testing::ValuesIn(kPages));
+// A page by its category in the counts, in letters and digits.
+std::string PageName(const TPageRow& row) {
+  std::string name = row.Count;
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+  return name;
+}
+void PrintTo(const TPageRow& row, std::ostream* out) {
+  *out << row.Url;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, CommreHost, testing::ValuesIn(kPages),
+                         [](const testing::TestParamInfo<TPageRow>& info) { return PageName(info.param); });
 
 }  // namespace

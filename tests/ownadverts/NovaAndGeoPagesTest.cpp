@@ -3,6 +3,7 @@
 // each page opens, an advert added, reopened and archived, with the counts after each step.
 #include "EditDialogDriver.h"
 #include "OwnAdvertsFixture.h"
+#include "PageTestSupport.h"
 
 #include "AdvEd/MskHabitEdGeo/UMskHabitEdGeoFrame.h"
 #include "AdvEd/MskHabitEdGeo/UMskHabitEditGeoFrame.h"
@@ -25,19 +26,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QMetaObject* ClassOf(const char* coclass) {
-  const auto& factories = ComFactories();
-  const auto factory = std::find_if(
-      factories.begin(), factories.end(),
-      [coclass](const TComObjectFactory* f) { return f->CoclassName() == QLatin1String(coclass); });
-  if (factory == factories.end()) return nullptr;
-  TComPtr<IVCLClass> cls;
-  OleCheck(const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, cls.PutVoid()));
-  const QMetaObject* result = nullptr;
-  OleCheck(cls->GetClass(&result));
-  return result;
-}
 
 // A complete advert in whichever editor the page opened; the address editors take a settlement
 // of the dictionary.

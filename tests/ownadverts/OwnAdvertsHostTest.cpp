@@ -2,6 +2,7 @@
 // page, marked, published from the my-base page, archived, restored from the recycle bin and deleted
 // there for good, with the my-base page's counts right after each step and after the host starts again.
 #include "EditDialogDriver.h"
+#include "HostTestSupport.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -43,21 +44,6 @@ const QString kFlatsUrl = QStringLiteral("tolvar://vym5/iwant/msk/habit-ed/");
 const QString kRecycleUrl = QStringLiteral("tolvar://vym5/iwant/my-base/recycle/");
 const QString kMyBaseUrl = QStringLiteral("tolvar://vym5/my-base/");
 
-bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
-template <class T>
-T* PageOf(TVymMainWindow& window, const QString& url) {
-  for (int i = 0; i < window.Tabs()->count(); ++i)
-    if (auto* tab = qobject_cast<THostPageTab*>(window.Tabs()->widget(i)); tab && tab->Page().Url == url)
-      return tab->findChild<T*>();
-  return nullptr;
-}
-
 // The counts as the my-base page last wrote them: flats, marked flats, archive.
 struct TCounts {
   int Flats = -1, Marked = -1, Archive = -1;
@@ -77,31 +63,15 @@ class TBinPage : public TMyBaseRecycleFrame {
   using TBasePageFrame::Grid;
 };
 
-class OwnAdvertsHost : public testing::Test {
+class OwnAdvertsHost : public THostTest {
  protected:
   void SetUp() override {
-    SetCmdLineForProcess({QStringLiteral("test")});
-    static const bool once = [] {
-      RegisterLibraryClassesInProcess();
-      RegisterHostClasses();
-      return true;
-    }();
-    (void)once;
-    UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
-    Service.Start();
-    PublishServiceAddresses(Service);
+    StartHost();
     const QString data = ExePath() + QStringLiteral("data/");
     if (!SampleGeographyPresent(data)) WriteSampleGeography(data);
     GenerateOwnAdverts(data + QStringLiteral("my_msk_habit.zeb"), 12, 7);
   }
 
-  TVymMainWindow& Window() {
-    if (!MainWindow) {
-      MainWindow = std::make_unique<TVymMainWindow>(LoadHostDefinition());
-      MainWindow->show();
-    }
-    return *MainWindow;
-  }
   // The host goes and comes again: nothing of the base is kept in the process.
   void Restart() {
     const QString counts = MyBase()->CountsFileName();
@@ -128,15 +98,11 @@ class OwnAdvertsHost : public testing::Test {
     return page;
   }
   QString TabText(const QString& url) {
-    for (int i = 0; i < Window().Tabs()->count(); ++i)
-      if (auto* tab = qobject_cast<THostPageTab*>(Window().Tabs()->widget(i)); tab && tab->Page().Url == url)
-        return Window().Tabs()->tabText(i);
-    return QString();
+    const int i = TabOf(Window(), url);
+    return i < 0 ? QString() : Window().Tabs()->tabText(i);
   }
   void ShowTab(const QString& url) {
-    for (int i = 0; i < Window().Tabs()->count(); ++i)
-      if (auto* tab = qobject_cast<THostPageTab*>(Window().Tabs()->widget(i)); tab && tab->Page().Url == url)
-        Window().Tabs()->setCurrentIndex(i);
+    if (const int i = TabOf(Window(), url); i >= 0) Window().Tabs()->setCurrentIndex(i);
     QCoreApplication::processEvents();
   }
   TCounts Shown() {
@@ -147,10 +113,6 @@ class OwnAdvertsHost : public testing::Test {
             NodeAsInt(root, QStringLiteral("archive/msk/all/@count"), -1)};
   }
   QString Script(const QString& line) { return MyBase()->ExecScript(line).toString(); }
-
-  TTestDialogs Dialogs;
-  TLoopbackService Service;
-  std::unique_ptr<TVymMainWindow> MainWindow;
 };
 
 TEST_F(OwnAdvertsHost, AnAdvertFromAddingToDeletingWithTheCountsRightAfterEachStep) {

@@ -28,13 +28,6 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms = 3000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  return done();
-}
-
 class PageFrame : public testing::Test {
  protected:
   void SetUp() override {

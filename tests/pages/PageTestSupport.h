@@ -3,6 +3,7 @@
 // main form that stands for the host's.
 
 #include "common/UBasePageFrame.h"
+#include "main/UComServer.h"
 
 #include "VymFrameLib/VymInterfaces.h"
 
@@ -10,6 +11,8 @@
 #include "ui/UApplication.h"
 
 #include <QWidget>
+
+#include <algorithm>
 
 class TTestListFrame : public TBasePageFrame {
   Q_OBJECT
@@ -55,4 +58,18 @@ TPage* OpenTestPage(QWidget& owner, const TXmlNode& definition, TPageDesc& desc)
   page->Activate(&desc);
   owner.show();
   return page;
+}
+
+// The class the library's coclass of that name gives, or null where there is no such coclass.
+inline const QMetaObject* ClassOf(const char* coclass) {
+  const auto& factories = ComFactories();
+  const auto factory = std::find_if(
+      factories.begin(), factories.end(),
+      [coclass](const TComObjectFactory* f) { return f->CoclassName() == QLatin1String(coclass); });
+  if (factory == factories.end()) return nullptr;
+  TComPtr<IVCLClass> cls;
+  OleCheck(const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, cls.PutVoid()));
+  const QMetaObject* result = nullptr;
+  OleCheck(cls->GetClass(&result));
+  return result;
 }

@@ -37,17 +37,6 @@ QByteArray PngBytes(int width, int height) {
   return bytes;
 }
 
-// Waits, handling events, until Ready holds; false after the time-out.
-bool WaitFor(const std::function<bool()>& ready, int timeoutMs = 15000) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!ready()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
-  return true;
-}
-
 // The photo settings of the process: the shipped pages, the built converter, the loopback server.
 // One for every suite, as the program has one.
 struct TPhotoWorld {

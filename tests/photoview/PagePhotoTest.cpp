@@ -36,13 +36,6 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
 // Runs F on the first visible window of type T, from a timer of the modal loop that shows it.
 template <class T>
 void WhenShown(std::function<void(T*)> f) {

@@ -21,13 +21,6 @@
 
 #include <gtest/gtest.h>
 
-inline bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return done();
-}
-
 // Once a visible top-level window of type T is there, F runs on it from the event loop; a window
 // that does not come fails the test. F runs from a timer, never from a posted call: events posted
 // while a posted call runs wait until it returns, and F waits for the browser.

@@ -1,5 +1,6 @@
 // The commercial property pages: their classes come from the library's coclasses, and the offer
 // status is drawn as a picture, status 5 with that of status 2.
+#include "PageTestSupport.h"
 #include "TestSupport.h"
 
 #include "MskCommre/UMskCommreFrame.h"
@@ -15,23 +16,6 @@
 #include <algorithm>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-const QMetaObject* ClassOf(const char* coclass) {
-  const auto& factories = ComFactories();
-  const auto factory = std::find_if(
-      factories.begin(), factories.end(),
-      [coclass](const TComObjectFactory* f) { return f->CoclassName() == QLatin1String(coclass); });
-  if (factory == factories.end()) return nullptr;
-  TComPtr<IVCLClass> cls;
-  OleCheck(const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, cls.PutVoid()));
-  const QMetaObject* result = nullptr;
-  OleCheck(cls->GetClass(&result));
-  return result;
-}
-
-}  // namespace
 
 TEST(CommrePages, CoclassesGiveTheirClasses) {
   const std::pair<const char*, const char*> cases[] = {

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "PageTestSupport.h"
+#include "ResultPageSupport.h"
 #include "THostComponents.h"
 #include "TestDialogs.h"
 #include "USampleData.h"
@@ -31,19 +32,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-const QMetaObject* ClassOf(const char* coclass) {
-  const auto& factories = ComFactories();
-  const auto factory = std::find_if(
-      factories.begin(), factories.end(),
-      [coclass](const TComObjectFactory* f) { return f->CoclassName() == QLatin1String(coclass); });
-  if (factory == factories.end()) return nullptr;
-  TComPtr<IVCLClass> cls;
-  OleCheck(const_cast<TComObjectFactory*>(*factory)->CreateInstance(nullptr, IVCLClass::IID, cls.PutVoid()));
-  const QMetaObject* result = nullptr;
-  OleCheck(cls->GetClass(&result));
-  return result;
-}
 
 TEST(CottagePages, CoclassesGiveTheirClasses) {
   const std::pair<const char*, const char*> cases[] = {
@@ -80,14 +68,6 @@ TEST(CottagePages, TheMortgageSearchCountsThePriceInThousands) {
             "<params>\r\n  <not-null-meets>1</not-null-meets>\r\n  <credit>-2</credit>\r\n\r\n</params>"));
     EXPECT_EQ(caption, QStringLiteral("[Вид кредитования] = \"Загородная недвижимость\""));
   }
-}
-
-template <class F>
-bool WaitFor(F done, int ms = 15000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
 }
 
 class THolder : public IHabitTextHolder {
@@ -135,8 +115,7 @@ class TSpbCottageProbe : public TSpbCottageFrame {
 class CottagePage : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    RegisterLibraryClassesInProcess();
-    RegisterHostComponents();
+    RegisterPageClasses();
     UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
     TSampleOptions options;
     options.Folder = ExePath();
@@ -145,8 +124,7 @@ class CottagePage : public testing::Test {
     GenerateSampleData(options);
   }
   void SetUp() override {
-    Root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-    SetXMLDefRootNode(Root.DocumentElement());
+    Root = LoadDefinitionRoot();
     Owner.resize(1280, 900);
   }
   // The page's first order found, on the result tab.

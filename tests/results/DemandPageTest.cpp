@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "PageTestSupport.h"
+#include "ResultPageSupport.h"
 #include "THostComponents.h"
 #include "TestDialogs.h"
 #include "USampleData.h"
@@ -31,14 +32,6 @@
 
 namespace {
 
-template <class F>
-bool WaitFor(F done, int ms = 15000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
-
 class TDemandProbe : public TDemandFrame {
  public:
   using TDemandFrame::TDemandFrame;
@@ -46,25 +39,14 @@ class TDemandProbe : public TDemandFrame {
 };
 
 TEST(DemandPage, SearchesTheRemoteTableAndMarksPricesInAnotherCurrency) {
-  static const bool registered = [] {
-    RegisterLibraryClassesInProcess();
-    RegisterHostComponents();
-    return true;
-  }();
-  ASSERT_TRUE(registered);
+  RegisterPageClasses();
   UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
   TSampleOptions options;
   options.Folder = ExePath();
   options.MoscowFlats = 10;
   GenerateSampleData(options);
-  const std::int32_t newest = DateTimeToZEBTime(QDateTime::currentDateTime());
-  {
-    QSettings ini(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("sample/max-updt"), newest);
-    ini.setValue(QStringLiteral("sample/min-updt"), newest - 50 * 86400);
-  }
-  const TXmlDocument root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-  SetXMLDefRootNode(root.DocumentElement());
+  const std::int32_t newest = WriteSampleWindow();
+  const TXmlDocument root = LoadDefinitionRoot();
   const TXmlDocument def = TXmlDocument::Load(ExePath() + QStringLiteral("Demand/Demand.xml"));
 
   TTestDialogs person;
@@ -77,10 +59,7 @@ TEST(DemandPage, SearchesTheRemoteTableAndMarksPricesInAnotherCurrency) {
   auto* page = OpenTestPage<TDemandProbe>(owner, def.DocumentElement(), desc);
   ASSERT_TRUE(page->IsOnlineDataLayer());
   EXPECT_EQ(DefaultOrderAlias(page->GetPageKey(false)), QStringLiteral("msk_demand.zk5.vendor"));
-  page->ApplySearchParams(QString(), QString(), QString());
-  ASSERT_TRUE(page->SearchTabFrame());
-  ASSERT_TRUE(WaitFor([&] { return page->AutoSearchWorker()->IsIdle(); }));
-  page->SearchTabFind();
+  ASSERT_NO_FATAL_FAILURE(FindTheFirstOrder(page));
   auto* tabs = page->findChild<QTabWidget*>(QStringLiteral("PageControl"));
   ASSERT_EQ(tabs->currentIndex(), 1);
 
@@ -94,9 +73,7 @@ TEST(DemandPage, SearchesTheRemoteTableAndMarksPricesInAnotherCurrency) {
 
   // The dollar column is not precise exactly where the advert named no dollar price.
   auto* grid = page->findChild<TDataLayerGrid*>();
-  int usdCol = -1;
-  for (int c = 0; c < 40 && usdCol < 0; ++c)
-    if (grid->LayoutColFieldName(c) == u"prc_fmt_usd") usdCol = c;
+  const int usdCol = GridColumn(grid, QStringLiteral("prc_fmt_usd"));
   ASSERT_GE(usdCol, 0);
   int precise = 0, notPrecise = 0;
   for (int i = 0; i < layer->RecordCount(); ++i) {

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "PageTestSupport.h"
+#include "ResultPageSupport.h"
 #include "THostComponents.h"
 #include "TestDialogs.h"
 #include "USampleData.h"
@@ -30,14 +31,6 @@
 
 namespace {
 
-template <class F>
-bool WaitFor(F done, int ms = 15000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
-
 // The page with its map action in reach.
 class TFornProbe : public TFornReFrame {
  public:
@@ -46,12 +39,7 @@ class TFornProbe : public TFornReFrame {
 };
 
 TEST(FornRePage, OpensOnItsOwnOrderFindsByCountryAndShowsNoMap) {
-  static const bool registered = [] {
-    RegisterLibraryClassesInProcess();
-    RegisterHostComponents();
-    return true;
-  }();
-  ASSERT_TRUE(registered);
+  RegisterPageClasses();
   UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
   TSampleOptions options;
   options.Folder = ExePath();
@@ -59,8 +47,7 @@ TEST(FornRePage, OpensOnItsOwnOrderFindsByCountryAndShowsNoMap) {
   options.SpbFlats = 300;
   options.FornRe = 3000;
   GenerateSampleData(options);
-  const TXmlDocument root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-  SetXMLDefRootNode(root.DocumentElement());
+  const TXmlDocument root = LoadDefinitionRoot();
   const TXmlDocument def = TXmlDocument::Load(ExePath() + QStringLiteral("FornRe/FornRe.xml"));
 
   TTestDialogs person;

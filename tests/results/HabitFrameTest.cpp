@@ -121,14 +121,6 @@ const char* const kCaption =
 
 constexpr int kFlats = 3000;
 
-template <class F>
-bool WaitFor(F done, int ms = 10000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
-
 class HabitFrame : public testing::Test {
  protected:
   static void SetUpTestSuite() {

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "PageTestSupport.h"
+#include "ResultPageSupport.h"
 #include "THostComponents.h"
 #include "TestDialogs.h"
 #include "USampleData.h"
@@ -69,12 +70,7 @@ TEST(IpotekaPage, BankLinksOpenOnlyAsWebOrMailLinks) {
 class IpotekaPageTest : public testing::Test {
  protected:
   void SetUp() override {
-    static const bool registered = [] {
-      RegisterLibraryClassesInProcess();
-      RegisterHostComponents();
-      return true;
-    }();
-    ASSERT_TRUE(registered);
+    RegisterPageClasses();
     UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
     {
       QSettings ini(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat);
@@ -85,8 +81,7 @@ class IpotekaPageTest : public testing::Test {
     options.Folder = ExePath();
     options.MoscowFlats = 10;
     GenerateSampleData(options);
-    Root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-    SetXMLDefRootNode(Root.DocumentElement());
+    Root = LoadDefinitionRoot();
     Def = TXmlDocument::Load(ExePath() + QStringLiteral("Ipoteka/Ipoteka.xml"));
     owner.resize(1280, 900);
     Desc.Url = QStringLiteral("tolvar://vym5/iwant/msk/find-ipoteka/cottage/");

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "PageTestSupport.h"
+#include "ResultPageSupport.h"
 #include "THostComponents.h"
 #include "TestDialogs.h"
 #include "UGeoSample.h"
@@ -35,14 +36,6 @@
 
 namespace {
 
-template <class F>
-bool WaitFor(F done, int ms = 15000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
-
 template <class TPage>
 class TProbe : public TPage {
  public:
@@ -55,20 +48,14 @@ class TProbe : public TPage {
 class KlgdNovaPage : public testing::Test {
  protected:
   void SetUp() override {
-    static const bool registered = [] {
-      RegisterLibraryClassesInProcess();
-      RegisterHostComponents();
-      return true;
-    }();
-    ASSERT_TRUE(registered);
+    RegisterPageClasses();
     UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
     TSampleOptions options;
     options.Folder = ExePath();
     options.MoscowFlats = 10;
     GenerateSampleData(options);
     WriteSampleGeography(ExePath() + QStringLiteral("data"));
-    Root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-    SetXMLDefRootNode(Root.DocumentElement());
+    Root = LoadDefinitionRoot();
     Owner.resize(1280, 900);
   }
 

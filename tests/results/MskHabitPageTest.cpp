@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "PageTestSupport.h"
+#include "ResultPageSupport.h"
 #include "THostComponents.h"
 #include "TestDialogs.h"
 #include "USampleData.h"
@@ -37,26 +38,8 @@
 
 namespace {
 
-template <class F>
-bool WaitFor(F done, int ms = 15000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
-
-// What the host's registration does for the library's classes, in this process.
-void RegisterLibraryClasses() {
-  static const bool once = [] {
-    RegisterLibraryClassesInProcess();
-    RegisterHostComponents();
-    return true;
-  }();
-  (void)once;
-}
-
 TEST(MskHabitPage, SearchesFromTheFrameAndShowsTheFigures) {
-  RegisterLibraryClasses();
+  RegisterPageClasses();
   UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
   // Tables that an earlier page of this process opened stay as they are: replacing them under open
   // layers would only test the file system.
@@ -66,8 +49,7 @@ TEST(MskHabitPage, SearchesFromTheFrameAndShowsTheFigures) {
     options.MoscowFlats = 3000;
     GenerateSampleData(options);
   }
-  const TXmlDocument root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-  SetXMLDefRootNode(root.DocumentElement());
+  const TXmlDocument root = LoadDefinitionRoot();
   const TXmlDocument def = TXmlDocument::Load(ExePath() + QStringLiteral("MskHabit/MskHabit.xml"));
 
   TTestDialogs person;

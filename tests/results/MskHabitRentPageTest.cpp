@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "PageTestSupport.h"
+#include "ResultPageSupport.h"
 #include "THostComponents.h"
 #include "TestDialogs.h"
 #include "USampleData.h"
@@ -31,39 +32,16 @@
 
 namespace {
 
-template <class F>
-bool WaitFor(F done, int ms = 15000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
-
-void RegisterLibraryClasses() {
-  static const bool once = [] {
-    RegisterLibraryClassesInProcess();
-    RegisterHostComponents();
-    return true;
-  }();
-  (void)once;
-}
-
 TEST(MskHabitRentPage, SearchesTheRemoteTableAndMarksRentsInAnotherCurrency) {
-  RegisterLibraryClasses();
+  RegisterPageClasses();
   UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
   TSampleOptions options;
   options.Folder = ExePath();
   options.MoscowFlats = 10;
   GenerateSampleData(options);
   // The update window as the host writes it after generating.
-  const std::int32_t newest = DateTimeToZEBTime(QDateTime::currentDateTime());
-  {
-    QSettings ini(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("sample/max-updt"), newest);
-    ini.setValue(QStringLiteral("sample/min-updt"), newest - 50 * 86400);
-  }
-  const TXmlDocument root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-  SetXMLDefRootNode(root.DocumentElement());
+  const std::int32_t newest = WriteSampleWindow();
+  const TXmlDocument root = LoadDefinitionRoot();
   const TXmlDocument def = TXmlDocument::Load(ExePath() + QStringLiteral("MskHabitRent/MskHabitRent.xml"));
 
   TTestDialogs person;
@@ -79,10 +57,7 @@ TEST(MskHabitRentPage, SearchesTheRemoteTableAndMarksRentsInAnotherCurrency) {
   ASSERT_TRUE(page->IsOnlineDataLayer());
   auto* tabs = page->findChild<QTabWidget*>(QStringLiteral("PageControl"));
   ASSERT_TRUE(tabs);
-  page->ApplySearchParams(QString(), QString(), QString());
-  ASSERT_TRUE(page->SearchTabFrame());
-  ASSERT_TRUE(WaitFor([&] { return page->AutoSearchWorker()->IsIdle(); }));
-  page->SearchTabFind();
+  ASSERT_NO_FATAL_FAILURE(FindTheFirstOrder(page));
   ASSERT_EQ(tabs->currentIndex(), 1);
 
   // Two days deep by default: nothing older is found, and something is.
@@ -98,9 +73,7 @@ TEST(MskHabitRentPage, SearchesTheRemoteTableAndMarksRentsInAnotherCurrency) {
   // The rouble column is not precise exactly where the advert gave no rent in roubles.
   auto* grid = page->findChild<TDataLayerGrid*>();
   ASSERT_TRUE(grid);
-  int rurCol = -1;
-  for (int c = 0; c < 40 && rurCol < 0; ++c)
-    if (grid->LayoutColFieldName(c) == u"prc_fmt_rur") rurCol = c;
+  const int rurCol = GridColumn(grid, QStringLiteral("prc_fmt_rur"));
   ASSERT_GE(rurCol, 0);
   int precise = 0, notPrecise = 0;
   for (int i = 0; i < layer->RecordCount(); ++i) {

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "PageTestSupport.h"
+#include "ResultPageSupport.h"
 #include "THostComponents.h"
 #include "TestDialogs.h"
 #include "USampleData.h"
@@ -48,14 +49,6 @@
 
 namespace {
 
-template <class F>
-bool WaitFor(F done, int ms = 15000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
-
 [[maybe_unused]] void Pump(int ms) {
   QElapsedTimer t;
   t.start();
@@ -67,8 +60,7 @@ const QString kAwkwardComment = QStringLiteral("Сдача ]]> в срок, <b>�
 class MskNovaPage : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    RegisterLibraryClassesInProcess();
-    RegisterHostComponents();
+    RegisterPageClasses();
     UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
     TSampleOptions options;
     options.Folder = ExePath();
@@ -88,15 +80,11 @@ class MskNovaPage : public testing::Test {
         table.PostChanges();
       }
     }
-    const std::int32_t newest = DateTimeToZEBTime(QDateTime::currentDateTime());
-    QSettings ini(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("sample/max-updt"), newest);
-    ini.setValue(QStringLiteral("sample/min-updt"), newest - 50 * 86400);
+    WriteSampleWindow();
   }
 
   void SetUp() override {
-    Root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-    SetXMLDefRootNode(Root.DocumentElement());
+    Root = LoadDefinitionRoot();
     Def = TXmlDocument::Load(ExePath() + QStringLiteral("MskNova/MskNova.xml"));
     Owner.setObjectName(QStringLiteral("MskNovaTab"));
     Owner.resize(1280, 900);
@@ -110,10 +98,7 @@ class MskNovaPage : public testing::Test {
     ASSERT_TRUE(Tabs);
     Apart = Page->Apartments();
     ASSERT_TRUE(Apart);
-    Page->ApplySearchParams(QString(), QString(), QString());
-    ASSERT_TRUE(Page->SearchTabFrame());
-    ASSERT_TRUE(WaitFor([&] { return Page->AutoSearchWorker()->IsIdle(); }));
-    Page->SearchTabFind();
+    ASSERT_NO_FATAL_FAILURE(FindTheFirstOrder(Page));
     ASSERT_EQ(Tabs->currentIndex(), 1);
     Complexes = Page->MainLayer();
     Apartments = Apart->MainLayer();

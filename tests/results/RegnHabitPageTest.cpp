@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 
 #include "PageTestSupport.h"
+#include "ResultPageSupport.h"
 #include "THostComponents.h"
 #include "TestDialogs.h"
 #include "UGeoSample.h"
@@ -34,14 +35,6 @@
 
 namespace {
 
-template <class F>
-bool WaitFor(F done, int ms = 15000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
-
 // The page with its map action in reach.
 template <class TPage>
 class TProbe : public TPage {
@@ -68,8 +61,7 @@ void PrintTo(const TPageCase& page, std::ostream* out) {
 class RegnHabitPage : public testing::TestWithParam<TPageCase> {
  protected:
   static void SetUpTestSuite() {
-    RegisterLibraryClassesInProcess();
-    RegisterHostComponents();
+    RegisterPageClasses();
     UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
     TSampleOptions options;
     options.Folder = ExePath();
@@ -82,17 +74,13 @@ class RegnHabitPage : public testing::TestWithParam<TPageCase> {
     GenerateSampleData(options);
     WriteSampleGeography(ExePath() + QStringLiteral("data"));
     // The update window as the host writes it after generating.
-    Newest = DateTimeToZEBTime(QDateTime::currentDateTime());
-    QSettings ini(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("sample/max-updt"), Newest);
-    ini.setValue(QStringLiteral("sample/min-updt"), Newest - 50 * 86400);
+    Newest = WriteSampleWindow();
   }
 
   template <class TPage>
   void Check() {
     const TPageCase& c = GetParam();
-    const TXmlDocument root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-    SetXMLDefRootNode(root.DocumentElement());
+    const TXmlDocument root = LoadDefinitionRoot();
     const TXmlDocument def = TXmlDocument::Load(ExePath() + QLatin1String(c.Definition));
     TTestDialogs person;
     TTestMainForm main;
@@ -154,9 +142,7 @@ class RegnHabitPage : public testing::TestWithParam<TPageCase> {
     // The price column is not precise exactly where the advert gave no price in its currency.
     auto* grid = page->template findChild<TDataLayerGrid*>();
     ASSERT_TRUE(grid);
-    int col = -1;
-    for (int k = 0; k < 40 && col < 0; ++k)
-      if (grid->LayoutColFieldName(k) == QLatin1String(c.PriceColumn)) col = k;
+    const int col = GridColumn(grid, QLatin1String(c.PriceColumn));
     ASSERT_GE(col, 0);
     int precise = 0, notPrecise = 0;
     for (int i = 0; i < layer->RecordCount(); ++i) {

@@ -5,6 +5,7 @@
 
 #include "PageTestSupport.h"
 #include "PickerTestSupport.h"
+#include "ResultPageSupport.h"
 #include "THostComponents.h"
 #include "TestDialogs.h"
 #include "UGeoSample.h"
@@ -41,14 +42,6 @@
 
 namespace {
 
-template <class F>
-bool WaitFor(F done, int ms = 15000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
-
 struct TPageCase {
   const char* Definition;
   const char* Url;
@@ -61,24 +54,19 @@ struct TPageCase {
 class RegnOtherPage : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    RegisterLibraryClassesInProcess();
-    RegisterHostComponents();
+    RegisterPageClasses();
     UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
     TSampleOptions options;
     options.Folder = ExePath();
     options.MoscowFlats = 10;
     GenerateSampleData(options);
     WriteSampleGeography(ExePath() + QStringLiteral("data/"));
-    Newest = DateTimeToZEBTime(QDateTime::currentDateTime());
-    QSettings ini(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("sample/max-updt"), Newest);
-    ini.setValue(QStringLiteral("sample/min-updt"), Newest - 50 * 86400);
+    Newest = WriteSampleWindow();
   }
 
   template <class TPage>
   void Run(const TPageCase& c) {
-    const TXmlDocument root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-    SetXMLDefRootNode(root.DocumentElement());
+    const TXmlDocument root = LoadDefinitionRoot();
     const TXmlDocument def = TXmlDocument::Load(ExePath() + QLatin1String(c.Definition));
     TTestDialogs person;
     TTestMainForm main;
@@ -92,10 +80,7 @@ class RegnOtherPage : public testing::Test {
     ASSERT_TRUE(page->IsOnlineDataLayer());
     auto* tabs = page->template findChild<QTabWidget*>(QStringLiteral("PageControl"));
     ASSERT_TRUE(tabs);
-    page->ApplySearchParams(QString(), QString(), QString());
-    ASSERT_TRUE(page->SearchTabFrame());
-    ASSERT_TRUE(WaitFor([&] { return page->AutoSearchWorker()->IsIdle(); }));
-    page->SearchTabFind();
+    ASSERT_NO_FATAL_FAILURE(FindTheFirstOrder(page));
     ASSERT_EQ(tabs->currentIndex(), 1);
 
     // Two days deep by default.

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "PageTestSupport.h"
+#include "ResultPageSupport.h"
 #include "THostComponents.h"
 #include "TestDialogs.h"
 #include "USampleData.h"
@@ -30,14 +31,6 @@
 
 namespace {
 
-template <class F>
-bool WaitFor(F done, int ms = 15000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
-
 // The page with its map action in reach.
 class TSpbProbe : public TSpbHabitFrame {
  public:
@@ -47,20 +40,14 @@ class TSpbProbe : public TSpbHabitFrame {
 };
 
 TEST(SpbHabitPage, OpensOnTheCitysOrderWithoutAMapAndTakesOverOldViews) {
-  static const bool registered = [] {
-    RegisterLibraryClassesInProcess();
-    RegisterHostComponents();
-    return true;
-  }();
-  ASSERT_TRUE(registered);
+  RegisterPageClasses();
   UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
   TSampleOptions options;
   options.Folder = ExePath();
   options.MoscowFlats = 300;
   options.SpbFlats = 4000;
   GenerateSampleData(options);
-  const TXmlDocument root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-  SetXMLDefRootNode(root.DocumentElement());
+  const TXmlDocument root = LoadDefinitionRoot();
   const TXmlDocument def = TXmlDocument::Load(ExePath() + QStringLiteral("SpbHabit/SpbHabit.xml"));
 
   // Views the person kept under the old name, with a view of their own.
@@ -105,9 +92,7 @@ TEST(SpbHabitPage, OpensOnTheCitysOrderWithoutAMapAndTakesOverOldViews) {
     EXPECT_LE(layer->GetFieldValue(*layer->RecIdByIdx(i), QStringLiteral("tlrmqt"), vkInteger)->toInt(), 2);
 
   // A price cell is grey when the advert names no price; the header and priced rows are not.
-  int priceCol = -1;
-  for (int col = 0; col < 40 && priceCol < 0; ++col)
-    if (page->TheGrid()->LayoutColFieldName(col) == QLatin1String("prc_fmt_usd")) priceCol = col;
+  const int priceCol = GridColumn(page->TheGrid(), QStringLiteral("prc_fmt_usd"));
   ASSERT_GE(priceCol, 0);
   int priceless = 0, priced = 0;
   for (int i = 0; i < layer->RecordCount(); ++i) {

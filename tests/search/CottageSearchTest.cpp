@@ -2,7 +2,7 @@
 // condition they show filtering the generated adverts as their records say, the placement button's
 // weight, and an order that survives saving and opening again.
 #include "FakePlacementForm.h"
-#include "SearchTestSupport.h"
+#include "SearchPageFixture.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -52,31 +52,15 @@ const TMarket kMoscow = {"MskCottageSearchFrameClass", "MskCottage", "msk_cottag
 const TMarket kSpb = {"SpbCottageSearchFrameClass", "SpbCottage", "spb_cottage.zk5.vendor",
                       "tolvar://vym5/iwant/spb/cottage/"};
 
-using TAdvert = std::map<QString, std::optional<double>>;
+using TAdvert = TRecord;
 
-class CottageSearch : public testing::Test {
+class CottageSearch : public TSearchFrameTest<TMskCottageSearchFrame>, public TMarketLayer {
  protected:
   void Open(const TMarket& market) {
     Market = market;
-    UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
-    Root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-    SetXMLDefRootNode(Root.DocumentElement());
     const QString key = QLatin1String(market.Key);
-    Def = TXmlDocument::Load(ExePath() + key + u'/' + key + QStringLiteral(".xml"));
-    Desc.Url = QLatin1String(market.Url);
-    SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
-    Tab = std::make_unique<QWidget>();
-    Tab->resize(560, 980);
-    const TComObjectFactory* factory = FindFactory(QLatin1String(market.Coclass));
-    ASSERT_TRUE(factory);
-    OleCheck(
-        const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
-    Host = TParamDepotFrame::Make(Tab.get(), Def.DocumentElement(), Class.Get());
-    (new QVBoxLayout(Tab.get()))->addWidget(Host);
-    Frame = qobject_cast<TMskCottageSearchFrame*>(Host->InnerFrame());
-    ASSERT_TRUE(Frame);
-    OleCheck(VCLSupports<IXMLDefinable>(Frame)->Init(MakeDomObject(Def.DocumentElement()).Get()));
-    Tab->show();
+    OpenFrame(key + u'/' + key + QStringLiteral(".xml"), QLatin1String(market.Url),
+              QLatin1String(market.Coclass));
   }
 
   // Generates the sample data and reads every advert of the market through the page's own layer.
@@ -85,53 +69,23 @@ class CottageSearch : public testing::Test {
     options.Folder = ExePath();
     options.MoscowFlats = 10;
     GenerateSampleData(options);
-    for (const char* file : {"dicts/Dicts.xml", "dicts/CottageDicts.xml"}) {
-      const TXmlDocument dicts = TXmlDocument::Load(ExePath() + QLatin1String(file));
-      const QString prefix = dicts.DocumentElement().Attr(QStringLiteral("name")) + u'.';
-      for (const TXmlNode& dict : dicts.DocumentElement().ChildElements())
-        if (!DataLayerFactory().IsRegistered(prefix + dict.Name()))
-          DataLayerFactory().RegisterDefinition(prefix + dict.Name(), dict, false);
-    }
+    RegisterDictionaries({"dicts/Dicts.xml", "dicts/CottageDicts.xml"}, TDictRegistration::Once);
     const QString key = QLatin1String(Market.Key);
-    DataDef = TXmlDocument::Load(ExePath() + key + u'/' + key + QStringLiteral("Data.xml"));
-    Layer = CreateDataLayer(DataDef.DocumentElement());
-    const QString file = ExePath() + key + u'/' + key + QStringLiteral("Params2Lim.xsl");
-    const TXmlDocument xsl = TXmlDocument::Load(file);
-    Params2Lim = CreateXSLProcessorFromXMLStr(ExpandMountableNodes(xsl.DocumentElement()).Xml(), file);
-    Layer->SetLimXmlEx(QStringLiteral("<lim/>"), lfQuiet);
-    for (const int id : LayerIds(Layer.Get())) {
-      TAdvert& advert = Adverts[id];
-      for (const char* field :
-           {"optp_id",      "obtp_id",      "pl",      "pl_s",   "to_mkad",  "water",    "heat",
-            "gas",          "electro",      "sewer",   "guard",  "pmg",      "is_owner", "updt",
-            "prc_usd_calc", "prc_rur_calc", "road_id", "rgn_id", "metro_id", "street_id"}) {
-        const auto value = Layer->GetFieldValue(id, Layer->FieldIdByName(QLatin1String(field)));
-        advert[QLatin1String(field)] =
-            value && value->isValid() ? std::optional<double>(value->toDouble()) : std::nullopt;
-      }
-    }
+    OpenLayer(ExePath() + key + u'/' + key + QStringLiteral("Data.xml"),
+              ExePath() + key + u'/' + key + QStringLiteral("Params2Lim.xsl"));
+    const auto records = ReadRecords(
+        Layer.Get(), {"optp_id",      "obtp_id",      "pl",      "pl_s",   "to_mkad",  "water",    "heat",
+                      "gas",          "electro",      "sewer",   "guard",  "pmg",      "is_owner", "updt",
+                      "prc_usd_calc", "prc_rur_calc", "road_id", "rgn_id", "metro_id", "street_id"},
+        true);
+    Adverts = {records.begin(), records.end()};
     ASSERT_EQ(Adverts.size(), 3000u);
-    MinUpdt = MaxUpdt = int(*Adverts.begin()->second[QStringLiteral("updt")]);
-    for (auto& [id, a] : Adverts) {
-      MinUpdt = std::min(MinUpdt, int(*a[QStringLiteral("updt")]));
-      MaxUpdt = std::max(MaxUpdt, int(*a[QStringLiteral("updt")]));
-    }
+    std::tie(MinUpdt, MaxUpdt) = UpdtRange(Adverts);
   }
 
   QString Order(int minUpdt, int maxUpdt) const {
-    TXmlDocument order = *LoadOrderDoc(FileSpecByAlias(QLatin1String(Market.OrderAlias)));
-    order.DocumentElement().SelectSingleNode(QStringLiteral("min-updt")).SetText(QString::number(minUpdt));
-    order.DocumentElement().SelectSingleNode(QStringLiteral("max-updt")).SetText(QString::number(maxUpdt));
-    return order.Xml();
+    return OrderOf(FileSpecByAlias(QLatin1String(Market.OrderAlias)), minUpdt, maxUpdt);
   }
-  template <class T>
-  T* Control(const char* name) const {
-    auto* control = Frame->findChild<T*>(QLatin1String(name));
-    EXPECT_TRUE(control) << name;
-    return control;
-  }
-  QComboBox* Combo(const char* name) const { return Control<QComboBox>(name); }
-  QCheckBox* Check(const char* name) const { return Control<QCheckBox>(name); }
   void SetPlacement(const QString& inner) {
     const TXmlDocument doc =
         TXmlDocument::Parse(QStringLiteral("<placement>") + inner + QStringLiteral("</placement>"));
@@ -150,23 +104,19 @@ class CottageSearch : public testing::Test {
     std::function<void()> Set;
     std::function<bool(TAdvert&)> Meets;
   };
+  using TSearchFrameTest::Check;
   void Check(const std::vector<TCase>& cases) {
     for (const TCase& c : cases) {
       Host->SetParams(Order(MinUpdt, MaxUpdt));
       c.Set();
       const TXmlNode order = Host->GetParams();
-      const double deep = order.SelectSingleNode(QStringLiteral("deep")).Text().toDouble();
+      const double deep = OrderDepth(order);
       std::set<int> expected;
       for (auto& [id, a] : Adverts)
         if (*a[QStringLiteral("updt")] >= deep && c.Meets(a)) expected.insert(id);
-      Layer->SetLimXmlEx(TransformWithHelperImpl(Params2Lim, order).Xml(), lfQuiet);
-      const std::vector<int> ids = LayerIds(Layer.Get());
-      const std::set<int> found(ids.begin(), ids.end());
-      EXPECT_EQ(found, expected) << Market.Key << " " << c.Name << ": " << order.Xml().toStdString();
-      EXPECT_FALSE(found.empty()) << c.Name;
-      if (std::string_view(c.Name) != "nothing") {
-        EXPECT_LT(found.size(), Adverts.size()) << c.Name;
-      }
+      const std::set<int> found = Found(order);
+      SCOPED_TRACE(Market.Key);
+      ExpectFound(found, expected, c.Name, order, Adverts.size());
     }
   }
   // The conditions both cities share.
@@ -208,15 +158,6 @@ class CottageSearch : public testing::Test {
   }
 
   TMarket Market{};
-  TXmlDocument Root, Def;
-  TPageDesc Desc;
-  std::unique_ptr<QWidget> Tab;
-  TComPtr<IVCLClass> Class;
-  TParamDepotFrame* Host = nullptr;
-  TMskCottageSearchFrame* Frame = nullptr;
-  TXmlDocument DataDef;
-  TComPtr<IDataLayer> Layer;
-  TXslProcessorPtr Params2Lim;
   std::map<int, TAdvert> Adverts;
   int MinUpdt = 0, MaxUpdt = 0;
 };
@@ -420,13 +361,10 @@ TEST_F(CottageSearch, APageAreaWithoutAFormOfItsOwnTakesTheCommonOne) {
 TEST_F(CottageSearch, AnOrderSavedThroughTheTabComesBackWhole) {
   for (const TMarket* market : {&kMoscow, &kSpb}) {
     Open(*market);
-    QWidget page;
-    page.setObjectName(market == &kMoscow ? QStringLiteral("TMskCottageFrame")
-                                          : QStringLiteral("TSpbCottageFrame"));
-    std::unique_ptr<TSearchTabFrame> tab(
-        TSearchTabFrame::Create(&page, Def.DocumentElement(), TXmlNode(), Class.Get()));
-    tab->OnFind = [](TSearchTabFrame*) {};
-    auto* frame = qobject_cast<TMskCottageSearchFrame*>(tab->InnerFrame());
+    TOrderTab tab(
+        market == &kMoscow ? QStringLiteral("TMskCottageFrame") : QStringLiteral("TSpbCottageFrame"),
+        Def.DocumentElement(), Class.Get());
+    auto* frame = tab.Frame<TMskCottageSearchFrame>();
     ASSERT_TRUE(frame);
     tab->SetParams(Order(1767000000, 1767600000));
     auto combo = [&](const char* name) { return frame->findChild<QComboBox*>(QLatin1String(name)); };
@@ -442,22 +380,13 @@ TEST_F(CottageSearch, AnOrderSavedThroughTheTabComesBackWhole) {
                             QStringLiteral("<road value=\"2\" caption=\"Дмитровское ш.\"><rgn value=\"\" "
                                            "caption=\"\"/></road></placement>"))
             .DocumentElement());
-    auto conditions = [&] {
-      TXmlNode order = tab->GetParams();
-      for (const char* stamp : {"xsl-file-name", "check-url"})
-        if (TXmlNode node = order.SelectSingleNode(QLatin1String(stamp))) order.RemoveChild(node);
-      return order.Xml();
-    };
-    const QString before = conditions();
-    TTestDialogs person;
+    const QString before = tab.Conditions();
     const QString file = ExePath() + QLatin1String(market->Key) + QStringLiteral(" дачи.zk5");
-    person.AnswerFile(file);
-    tab->ActionSaveExecute(false);
+    tab.SaveTo(file);
     tab->SetParams(Order(1767000000, 1767600000));
     EXPECT_TRUE(combo("pl_min")->currentText().isEmpty());
-    person.AnswerFile(file);
-    tab->ActionOpenExecute();
-    EXPECT_EQ(conditions(), before) << market->Key;
+    tab.OpenFrom(file);
+    EXPECT_EQ(tab.Conditions(), before) << market->Key;
     EXPECT_EQ(combo("pl_min")->currentText(), QStringLiteral("12.5"));
     EXPECT_EQ(combo("obtp")->currentIndex(), 2);
     EXPECT_EQ(combo("obtp")->currentText(), QStringLiteral("Коттедж"));

@@ -1,7 +1,7 @@
 // The wanted adverts search frame with the shipped definition: the phones and words of a wish filter
 // the generated adverts of the remote table as their texts say, over the update date, and the frame
 // shows nothing of prices.
-#include "SearchTestSupport.h"
+#include "SearchPageFixture.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -45,41 +45,19 @@ struct TWanted {
   int Crdt = 0;
 };
 
-class DemandFilter : public testing::Test {
+class DemandFilter : public TSearchFrameTest<TDemandSearchFrame>, public TMarketLayer {
  protected:
   void SetUp() override {
-    UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
-    Root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-    SetXMLDefRootNode(Root.DocumentElement());
-    Def = TXmlDocument::Load(ExePath() + QStringLiteral("Demand/Demand.xml"));
-    Desc.Url = QStringLiteral("tolvar://vym5/iwant/msk/demand/");
-    SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
-    Tab.resize(560, 980);
-    const TComObjectFactory* factory = FindFactory(QLatin1String("DemandSearchFrameClass"));
-    ASSERT_TRUE(factory);
-    EXPECT_EQ(factory->ClassName(), QStringLiteral("TDemandSearchClass"));
-    OleCheck(
-        const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
-    Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
-    (new QVBoxLayout(&Tab))->addWidget(Host);
-    Frame = qobject_cast<TDemandSearchFrame*>(Host->InnerFrame());
-    ASSERT_TRUE(Frame);
-    OleCheck(VCLSupports<IXMLDefinable>(Frame)->Init(MakeDomObject(Def.DocumentElement()).Get()));
-    Tab.show();
+    OpenFrame(QStringLiteral("Demand/Demand.xml"), QStringLiteral("tolvar://vym5/iwant/msk/demand/"),
+              QStringLiteral("DemandSearchFrameClass"), QStringLiteral("TDemandSearchClass"));
 
     TSampleOptions options;
     options.Folder = ExePath();
     options.MoscowFlats = 10;
     GenerateSampleData(options);
-    const TXmlDocument dicts = TXmlDocument::Load(ExePath() + QStringLiteral("dicts/Dicts.xml"));
-    for (const TXmlNode& dict : dicts.DocumentElement().ChildElements())
-      DataLayerFactory().RegisterDefinition(QStringLiteral("Dicts.") + dict.Name(), dict, false);
-    DataDef = TXmlDocument::Load(ExePath() + QStringLiteral("Demand/DemandData.xml"));
-    Layer = CreateDataLayer(DataDef.DocumentElement());
-    const QString file = ExePath() + QStringLiteral("Demand/DemandParams2Lim.xsl");
-    const TXmlDocument xsl = TXmlDocument::Load(file);
-    Params2Lim = CreateXSLProcessorFromXMLStr(ExpandMountableNodes(xsl.DocumentElement()).Xml(), file);
-    Layer->SetLimXmlEx(QStringLiteral("<lim/>"), lfQuiet);
+    RegisterDictionaries({"dicts/Dicts.xml"});
+    OpenLayer(ExePath() + QStringLiteral("Demand/DemandData.xml"),
+              ExePath() + QStringLiteral("Demand/DemandParams2Lim.xsl"));
     for (int i = 0; i < Layer->RecordCount(); ++i) {
       const int id = *Layer->RecIdByIdx(i);
       auto text = [&](const char* field) {
@@ -97,26 +75,9 @@ class DemandFilter : public testing::Test {
   }
 
   QString Order() const {
-    TXmlDocument order = *LoadOrderDoc(FileSpecByAlias(QStringLiteral("msk_demand.zk5.vendor")));
-    order.DocumentElement().SelectSingleNode(QStringLiteral("min-updt")).SetText(QString::number(MinUpdt));
-    order.DocumentElement().SelectSingleNode(QStringLiteral("max-updt")).SetText(QString::number(MaxUpdt));
-    return order.Xml();
-  }
-  template <class T>
-  T* Control(const char* name) const {
-    auto* control = Frame->findChild<T*>(QLatin1String(name));
-    EXPECT_TRUE(control) << name;
-    return control;
+    return OrderOf(FileSpecByAlias(QStringLiteral("msk_demand.zk5.vendor")), MinUpdt, MaxUpdt);
   }
 
-  TXmlDocument Root, Def, DataDef;
-  TPageDesc Desc;
-  QWidget Tab;
-  TComPtr<IVCLClass> Class;
-  TParamDepotFrame* Host = nullptr;
-  TDemandSearchFrame* Frame = nullptr;
-  TComPtr<IDataLayer> Layer;
-  TXslProcessorPtr Params2Lim;
   std::map<int, TWanted> Adverts;
   int MinUpdt = 0, MaxUpdt = 0;
 };
@@ -151,17 +112,13 @@ TEST_F(DemandFilter, PhonesAndWordsOfTheWishFindTheAdvertsThatHoldThem) {
     Host->SetParams(Order());
     c.Set();
     const TXmlNode order = Host->GetParams();
-    const double deep = order.SelectSingleNode(QStringLiteral("deep")).Text().toDouble();
+    const double deep = OrderDepth(order);
     ASSERT_GT(deep, 0) << c.Name;
     std::set<int> expected;
     for (const auto& [id, a] : Adverts)
       if (a.Updt >= deep && (c.Meets ? c.Meets(a) : a.Crdt >= deep)) expected.insert(id);
-    Layer->SetLimXmlEx(TransformWithHelperImpl(Params2Lim, order).Xml(), lfQuiet);
-    std::set<int> found;
-    for (int i = 0; i < Layer->RecordCount(); ++i) found.insert(*Layer->RecIdByIdx(i));
-    EXPECT_EQ(found, expected) << c.Name << ": " << order.Xml().toStdString();
-    EXPECT_FALSE(found.empty()) << c.Name;
-    EXPECT_LT(found.size(), Adverts.size()) << c.Name;
+    const std::set<int> found = Found(order);
+    ExpectFound(found, expected, c.Name, order, Adverts.size());
   }
 
   // Saved and opened again, the texts come back as they were typed.

@@ -1,7 +1,7 @@
 // The foreign real estate search frame with the shipped definition: every condition control, set
 // through its widget, filters the generated sample adverts exactly as their records say it should,
 // and the combo boxes take their items from the field table.
-#include "SearchTestSupport.h"
+#include "SearchPageFixture.h"
 #include "TestSupport.h"
 
 #include "FornRe/SearchFrame/UFornReSearchFrame.h"
@@ -42,39 +42,18 @@ const char* const kNumbers[] = {"country_id", "rgn_id",   "obtp_id", "optp_id", 
                                 "prcunit_id", "tlrmqt",   "sqtl",    "bldflr",  "bldht",
                                 "updt",       "mortgage", "nova",    "is_owner"};
 
-struct TAdvert {
-  int Id = 0;
-  std::map<QString, std::optional<double>> N;
-  std::optional<double> operator[](const char* field) const { return N.at(QLatin1String(field)); }
-  bool Is(const char* field, double value) const { return (*this)[field] == value; }
-};
+using TAdvert = TNumbered;
 
-class FornReFilter : public testing::Test {
+class FornReFilter : public TSearchFrameTest<TFornReSearchFrame>, public TMarketLayer {
  protected:
   QString File(const char* suffix) const {
     return ExePath() + QStringLiteral("FornRe/FornRe") + QLatin1String(suffix);
   }
 
   void SetUp() override {
-    UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
-    Root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-    SetXMLDefRootNode(Root.DocumentElement());
-    Def = TXmlDocument::Load(File(".xml"));
-    Desc.Url = QStringLiteral("tolvar://vym5/iwant/forn/re/");
     Desc.Kind = 1;
-    SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
-    const TComObjectFactory* factory = FindFactory(QLatin1String("FornReSearchFrameClass"));
-    ASSERT_TRUE(factory);
-    EXPECT_EQ(factory->ClassName(), QLatin1String("TFornReSearchClass"));
-    OleCheck(
-        const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
-    Tab.resize(560, 980);
-    Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
-    (new QVBoxLayout(&Tab))->addWidget(Host);
-    Frame = qobject_cast<TFornReSearchFrame*>(Host->InnerFrame());
-    ASSERT_TRUE(Frame);
-    OleCheck(VCLSupports<IXMLDefinable>(Frame)->Init(MakeDomObject(Def.DocumentElement()).Get()));
-    Tab.show();
+    OpenFrame(QStringLiteral("FornRe/FornRe.xml"), QStringLiteral("tolvar://vym5/iwant/forn/re/"),
+              QStringLiteral("FornReSearchFrameClass"), QStringLiteral("TFornReSearchClass"));
 
     static const bool generated = [] {
       // The options of the flat markets' filter test, so that both find the same tables.
@@ -87,60 +66,16 @@ class FornReFilter : public testing::Test {
       return true;
     }();
     ASSERT_TRUE(generated);
-    const TXmlDocument dicts = TXmlDocument::Load(ExePath() + QStringLiteral("dicts/Dicts.xml"));
-    for (const TXmlNode& dict : dicts.DocumentElement().ChildElements())
-      DataLayerFactory().RegisterDefinition(QStringLiteral("Dicts.") + dict.Name(), dict, false);
-    DataDef = TXmlDocument::Load(File("Data.xml"));
-    Layer = CreateDataLayer(DataDef.DocumentElement());
-    for (int i = 0; i < Layer->RecordCount(); ++i) {
-      TAdvert a;
-      a.Id = *Layer->RecIdByIdx(i);
-      for (const char* field : kNumbers) {
-        const auto value = Layer->GetFieldValue(a.Id, Layer->FieldIdByName(QLatin1String(field)));
-        a.N[QLatin1String(field)] = value ? std::optional<double>(value->toDouble()) : std::nullopt;
-      }
-      Adverts.push_back(a);
-    }
+    RegisterDictionaries({"dicts/Dicts.xml"});
+    OpenLayer(File("Data.xml"), File("Params2Lim.xsl"), false);
+    const auto records = ReadRecords(Layer.Get(), {std::begin(kNumbers), std::end(kNumbers)});
+    for (const auto& [id, numbers] : records) Adverts.push_back({id, numbers});
     ASSERT_EQ(Adverts.size(), 3000u);
-    MinUpdt = MaxUpdt = int(*Adverts.front()["updt"]);
-    for (const TAdvert& a : Adverts) {
-      MinUpdt = std::min(MinUpdt, int(*a["updt"]));
-      MaxUpdt = std::max(MaxUpdt, int(*a["updt"]));
-    }
-    const QString file = File("Params2Lim.xsl");
-    const TXmlDocument xsl = TXmlDocument::Load(file);
-    Params2Lim = CreateXSLProcessorFromXMLStr(ExpandMountableNodes(xsl.DocumentElement()).Xml(), file);
+    std::tie(MinUpdt, MaxUpdt) = UpdtRange(records);
   }
 
-  QString Order() const {
-    TXmlDocument order = *LoadOrderDoc(File(".zk5.vendor"));
-    order.DocumentElement().SelectSingleNode(QStringLiteral("min-updt")).SetText(QString::number(MinUpdt));
-    order.DocumentElement().SelectSingleNode(QStringLiteral("max-updt")).SetText(QString::number(MaxUpdt));
-    return order.Xml();
-  }
+  QString Order() const { return OrderOf(File(".zk5.vendor"), MinUpdt, MaxUpdt); }
 
-  template <class T>
-  T* Control(const char* name) const {
-    auto* control = Frame->findChild<T*>(QLatin1String(name));
-    EXPECT_TRUE(control) << name;
-    return control;
-  }
-
-  std::set<int> Found(const TXmlNode& order) {
-    Layer->SetLimXmlEx(TransformWithHelperImpl(Params2Lim, order).Xml(), lfQuiet);
-    std::set<int> ids;
-    for (int i = 0; i < Layer->RecordCount(); ++i) ids.insert(*Layer->RecIdByIdx(i));
-    return ids;
-  }
-
-  TXmlDocument Root, Def, DataDef;
-  TPageDesc Desc;
-  QWidget Tab;
-  TComPtr<IVCLClass> Class;
-  TParamDepotFrame* Host = nullptr;
-  TFornReSearchFrame* Frame = nullptr;
-  TComPtr<IDataLayer> Layer;
-  TXslProcessorPtr Params2Lim;
   std::vector<TAdvert> Adverts;
   int MinUpdt = 0, MaxUpdt = 0;
 };
@@ -229,20 +164,7 @@ TEST_F(FornReFilter, EveryConditionFindsTheAdvertsItsRecordsMeet) {
        },
        [&](F a) { return a["bldflr"] && *a["bldflr"] >= 2; }},
   };
-  for (const TCase& c : cases) {
-    Host->SetParams(Order());
-    c.Set();
-    const TXmlNode order = Host->GetParams();
-    const double deep = order.SelectSingleNode(QStringLiteral("deep")).Text().toDouble();
-    ASSERT_GT(deep, 0) << c.Name;
-    std::set<int> expected;
-    for (const TAdvert& a : Adverts)
-      if (*a["updt"] >= deep && c.Meets(a)) expected.insert(a.Id);
-    const std::set<int> found = Found(order);
-    EXPECT_EQ(found, expected) << c.Name << ": " << order.Xml().toStdString();
-    EXPECT_FALSE(found.empty()) << c.Name;
-    EXPECT_LT(found.size(), Adverts.size()) << c.Name;
-  }
+  ExpectEveryCase(Host, Order(), *this, Adverts, cases);
 }
 
 TEST_F(FornReFilter, AnOrderWithEveryControlSetComesBackWhole) {

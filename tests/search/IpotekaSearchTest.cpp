@@ -1,7 +1,7 @@
 // The mortgage programmes search frame with the shipped definition: every condition it shows filters
 // the generated programmes as their records say, the order a linking page writes for its advert
 // filters and shows as such, and an order survives saving and opening again.
-#include "SearchTestSupport.h"
+#include "SearchPageFixture.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -38,52 +38,23 @@
 
 namespace {
 
-using TProgramme = std::map<QString, std::optional<double>>;
+using TProgramme = TRecord;
 
-class IpotekaSearch : public testing::Test {
+class IpotekaSearch : public TSearchFrameTest<TIpotekaSearchFrame> {
  protected:
   void SetUp() override {
-    UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
-    Root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-    SetXMLDefRootNode(Root.DocumentElement());
-    Def = TXmlDocument::Load(ExePath() + QStringLiteral("Ipoteka/Ipoteka.xml"));
-    Desc.Url = QStringLiteral("tolvar://vym5/iwant/msk/find-ipoteka/cottage/");
-    SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
-    Tab.resize(560, 980);
-    const TComObjectFactory* factory = FindFactory(QLatin1String("IpotekaSearchFrameClass"));
-    ASSERT_TRUE(factory);
-    EXPECT_EQ(factory->ClassName(), QStringLiteral("TIpotekaSearchClass"));
-    OleCheck(
-        const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
-    Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
-    (new QVBoxLayout(&Tab))->addWidget(Host);
-    Frame = qobject_cast<TIpotekaSearchFrame*>(Host->InnerFrame());
-    ASSERT_TRUE(Frame);
-    OleCheck(VCLSupports<IXMLDefinable>(Frame)->Init(MakeDomObject(Def.DocumentElement()).Get()));
-    Tab.show();
+    OpenFrame(QStringLiteral("Ipoteka/Ipoteka.xml"),
+              QStringLiteral("tolvar://vym5/iwant/msk/find-ipoteka/cottage/"),
+              QStringLiteral("IpotekaSearchFrameClass"), QStringLiteral("TIpotekaSearchClass"));
   }
 
   QString Order() const {
     return LoadOrderDoc(FileSpecByAlias(QStringLiteral("msk_find_ipoteka_cottage.zk5.vendor")))->Xml();
   }
-  template <class T>
-  T* Control(const char* name) const {
-    auto* control = Frame->findChild<T*>(QLatin1String(name));
-    EXPECT_TRUE(control) << name;
-    return control;
-  }
-  QComboBox* Combo(const char* name) const { return Control<QComboBox>(name); }
-
-  TXmlDocument Root, Def;
-  TPageDesc Desc;
-  QWidget Tab;
-  TComPtr<IVCLClass> Class;
-  TParamDepotFrame* Host = nullptr;
-  TIpotekaSearchFrame* Frame = nullptr;
 };
 
 // Each condition against the generated programmes read through the page's own layer.
-class IpotekaFilter : public IpotekaSearch {
+class IpotekaFilter : public IpotekaSearch, public TMarketLayer {
  protected:
   void SetUp() override {
     IpotekaSearch::SetUp();
@@ -91,31 +62,16 @@ class IpotekaFilter : public IpotekaSearch {
     options.Folder = ExePath();
     options.MoscowFlats = 10;
     GenerateSampleData(options);
-    DataDef = TXmlDocument::Load(ExePath() + QStringLiteral("Ipoteka/IpotekaData.xml"));
-    Layer = CreateDataLayer(DataDef.DocumentElement());
-    const QString file = ExePath() + QStringLiteral("Ipoteka/IpotekaParams2Lim.xsl");
-    const TXmlDocument xsl = TXmlDocument::Load(file);
-    Params2Lim = CreateXSLProcessorFromXMLStr(ExpandMountableNodes(xsl.DocumentElement()).Xml(), file);
-    Layer->SetLimXmlEx(QStringLiteral("<lim/>"), lfQuiet);
-    for (int i = 0; i < Layer->RecordCount(); ++i) {
-      const int id = *Layer->RecIdByIdx(i);
-      TProgramme& p = Programmes[id];
-      for (const char* field :
-           {"credit_term", "credit_rate_high", "max_credit_sum", "min_credit_sum", "credit_id", "bank_id",
-            "payment_id", "inc_conf_id", "credit_currency_id", "bldtp_id", "has_calc"}) {
-        const auto value = Layer->GetFieldValue(id, Layer->FieldIdByName(QLatin1String(field)));
-        p[QLatin1String(field)] = value ? std::optional<double>(value->toDouble()) : std::nullopt;
-      }
-    }
+    OpenLayer(ExePath() + QStringLiteral("Ipoteka/IpotekaData.xml"),
+              ExePath() + QStringLiteral("Ipoteka/IpotekaParams2Lim.xsl"));
+    for (auto& [id, p] :
+         ReadRecords(Layer.Get(),
+                     {"credit_term", "credit_rate_high", "max_credit_sum", "min_credit_sum", "credit_id",
+                      "bank_id", "payment_id", "inc_conf_id", "credit_currency_id", "bldtp_id", "has_calc"}))
+      Programmes[id] = p;
     ASSERT_EQ(Programmes.size(), 300u);
   }
 
-  std::set<int> Found(const TXmlNode& order) {
-    Layer->SetLimXmlEx(TransformWithHelperImpl(Params2Lim, order).Xml(), lfQuiet);
-    std::set<int> ids;
-    for (int i = 0; i < Layer->RecordCount(); ++i) ids.insert(*Layer->RecIdByIdx(i));
-    return ids;
-  }
   std::set<int> Expected(const std::function<bool(const TProgramme&)>& meets) const {
     std::set<int> ids;
     for (const auto& [id, p] : Programmes)
@@ -123,9 +79,6 @@ class IpotekaFilter : public IpotekaSearch {
     return ids;
   }
 
-  TXmlDocument DataDef;
-  TComPtr<IDataLayer> Layer;
-  TXslProcessorPtr Params2Lim;
   std::map<int, TProgramme> Programmes;
 };
 
@@ -256,12 +209,8 @@ TEST_F(IpotekaSearch, ShowsOnlyTheConditionsOfAProgramme) {
 }
 
 TEST_F(IpotekaSearch, AnOrderSavedThroughTheTabComesBackWhole) {
-  QWidget page;
-  page.setObjectName(QStringLiteral("TIpotekaFrame"));
-  std::unique_ptr<TSearchTabFrame> tab(
-      TSearchTabFrame::Create(&page, Def.DocumentElement(), TXmlNode(), Class.Get()));
-  tab->OnFind = [](TSearchTabFrame*) {};
-  auto* frame = qobject_cast<TIpotekaSearchFrame*>(tab->InnerFrame());
+  TOrderTab tab(QStringLiteral("TIpotekaFrame"), Def.DocumentElement(), Class.Get());
+  auto* frame = tab.Frame<TIpotekaSearchFrame>();
   ASSERT_TRUE(frame);
   tab->SetParams(Order());
   auto combo = [&](const char* name) { return frame->findChild<QComboBox*>(QLatin1String(name)); };
@@ -272,23 +221,14 @@ TEST_F(IpotekaSearch, AnOrderSavedThroughTheTabComesBackWhole) {
   combo("credit_currency")->setCurrentIndex(1);
   frame->findChild<TCheckListBox*>(QStringLiteral("bldtp"))->SetChecked(1, true);
   frame->findChild<QCheckBox*>(QStringLiteral("calc"))->setChecked(true);
-  auto conditions = [&] {
-    TXmlNode order = tab->GetParams();
-    for (const char* stamp : {"xsl-file-name", "check-url"})
-      if (TXmlNode node = order.SelectSingleNode(QLatin1String(stamp))) order.RemoveChild(node);
-    return order.Xml();
-  };
-  const QString before = conditions();
-  TTestDialogs person;
+  const QString before = tab.Conditions();
   const QString file = ExePath() + QStringLiteral("Ипотека.zk5");
-  person.AnswerFile(file);
-  tab->ActionSaveExecute(false);
+  tab.SaveTo(file);
   tab->SetParams(Order());
   EXPECT_TRUE(combo("credit_rate_max")->currentText().isEmpty());
   EXPECT_EQ(combo("bank")->currentIndex(), 0);
-  person.AnswerFile(file);
-  tab->ActionOpenExecute();
-  EXPECT_EQ(conditions(), before);
+  tab.OpenFrom(file);
+  EXPECT_EQ(tab.Conditions(), before);
   EXPECT_EQ(combo("credit_rate_max")->currentText(), QStringLiteral("10.5"));
   EXPECT_EQ(combo("credit")->currentIndex(), 2);
   EXPECT_EQ(combo("bank")->currentIndex(), 4);

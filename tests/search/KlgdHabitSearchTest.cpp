@@ -2,7 +2,7 @@
 // definition, every condition control (the districts and streets among them) filters the generated
 // sample adverts exactly as their records say it should, and an order comes back whole.
 #include "PickerTestSupport.h"
-#include "SearchTestSupport.h"
+#include "SearchPageFixture.h"
 #include "TestSupport.h"
 
 #include "KlgdHabit/SearchFrame/UKlgdHabitSearchFrame.h"
@@ -52,11 +52,7 @@ const char* const kNumbers[] = {"rgn_id",   "street_id", "prc",     "prcunit_id"
 // Roubles for one unit of the shared rates: 1 rouble, 2 dollar, 3 euro.
 const std::map<int, double> kRoubles = {{1, 1.0}, {2, 92.3456}, {3, 101.2345}};
 
-struct TAdvert {
-  int Id = 0;
-  std::map<QString, std::optional<double>> N;
-  std::optional<double> operator[](const char* field) const { return N.at(QLatin1String(field)); }
-  bool Is(const char* field, double value) const { return (*this)[field] == value; }
+struct TAdvert : TNumbered {
   // The price as the definition's price fields count it in the currency of that many roubles.
   std::optional<double> Price(double roubles) const {
     if (!(*this)["prc"]) return std::nullopt;
@@ -74,20 +70,15 @@ TComPtr<IVCLClass> KlgdCoclass(const TXmlNode& searchFrame) {
   return cls;
 }
 
-class KlgdHabitSearch : public testing::Test {
+class KlgdHabitSearch : public TSearchFrameTest<TKlgdHabitSearchFrame> {
  protected:
   QString File(const char* name) const {
     return ExePath() + QStringLiteral("KlgdHabit/") + QLatin1String(name);
   }
 
   void Open(const char* definition, const QString& url) {
-    UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
-    Root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-    SetXMLDefRootNode(Root.DocumentElement());
-    Def = TXmlDocument::Load(File(definition));
-    Desc.Url = url;
     Desc.Kind = 1;
-    SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
+    LoadDefinition(File(definition), url);
     Class = KlgdCoclass(NodeOrDie(Def.DocumentElement(), QStringLiteral("//search-frame")));
     static const bool generated = [] {
       TSampleOptions options;
@@ -98,80 +89,26 @@ class KlgdHabitSearch : public testing::Test {
       return true;
     }();
     ASSERT_TRUE(generated);
-    Tab.resize(760, 980);
-    Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
-    (new QVBoxLayout(&Tab))->addWidget(Host);
-    Frame = qobject_cast<TKlgdHabitSearchFrame*>(Host->InnerFrame());
-    ASSERT_TRUE(Frame);
-    OleCheck(VCLSupports<IXMLDefinable>(Frame)->Init(MakeDomObject(Def.DocumentElement()).Get()));
-    Tab.show();
+    BuildFrame(760);
   }
 
-  template <class T>
-  T* Control(const char* name) const {
-    auto* control = Frame->findChild<T*>(QLatin1String(name));
-    EXPECT_TRUE(control) << name;
-    return control;
-  }
+  QString Order() const { return OrderOf(File("KlgdHabit.zk5.vendor"), MinUpdt, MaxUpdt); }
 
-  QString Order() const {
-    TXmlDocument order = *LoadOrderDoc(File("KlgdHabit.zk5.vendor"));
-    order.DocumentElement().SelectSingleNode(QStringLiteral("min-updt")).SetText(QString::number(MinUpdt));
-    order.DocumentElement().SelectSingleNode(QStringLiteral("max-updt")).SetText(QString::number(MaxUpdt));
-    return order.Xml();
-  }
-
-  TXmlDocument Root, Def;
-  TPageDesc Desc;
-  QWidget Tab;
-  TComPtr<IVCLClass> Class;
-  TParamDepotFrame* Host = nullptr;
-  TKlgdHabitSearchFrame* Frame = nullptr;
   int MinUpdt = 0, MaxUpdt = 0;
 };
 
-class KlgdHabitFilter : public KlgdHabitSearch {
+class KlgdHabitFilter : public KlgdHabitSearch, public TMarketLayer {
  protected:
   void SetUp() override {
     Open("KlgdHabit.xml", QStringLiteral("tolvar://vym5/iwant/klgd/habit/"));
-    for (const char* module : {"dicts/Dicts.xml", "KlgdHabit/KlgdHabitDicts.xml"}) {
-      const TXmlDocument dicts = TXmlDocument::Load(ExePath() + QLatin1String(module));
-      const QString prefix = dicts.DocumentElement().Attr(QStringLiteral("name")) + u'.';
-      for (const TXmlNode& dict : dicts.DocumentElement().ChildElements())
-        DataLayerFactory().RegisterDefinition(prefix + dict.Name(), MountableNode(dict), false);
-    }
-    DataDef = TXmlDocument::Load(File("KlgdHabitData.xml"));
-    Layer = CreateDataLayer(DataDef.DocumentElement());
-    for (int i = 0; i < Layer->RecordCount(); ++i) {
-      TAdvert a;
-      a.Id = *Layer->RecIdByIdx(i);
-      for (const char* field : kNumbers) {
-        const auto value = Layer->GetFieldValue(a.Id, Layer->FieldIdByName(QLatin1String(field)));
-        a.N[QLatin1String(field)] = value ? std::optional<double>(value->toDouble()) : std::nullopt;
-      }
-      Adverts.push_back(a);
-    }
+    RegisterDictionaries({"dicts/Dicts.xml", "KlgdHabit/KlgdHabitDicts.xml"}, TDictRegistration::Mounted);
+    OpenLayer(File("KlgdHabitData.xml"), File("KlgdHabitParams2Lim.xsl"), false);
+    const auto records = ReadRecords(Layer.Get(), {std::begin(kNumbers), std::end(kNumbers)});
+    for (const auto& [id, numbers] : records) Adverts.push_back({{id, numbers}});
     ASSERT_EQ(Adverts.size(), 3000u);
-    MinUpdt = MaxUpdt = int(*Adverts.front()["updt"]);
-    for (const TAdvert& a : Adverts) {
-      MinUpdt = std::min(MinUpdt, int(*a["updt"]));
-      MaxUpdt = std::max(MaxUpdt, int(*a["updt"]));
-    }
-    const QString file = File("KlgdHabitParams2Lim.xsl");
-    const TXmlDocument xsl = TXmlDocument::Load(file);
-    Params2Lim = CreateXSLProcessorFromXMLStr(ExpandMountableNodes(xsl.DocumentElement()).Xml(), file);
+    std::tie(MinUpdt, MaxUpdt) = UpdtRange(records);
   }
 
-  std::set<int> Found(const TXmlNode& order) {
-    Layer->SetLimXmlEx(TransformWithHelperImpl(Params2Lim, order).Xml(), lfQuiet);
-    std::set<int> ids;
-    for (int i = 0; i < Layer->RecordCount(); ++i) ids.insert(*Layer->RecIdByIdx(i));
-    return ids;
-  }
-
-  TXmlDocument DataDef;
-  TComPtr<IDataLayer> Layer;
-  TXslProcessorPtr Params2Lim;
   std::vector<TAdvert> Adverts;
 };
 
@@ -255,20 +192,7 @@ TEST_F(KlgdHabitFilter, EveryConditionFindsTheFlatsItsRecordsMeet) {
        },
        [](F a) { return a.Is("rgn_id", 2) || a.Is("street_id", 13); }},
   };
-  for (const TCase& c : cases) {
-    Host->SetParams(Order());
-    c.Set();
-    const TXmlNode order = Host->GetParams();
-    const double deep = order.SelectSingleNode(QStringLiteral("deep")).Text().toDouble();
-    ASSERT_GT(deep, 0) << c.Name;
-    std::set<int> expected;
-    for (const TAdvert& a : Adverts)
-      if (*a["updt"] >= deep && c.Meets(a)) expected.insert(a.Id);
-    const std::set<int> found = Found(order);
-    EXPECT_EQ(found, expected) << c.Name << ": " << order.Xml().toStdString();
-    EXPECT_FALSE(found.empty()) << c.Name;
-    EXPECT_LT(found.size(), Adverts.size()) << c.Name;
-  }
+  ExpectEveryCase(Host, Order(), *this, Adverts, cases);
 }
 
 TEST_F(KlgdHabitFilter, TheDistrictPickedInThePickerNarrowsTheOrderAndTurnsTheButtonBold) {

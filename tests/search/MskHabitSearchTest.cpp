@@ -3,7 +3,7 @@
 // generated sample flats exactly as the records say it should. St Petersburg flats share the form:
 // the same conditions run over the city's own definition and adverts.
 #include "FakePlacementForm.h"
-#include "SearchTestSupport.h"
+#include "SearchPageFixture.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -68,12 +68,8 @@ class TTab : public QWidget, public TMessageTarget {
 };
 
 // One advert as the table stores it: numbers by field, null when the field has no value.
-struct TFlat {
-  int Id = 0;
+struct TFlat : TNumbered {
   QString Ruid, Phones;
-  std::map<QString, std::optional<double>> N;
-  std::optional<double> operator[](const char* field) const { return N.at(QLatin1String(field)); }
-  bool Is(const char* field, double value) const { return (*this)[field] == value; }
 };
 
 const char* const kNumbers[] = {
@@ -95,7 +91,7 @@ const TMarket kMskHabit = {"MskHabit", "tolvar://vym5/iwant/msk/habit/", "MskHab
 const TMarket kSpbHabit = {"SpbHabit", "tolvar://vym5/iwant/spb/habit/", "SpbHabitSearchFrameClass",
                            "TSpbHabitSearchClass"};
 
-class HabitSearch : public testing::Test {
+class HabitSearch : public TSearchFrameTest<TMskHabitSearchFrame, TTab> {
  protected:
   explicit HabitSearch(const TMarket& market) : Market(market) {}
 
@@ -106,43 +102,18 @@ class HabitSearch : public testing::Test {
   }
 
   void SetUp() override {
-    UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
-    Root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-    SetXMLDefRootNode(Root.DocumentElement());
-    Def = TXmlDocument::Load(MarketFile(".xml"));
-    Desc.Url = QLatin1String(Market.Url);
-    SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
-    Tab.resize(560, 980);
     // The frame comes from the library's own coclass, as the search tab gets it.
-    const TComObjectFactory* factory = FindFactory(QLatin1String(Market.Coclass));
-    ASSERT_TRUE(factory);
-    EXPECT_EQ(factory->ClassName(), QLatin1String(Market.AutoClass));
-    OleCheck(
-        const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
-    Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
-    (new QVBoxLayout(&Tab))->addWidget(Host);
-    Frame = qobject_cast<TMskHabitSearchFrame*>(Host->InnerFrame());
-    ASSERT_TRUE(Frame);
-    OleCheck(VCLSupports<IXMLDefinable>(Frame)->Init(MakeDomObject(Def.DocumentElement()).Get()));
-    Tab.show();
+    OpenFrame(QLatin1String(Market.Folder) + u'/' + QLatin1String(Market.Folder) + QStringLiteral(".xml"),
+              QLatin1String(Market.Url), QLatin1String(Market.Coclass), QLatin1String(Market.AutoClass));
   }
 
   // The shipped default order over an update window.
   QString DefaultOrder(int minUpdt = 1767000000, int maxUpdt = 1767600000) const {
-    TXmlDocument order = *LoadOrderDoc(MarketFile(".zk5.vendor"));
-    order.DocumentElement().SelectSingleNode(QStringLiteral("min-updt")).SetText(QString::number(minUpdt));
-    order.DocumentElement().SelectSingleNode(QStringLiteral("max-updt")).SetText(QString::number(maxUpdt));
-    return order.Xml();
+    return OrderOf(MarketFile(".zk5.vendor"), minUpdt, maxUpdt);
   }
   // The default order with some elements or attributes given other texts.
   QString OrderWith(const std::map<QString, QString>& values) const {
-    TXmlDocument order = TXmlDocument::Parse(DefaultOrder());
-    for (const auto& [path, value] : values) {
-      TXmlNode node = order.DocumentElement().SelectSingleNode(path);
-      EXPECT_FALSE(node.IsNull()) << path.toStdString();
-      node.SetText(value);
-    }
-    return order.Xml();
+    return OrderOf(MarketFile(".zk5.vendor"), 1767000000, 1767600000, values);
   }
 
   template <class T>
@@ -151,17 +122,10 @@ class HabitSearch : public testing::Test {
     EXPECT_TRUE(control) << name.toStdString();
     return control;
   }
-  QComboBox* Combo(const char* name) const { return Control<QComboBox>(QLatin1String(name)); }
-  QCheckBox* Check(const char* name) const { return Control<QCheckBox>(QLatin1String(name)); }
+  using TSearchFrameTest::Control;
   QString Param(const QString& path) const { return Host->GetParams().SelectSingleNode(path).Text(); }
 
   const TMarket Market;
-  TXmlDocument Root, Def;
-  TPageDesc Desc;
-  TTab Tab;
-  TComPtr<IVCLClass> Class;
-  TParamDepotFrame* Host = nullptr;
-  TMskHabitSearchFrame* Frame = nullptr;
 
   // An order with every control set comes back whole through the tab's own save and open.
   void CheckOrderSavedThroughTheTab(const QString& placement);
@@ -361,7 +325,7 @@ TEST_F(MskHabitSearch, PlacementFormReplacesThePlaceOnOkOnly) {
 
 // Every condition control over generated sample flats: the ids the filter finds are the ids whose
 // records meet the condition, worked out here from the stored values.
-class HabitFilter : public HabitSearch {
+class HabitFilter : public HabitSearch, public TMarketLayer {
  protected:
   using HabitSearch::HabitSearch;
 
@@ -377,16 +341,9 @@ class HabitFilter : public HabitSearch {
       return true;
     }();
     ASSERT_TRUE(generated);
-    const TXmlDocument dicts = TXmlDocument::Load(ExePath() + QStringLiteral("dicts/Dicts.xml"));
-    for (const TXmlNode& dict : dicts.DocumentElement().ChildElements())
-      DataLayerFactory().RegisterDefinition(QStringLiteral("Dicts.") + dict.Name(), dict, false);
-    DataDef = TXmlDocument::Load(MarketFile("Data.xml"));
-    Layer = CreateDataLayer(DataDef.DocumentElement());
+    RegisterDictionaries({"dicts/Dicts.xml"});
+    OpenLayer(MarketFile("Data.xml"), MarketFile("Params2Lim.xsl"), false);
     ReadFlats();
-    // The result page compiles the stylesheet from its text, mounts expanded, with its file as source.
-    const QString file = MarketFile("Params2Lim.xsl");
-    const TXmlDocument xsl = TXmlDocument::Load(file);
-    Params2Lim = CreateXSLProcessorFromXMLStr(ExpandMountableNodes(xsl.DocumentElement()).Xml(), file);
   }
 
   void ReadFlats() {
@@ -397,25 +354,17 @@ class HabitFilter : public HabitSearch {
       RateByCode[rates->GetFieldValue(id, rates->FieldIdByName(QStringLiteral("cbr_code")))->toString()] =
           rate;
     }
-    for (const int id : LayerIds(Layer.Get())) {
-      TFlat flat;
-      flat.Id = id;
+    const auto records = ReadRecords(Layer.Get(), {std::begin(kNumbers), std::end(kNumbers)});
+    for (const auto& [id, numbers] : records) {
+      TFlat flat{{id, numbers}};
       flat.Ruid = Layer->GetFieldValue(id, Layer->FieldIdByName(QStringLiteral("ruid")))->toString();
       flat.Phones = Layer->GetFieldValue(id, Layer->FieldIdByName(QStringLiteral("phones")))
                         .value_or(QString())
                         .toString();
-      for (const char* field : kNumbers) {
-        const auto value = Layer->GetFieldValue(id, Layer->FieldIdByName(QLatin1String(field)));
-        flat.N[QLatin1String(field)] = value ? std::optional<double>(value->toDouble()) : std::nullopt;
-      }
       Flats.push_back(flat);
     }
     ASSERT_EQ(Flats.size(), 3000u);
-    MinUpdt = MaxUpdt = int(*Flats.front()["updt"]);
-    for (const TFlat& f : Flats) {
-      MinUpdt = std::min(MinUpdt, int(*f["updt"]));
-      MaxUpdt = std::max(MaxUpdt, int(*f["updt"]));
-    }
+    std::tie(MinUpdt, MaxUpdt) = UpdtRange(records);
   }
 
   // The price in a currency as the definition's price fields count it.
@@ -424,15 +373,6 @@ class HabitFilter : public HabitSearch {
     return std::round(*f["prc"] * RateById.at(int(*f["prcunit_id"])) / RateByCode.at(QLatin1String(code)));
   }
 
-  std::set<int> Found(const TXmlNode& order) {
-    Layer->SetLimXmlEx(TransformWithHelperImpl(Params2Lim, order).Xml(), lfQuiet);
-    const std::vector<int> ids = LayerIds(Layer.Get());
-    return {ids.begin(), ids.end()};
-  }
-
-  TXmlDocument DataDef;
-  TComPtr<IDataLayer> Layer;
-  TXslProcessorPtr Params2Lim;
   std::vector<TFlat> Flats;
   std::map<int, double> RateById;
   std::map<QString, double> RateByCode;
@@ -620,7 +560,7 @@ void HabitFilter::CheckEveryCondition() {
     c.Set();
     const TXmlNode order = Host->GetParams();
     // The search depth always holds: the frame starts it at the oldest update.
-    const double deep = order.SelectSingleNode(QStringLiteral("deep")).Text().toDouble();
+    const double deep = OrderDepth(order);
     ASSERT_GT(deep, 0) << c.Name;
     std::set<int> expected;
     for (const TFlat& f : Flats)
@@ -629,12 +569,8 @@ void HabitFilter::CheckEveryCondition() {
       for (const TFlat& f : Flats)
         if (markedSet.count(f.Ruid)) expected.insert(f.Id);
     const std::set<int> found = Found(order);
-    EXPECT_EQ(found, expected) << c.Name << ": " << order.Xml().toStdString();
     // A condition that filters nothing away tests nothing.
-    if (std::string_view(c.Name) != "nothing") {
-      EXPECT_LT(found.size(), Flats.size()) << c.Name;
-    }
-    EXPECT_FALSE(found.empty()) << c.Name;
+    ExpectFound(found, expected, c.Name, order, Flats.size());
   }
 }
 
@@ -658,12 +594,8 @@ TEST_F(SpbHabitSearch, AnOrderSavedThroughTheTabComesBackWhole) {
 
 void HabitSearch::CheckOrderSavedThroughTheTab(const QString& placement) {
   Desc.Kind = 2;
-  QWidget page;
-  page.setObjectName(QStringLiteral("TMskHabitFrame"));
-  std::unique_ptr<TSearchTabFrame> tab(
-      TSearchTabFrame::Create(&page, Def.DocumentElement(), TXmlNode(), Class.Get()));
-  tab->OnFind = [](TSearchTabFrame*) {};
-  auto* frame = qobject_cast<TMskHabitSearchFrame*>(tab->InnerFrame());
+  TOrderTab tab(QStringLiteral("TMskHabitFrame"), Def.DocumentElement(), Class.Get());
+  auto* frame = tab.Frame<TMskHabitSearchFrame>();
   ASSERT_TRUE(frame);
   tab->SetParams(DefaultOrder());
   auto combo = [&](const char* name) { return frame->findChild<QComboBox*>(QLatin1String(name)); };
@@ -696,15 +628,12 @@ void HabitSearch::CheckOrderSavedThroughTheTab(const QString& placement) {
   for (const char* name : {"balcony", "except-last-floor", "news-only", "not-null-meets", "bldtp", "mm"})
     EXPECT_FALSE(before.at(QLatin1String(name)).isEmpty()) << name;
 
-  TTestDialogs person;
   const QString file =
       ExePath() + QStringLiteral("Мой заказ ") + QLatin1String(Market.Folder) + QStringLiteral(".zk5");
-  person.AnswerFile(file);
-  tab->ActionSaveExecute(false);
+  tab.SaveTo(file);
   tab->SetParams(DefaultOrder());
   EXPECT_TRUE(combo("tlrmqt_min")->currentText().isEmpty());
-  person.AnswerFile(file);
-  tab->ActionOpenExecute();
+  tab.OpenFrom(file);
   EXPECT_EQ(conditions(), before);
   EXPECT_EQ(combo("fltsqtl_max")->currentText(), QStringLiteral("80.5"));
   EXPECT_EQ(combo("footfar")->currentIndex(), 4);

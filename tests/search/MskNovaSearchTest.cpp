@@ -2,7 +2,7 @@
 // button, and every condition it shows, set through its widget, filtering the generated apartments
 // (all conditions) and complexes (those of a complex) exactly as their records say; an order
 // survives saving and opening again.
-#include "SearchTestSupport.h"
+#include "SearchPageFixture.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -43,53 +43,17 @@
 
 namespace {
 
-class MskNovaSearch : public testing::Test {
+class MskNovaSearch : public TSearchFrameTest<TMskNovaSearchFrame> {
  protected:
   void SetUp() override {
-    UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
-    Root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-    SetXMLDefRootNode(Root.DocumentElement());
-    Def = TXmlDocument::Load(ExePath() + QStringLiteral("MskNova/MskNova.xml"));
-    Desc.Url = QStringLiteral("tolvar://vym5/iwant/msk/nova/");
     Desc.Kind = 1;
-    SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
-    Tab.resize(560, 980);
-    const TComObjectFactory* factory = FindFactory(QLatin1String("MskNovaSearchFrameClass"));
-    ASSERT_TRUE(factory);
-    EXPECT_EQ(factory->ClassName(), QStringLiteral("TMskNovaSearchClass"));
-    OleCheck(
-        const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
-    Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
-    (new QVBoxLayout(&Tab))->addWidget(Host);
-    Frame = qobject_cast<TMskNovaSearchFrame*>(Host->InnerFrame());
-    ASSERT_TRUE(Frame);
-    OleCheck(VCLSupports<IXMLDefinable>(Frame)->Init(MakeDomObject(Def.DocumentElement()).Get()));
-    Tab.show();
+    OpenFrame(QStringLiteral("MskNova/MskNova.xml"), QStringLiteral("tolvar://vym5/iwant/msk/nova/"),
+              QStringLiteral("MskNovaSearchFrameClass"), QStringLiteral("TMskNovaSearchClass"));
   }
 
   QString Order(int minUpdt, int maxUpdt, const std::map<QString, QString>& values = {}) const {
-    TXmlDocument order = *LoadOrderDoc(FileSpecByAlias(QStringLiteral("msk_nova.zk5.vendor")));
-    order.DocumentElement().SelectSingleNode(QStringLiteral("min-updt")).SetText(QString::number(minUpdt));
-    order.DocumentElement().SelectSingleNode(QStringLiteral("max-updt")).SetText(QString::number(maxUpdt));
-    for (const auto& [name, value] : values) order.DocumentElement().SelectSingleNode(name).SetText(value);
-    return order.Xml();
+    return OrderOf(FileSpecByAlias(QStringLiteral("msk_nova.zk5.vendor")), minUpdt, maxUpdt, values);
   }
-  template <class T>
-  T* Control(const char* name) const {
-    auto* control = Frame->findChild<T*>(QLatin1String(name));
-    EXPECT_TRUE(control) << name;
-    return control;
-  }
-  QComboBox* Combo(const char* name) const { return Control<QComboBox>(name); }
-  QCheckBox* Check(const char* name) const { return Control<QCheckBox>(name); }
-  void Click(const char* button) const { QTest::mouseClick(Control<QToolButton>(button), Qt::LeftButton); }
-
-  TXmlDocument Root, Def;
-  TPageDesc Desc;
-  QWidget Tab;
-  TComPtr<IVCLClass> Class;
-  TParamDepotFrame* Host = nullptr;
-  TMskNovaSearchFrame* Frame = nullptr;
 };
 
 TEST_F(MskNovaSearch, QuickRoomButtonsSetTheFlatsRooms) {
@@ -131,30 +95,17 @@ TEST_F(MskNovaSearch, QuickRoomButtonsSetTheFlatsRooms) {
 TEST_F(MskNovaSearch, ThePlaceButtonIsBoldWhileAPlaceIsChosen) {
   EXPECT_EQ(Control<QPushButton>("PlcButton")->text(), QStringLiteral("&Метро"));
   const QString empty = Order(1767000000, 1767600000);
+  const QString none;
+  const QString area = QStringLiteral("<area/>");
   const std::pair<QString, bool> cases[] = {
-      {QStringLiteral("<area/><metro value=\"\" caption=\"\"><street value=\"\" caption=\"\"/></metro>"
-                      "<submoscow value=\"\" caption=\"\"/>"),
-       false},
-      {QStringLiteral("<area/><metro value=\"3\" caption=\"\"><street value=\"\" caption=\"\"/></metro>"
-                      "<submoscow value=\"\" caption=\"\"/>"),
-       true},
-      {QStringLiteral("<area/><metro value=\"\" caption=\"\"><street value=\"12\" caption=\"\"/></metro>"
-                      "<submoscow value=\"\" caption=\"\"/>"),
-       true},
-      {QStringLiteral("<area/><metro value=\"\" caption=\"\"><street value=\"\" caption=\"\"/></metro>"
-                      "<submoscow value=\"2\" caption=\"\"/>"),
-       true},
+      {MoscowPlace(area, none, none, none), false},
+      {MoscowPlace(area, QStringLiteral("3"), none, none), true},
+      {MoscowPlace(area, none, QStringLiteral("12"), none), true},
+      {MoscowPlace(area, none, none, QStringLiteral("2")), true},
       // On a page of no particular area the area alone is a place.
-      {QStringLiteral("<area>1</area><metro value=\"\" caption=\"\"><street value=\"\" caption=\"\"/></metro>"
-                      "<submoscow value=\"\" caption=\"\"/>"),
-       true}};
-  const qsizetype from = empty.indexOf(QStringLiteral("<placement>"));
-  const qsizetype to = empty.indexOf(QStringLiteral("</placement>"));
-  ASSERT_GT(from, 0);
+      {MoscowPlace(QStringLiteral("<area>1</area>"), none, none, none), true}};
   for (const auto& [inner, bold] : cases) {
-    QString order = empty;
-    order.replace(from, to - from, QStringLiteral("<placement>") + inner);
-    Host->SetParams(order);
+    Host->SetParams(WithPlacement(empty, inner));
     EXPECT_EQ(Control<QPushButton>("PlcButton")->font().bold(), bold) << inner.toStdString();
   }
   // A page of the city's own area needs a placement form of its own, and the definition has none.
@@ -165,7 +116,7 @@ TEST_F(MskNovaSearch, ThePlaceButtonIsBoldWhileAPlaceIsChosen) {
 // Each condition against the generated complexes and apartments, read through the pages' own layers.
 class MskNovaFilter : public MskNovaSearch {
  protected:
-  using TRecords = std::map<int, std::map<QString, std::optional<double>>>;
+  using TRecords = std::map<int, TRecord>;
 
   void SetUp() override {
     MskNovaSearch::SetUp();
@@ -173,27 +124,21 @@ class MskNovaFilter : public MskNovaSearch {
     options.Folder = ExePath();
     options.MoscowFlats = 10;
     GenerateSampleData(options);
-    const TXmlDocument dicts = TXmlDocument::Load(ExePath() + QStringLiteral("dicts/Dicts.xml"));
-    for (const TXmlNode& dict : dicts.DocumentElement().ChildElements())
-      DataLayerFactory().RegisterDefinition(QStringLiteral("Dicts.") + dict.Name(), dict, false);
+    RegisterDictionaries({"dicts/Dicts.xml"});
     Read(QStringLiteral("MskNova/MskNova"), ComplexLayer, ComplexLim, Complexes);
     Read(QStringLiteral("MskNovaApart/MskNovaApart"), ApartLayer, ApartLim, Apartments);
     ASSERT_EQ(Complexes.size(), 150u);
     ASSERT_EQ(Apartments.size(), 3000u);
-    MinUpdt = MaxUpdt = int(*Apartments.begin()->second[QStringLiteral("updt")]);
-    for (TRecords* records : {&Complexes, &Apartments})
-      for (auto& [id, r] : *records) {
-        MinUpdt = std::min(MinUpdt, int(*r[QStringLiteral("updt")]));
-        MaxUpdt = std::max(MaxUpdt, int(*r[QStringLiteral("updt")]));
-      }
+    const auto [minComplex, maxComplex] = UpdtRange(Complexes);
+    std::tie(MinUpdt, MaxUpdt) = UpdtRange(Apartments);
+    MinUpdt = std::min(MinUpdt, minComplex);
+    MaxUpdt = std::max(MaxUpdt, maxComplex);
   }
 
   void Read(const QString& prefix, TComPtr<IDataLayer>& layer, TXslProcessorPtr& lim, TRecords& records) {
     Docs.push_back(TXmlDocument::Load(ExePath() + prefix + QStringLiteral("Data.xml")));
     layer = CreateDataLayer(Docs.back().DocumentElement());
-    const QString file = ExePath() + prefix + QStringLiteral("Params2Lim.xsl");
-    const TXmlDocument xsl = TXmlDocument::Load(file);
-    lim = CreateXSLProcessorFromXMLStr(ExpandMountableNodes(xsl.DocumentElement()).Xml(), file);
+    lim = LoadParams2Lim(ExePath() + prefix + QStringLiteral("Params2Lim.xsl"));
     layer->SetLimXmlEx(QStringLiteral("<lim/>"), lfQuiet);
     const bool apartments = prefix.contains(QLatin1String("Apart"));
     for (const int id : LayerIds(layer.Get()))
@@ -287,16 +232,13 @@ TEST_F(MskNovaFilter, EveryShownConditionFindsTheRecordsThatMeetIt) {
     Host->SetParams(Order(MinUpdt, MaxUpdt));
     c.Set();
     const TXmlNode order = Host->GetParams();
-    const double deep = order.SelectSingleNode(QStringLiteral("deep")).Text().toDouble();
+    const double deep = OrderDepth(order);
     auto check = [&](IDataLayer* layer, const TXslProcessorPtr& lim, TRecords& records, bool applies) {
       std::set<int> expected;
       for (auto& [id, r] : records)
         if (*v(r, "updt") >= deep && (!applies || c.Meets(r))) expected.insert(id);
-      layer->SetLimXmlEx(TransformWithHelperImpl(lim, order).Xml(), lfQuiet);
-      const std::vector<int> ids = LayerIds(layer);
-      const std::set<int> found(ids.begin(), ids.end());
-      EXPECT_EQ(found, expected) << c.Name << ": " << order.Xml().toStdString();
-      EXPECT_FALSE(found.empty()) << c.Name;
+      const std::set<int> found = FoundIds(layer, lim, order);
+      ExpectFound(found, expected, c.Name, order);
       return found.size();
     };
     const std::size_t apartments = check(ApartLayer.Get(), ApartLim, Apartments, true);
@@ -311,12 +253,8 @@ TEST_F(MskNovaFilter, EveryShownConditionFindsTheRecordsThatMeetIt) {
 }
 
 TEST_F(MskNovaSearch, AnOrderSavedThroughTheTabComesBackWhole) {
-  QWidget page;
-  page.setObjectName(QStringLiteral("TMskNovaFrame"));
-  std::unique_ptr<TSearchTabFrame> tab(
-      TSearchTabFrame::Create(&page, Def.DocumentElement(), TXmlNode(), Class.Get()));
-  tab->OnFind = [](TSearchTabFrame*) {};
-  auto* frame = qobject_cast<TMskNovaSearchFrame*>(tab->InnerFrame());
+  TOrderTab tab(QStringLiteral("TMskNovaFrame"), Def.DocumentElement(), Class.Get());
+  auto* frame = tab.Frame<TMskNovaSearchFrame>();
   ASSERT_TRUE(frame);
   tab->SetParams(Order(1767000000, 1767600000));
   auto combo = [&](const char* name) { return frame->findChild<QComboBox*>(QLatin1String(name)); };
@@ -327,23 +265,14 @@ TEST_F(MskNovaSearch, AnOrderSavedThroughTheTabComesBackWhole) {
   combo("fltsqtl_min")->setEditText(QStringLiteral("55.5"));
   combo("prc_max")->setEditText(QStringLiteral("20000"));
   frame->findChild<QCheckBox*>(QStringLiteral("parking"))->setChecked(true);
-  auto conditions = [&] {
-    TXmlNode order = tab->GetParams();
-    for (const char* stamp : {"xsl-file-name", "check-url"})
-      if (TXmlNode node = order.SelectSingleNode(QLatin1String(stamp))) order.RemoveChild(node);
-    return order.Xml();
-  };
-  const QString before = conditions();
-  TTestDialogs person;
+  const QString before = tab.Conditions();
   const QString file = ExePath() + QStringLiteral("Трёшки в новостройках.zk5");
-  person.AnswerFile(file);
-  tab->ActionSaveExecute(false);
+  tab.SaveTo(file);
   tab->SetParams(Order(1767000000, 1767600000));
   EXPECT_TRUE(combo("tlrmqt_min")->currentText().isEmpty());
   EXPECT_EQ(combo("project")->currentIndex(), 0);
-  person.AnswerFile(file);
-  tab->ActionOpenExecute();
-  EXPECT_EQ(conditions(), before);
+  tab.OpenFrom(file);
+  EXPECT_EQ(tab.Conditions(), before);
   EXPECT_EQ(combo("tlrmqt_min")->currentText(), QStringLiteral("3"));
   EXPECT_EQ(combo("project")->currentIndex(), 4);
   EXPECT_EQ(combo("readiness")->currentIndex(), 2);

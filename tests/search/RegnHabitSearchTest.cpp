@@ -2,7 +2,7 @@
 // the flat form, every condition it shows filtering the generated adverts of the remote table as
 // their records say, a place chosen in the place picker narrowing the result to exactly the adverts
 // its count promised, the place button's look, and an order that survives saving and opening again.
-#include "SearchTestSupport.h"
+#include "SearchPageFixture.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -81,11 +81,7 @@ const char* const kNumbers[] = {"aptp_id",   "okrug_id", "region_id",    "area_i
                                 "bldht",     "bldtp_id", "balcony",      "is_owner",    "mortgage",
                                 "nova",      "updt",     "prc_rur_calc", "prc_eur_calc"};
 
-struct TAdvert {
-  int Id = 0;
-  std::map<QString, std::optional<double>> N;
-  std::optional<double> operator[](const char* field) const { return N.at(QLatin1String(field)); }
-  bool Is(const char* field, double value) const { return (*this)[field] == value; }
+struct TAdvert : TNumbered {
   bool In(const char* field, double lo, double hi) const {
     const std::optional<double> v = (*this)[field];
     return v && *v >= lo && *v <= hi;
@@ -104,7 +100,8 @@ bool LiesAt(const TAdvert& a, const TGeoPlacement& p) {
   return true;
 }
 
-class RegnHabitSearch : public testing::TestWithParam<TMarket> {
+class RegnHabitSearch : public TSearchFrameTest<TRegnHabitSearchFrame>,
+                        public testing::WithParamInterface<TMarket> {
  protected:
   QString File(const char* suffix) const {
     return ExePath() + QLatin1String(GetParam().Folder) + u'/' + QLatin1String(GetParam().Folder) +
@@ -112,26 +109,12 @@ class RegnHabitSearch : public testing::TestWithParam<TMarket> {
   }
 
   void SetUp() override {
-    UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
-    Root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-    SetXMLDefRootNode(Root.DocumentElement());
-    Def = TXmlDocument::Load(File(".xml"));
-    Desc.Url = QLatin1String(GetParam().Url);
     Desc.Kind = 1;
-    SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
-    const TComObjectFactory* factory = FindFactory(QLatin1String(GetParam().Coclass));
-    ASSERT_TRUE(factory);
-    EXPECT_EQ(factory->ClassName(), QLatin1String(GetParam().AutoClass));
-    OleCheck(
-        const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
-    Tab.resize(560, 980);
-    Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
-    (new QVBoxLayout(&Tab))->addWidget(Host);
-    Frame = qobject_cast<TRegnHabitSearchFrame*>(Host->InnerFrame());
-    ASSERT_TRUE(Frame);
+    LoadDefinition(File(".xml"), QLatin1String(GetParam().Url));
+    Class = SearchFrameClass(QLatin1String(GetParam().Coclass), QLatin1String(GetParam().AutoClass));
+    ASSERT_TRUE(Class);
+    BuildFrame();
     EXPECT_EQ(qobject_cast<TFornHabitSearchFrame*>(Frame) != nullptr, GetParam().Abroad);
-    OleCheck(VCLSupports<IXMLDefinable>(Frame)->Init(MakeDomObject(Def.DocumentElement()).Get()));
-    Tab.show();
   }
 
   void TearDown() override {
@@ -142,31 +125,12 @@ class RegnHabitSearch : public testing::TestWithParam<TMarket> {
   }
 
   QString Order(int minUpdt = 1767000000, int maxUpdt = 1767600000, const QString& places = QString()) const {
-    TXmlDocument order = *LoadOrderDoc(File(".zk5.vendor"));
-    order.DocumentElement().SelectSingleNode(QStringLiteral("min-updt")).SetText(QString::number(minUpdt));
-    order.DocumentElement().SelectSingleNode(QStringLiteral("max-updt")).SetText(QString::number(maxUpdt));
-    QString xml = order.Xml();
+    QString xml = OrderOf(File(".zk5.vendor"), minUpdt, maxUpdt);
     if (!places.isEmpty())
       xml.replace(QRegularExpression(QStringLiteral("<placement-list>.*</placement-list>|<placement-list/>")),
                   places);
     return xml;
   }
-
-  template <class T>
-  T* Control(const char* name) const {
-    auto* control = Frame->findChild<T*>(QLatin1String(name));
-    EXPECT_TRUE(control) << name;
-    return control;
-  }
-  QComboBox* Combo(const char* name) const { return Control<QComboBox>(name); }
-  QCheckBox* Check(const char* name) const { return Control<QCheckBox>(name); }
-
-  TXmlDocument Root, Def;
-  TPageDesc Desc;
-  QWidget Tab;
-  TComPtr<IVCLClass> Class;
-  TParamDepotFrame* Host = nullptr;
-  TRegnHabitSearchFrame* Frame = nullptr;
 };
 
 TEST_P(RegnHabitSearch, TheFormShowsWhatTheMarketOffers) {
@@ -238,7 +202,7 @@ TEST_P(RegnHabitSearch, WithoutTheDictionaryDefinitionThePlaceButtonFailsAndKeep
 }
 
 // Each condition against the generated adverts read through the page's own remote layer.
-class RegnHabitFilter : public RegnHabitSearch {
+class RegnHabitFilter : public RegnHabitSearch, public TMarketLayer {
  protected:
   void SetUp() override {
     RegnHabitSearch::SetUp();
@@ -255,25 +219,10 @@ class RegnHabitFilter : public RegnHabitSearch {
       return true;
     }();
     ASSERT_TRUE(generated);
-    for (const char* module : {"Dicts", "RegnDicts"}) {
-      const QString file = QLatin1String(module) == u"Dicts" ? QStringLiteral("dicts/Dicts.xml")
-                                                             : QStringLiteral("RegnHabit/RegnDicts.xml");
-      const TXmlDocument dicts = TXmlDocument::Load(ExePath() + file);
-      for (const TXmlNode& dict : dicts.DocumentElement().ChildElements())
-        DataLayerFactory().RegisterDefinition(QLatin1String(module) + u'.' + dict.Name(), dict, false);
-    }
-    DataDef = TXmlDocument::Load(File("Data.xml"));
-    Layer = CreateDataLayer(DataDef.DocumentElement());
-    Layer->SetLimXmlEx(QStringLiteral("<lim/>"), lfQuiet);
-    for (int i = 0; i < Layer->RecordCount(); ++i) {
-      TAdvert a;
-      a.Id = *Layer->RecIdByIdx(i);
-      for (const char* field : kNumbers) {
-        const auto value = Layer->GetFieldValue(a.Id, Layer->FieldIdByName(QLatin1String(field)));
-        a.N[QLatin1String(field)] = value ? std::optional<double>(value->toDouble()) : std::nullopt;
-      }
-      Adverts.push_back(a);
-    }
+    RegisterDictionaries({"dicts/Dicts.xml", "RegnHabit/RegnDicts.xml"});
+    OpenLayer(File("Data.xml"), File("Params2Lim.xsl"));
+    const auto records = ReadRecords(Layer.Get(), {std::begin(kNumbers), std::end(kNumbers)});
+    for (const auto& [id, numbers] : records) Adverts.push_back({{id, numbers}});
     // As many adverts as the geography counts, flats and rooms.
     std::size_t counted = 0;
     const TGeoSample& geo = SampleGeography();
@@ -282,35 +231,18 @@ class RegnHabitFilter : public RegnHabitSearch {
       counted += std::size_t(okrug.Counts[flats] + okrug.Counts[flats + 1]);
     ASSERT_EQ(Adverts.size(), counted);
     ASSERT_GT(counted, 0u);
-    MinUpdt = MaxUpdt = int(*Adverts.front()["updt"]);
-    for (const TAdvert& a : Adverts) {
-      MinUpdt = std::min(MinUpdt, int(*a["updt"]));
-      MaxUpdt = std::max(MaxUpdt, int(*a["updt"]));
-    }
-    const QString file = File("Params2Lim.xsl");
-    const TXmlDocument xsl = TXmlDocument::Load(file);
-    Params2Lim = CreateXSLProcessorFromXMLStr(ExpandMountableNodes(xsl.DocumentElement()).Xml(), file);
-  }
-
-  std::set<int> Found(const TXmlNode& order) {
-    Layer->SetLimXmlEx(TransformWithHelperImpl(Params2Lim, order).Xml(), lfQuiet);
-    std::set<int> ids;
-    for (int i = 0; i < Layer->RecordCount(); ++i) ids.insert(*Layer->RecIdByIdx(i));
-    return ids;
+    std::tie(MinUpdt, MaxUpdt) = UpdtRange(records);
   }
 
   // The adverts of the page's kind updated since the order's date that Meets accepts.
   std::set<int> Expected(const TXmlNode& order, const std::function<bool(const TAdvert&)>& meets) const {
-    const double deep = order.SelectSingleNode(QStringLiteral("deep")).Text().toDouble();
+    const double deep = OrderDepth(order);
     std::set<int> ids;
     for (const TAdvert& a : Adverts)
       if (*a["updt"] >= deep && a.Is("aptp_id", 1) && meets(a)) ids.insert(a.Id);
     return ids;
   }
 
-  TXmlDocument DataDef;
-  TComPtr<IDataLayer> Layer;
-  TXslProcessorPtr Params2Lim;
   std::vector<TAdvert> Adverts;
   int MinUpdt = 0, MaxUpdt = 0;
 };
@@ -381,8 +313,7 @@ TEST_P(RegnHabitFilter, EveryShownConditionFindsTheAdvertsItsRecordsMeet) {
     const TXmlNode order = Host->GetParams();
     const std::set<int> expected = Expected(order, c.Meets);
     const std::set<int> found = Found(order);
-    EXPECT_EQ(found, expected) << c.Name << ": " << order.Xml().toStdString();
-    EXPECT_FALSE(found.empty()) << c.Name;
+    ExpectFound(found, expected, c.Name, order);
     EXPECT_LT(found.size(), Expected(order, [](A) { return true; }).size()) << c.Name;
   }
 }
@@ -465,12 +396,8 @@ TEST_P(RegnHabitFilter, APlaceChosenInThePickerNarrowsTheResultToItsCount) {
 }
 
 TEST_P(RegnHabitSearch, AnOrderSavedThroughTheTabComesBackWhole) {
-  QWidget page;
-  page.setObjectName(QStringLiteral("TRegnHabitFrame"));
-  std::unique_ptr<TSearchTabFrame> tab(
-      TSearchTabFrame::Create(&page, Def.DocumentElement(), TXmlNode(), Class.Get()));
-  tab->OnFind = [](TSearchTabFrame*) {};
-  auto* frame = qobject_cast<TRegnHabitSearchFrame*>(tab->InnerFrame());
+  TOrderTab tab(QStringLiteral("TRegnHabitFrame"), Def.DocumentElement(), Class.Get());
+  auto* frame = tab.Frame<TRegnHabitSearchFrame>();
   ASSERT_TRUE(frame);
   const QString places = QStringLiteral(
       "<placement-list><caption>Тверь&#13;&#10;</caption><placement caption=\"Тверь\"><okrug>1</okrug>"
@@ -481,23 +408,14 @@ TEST_P(RegnHabitSearch, AnOrderSavedThroughTheTabComesBackWhole) {
   combo("tlrmqt_min")->setEditText(QStringLiteral("2"));
   combo("fltsqtl_min")->setEditText(QStringLiteral("42.5"));
   frame->findChild<QCheckBox*>(QStringLiteral("ExceptLastFloorCheckBox"))->setChecked(true);
-  auto conditions = [&] {
-    TXmlNode order = tab->GetParams();
-    for (const char* stamp : {"xsl-file-name", "check-url"})
-      if (TXmlNode node = order.SelectSingleNode(QLatin1String(stamp))) order.RemoveChild(node);
-    return order.Xml();
-  };
-  const QString before = conditions();
-  TTestDialogs person;
+  const QString before = tab.Conditions();
   const QString file = ExePath() + QStringLiteral("Регион_%1.zk5").arg(QLatin1String(GetParam().Name));
-  person.AnswerFile(file);
-  tab->ActionSaveExecute(false);
+  tab.SaveTo(file);
   tab->SetParams(Order());
   EXPECT_TRUE(combo("prc_max")->currentText().isEmpty());
   EXPECT_TRUE(ReadPlacementList(tab->GetParams()).empty());
-  person.AnswerFile(file);
-  tab->ActionOpenExecute();
-  EXPECT_EQ(conditions(), before);
+  tab.OpenFrom(file);
+  EXPECT_EQ(tab.Conditions(), before);
   EXPECT_EQ(combo("fltsqtl_min")->currentText(), QStringLiteral("42.5"));
   const std::vector<TGeoPlacement> back = ReadPlacementList(tab->GetParams());
   ASSERT_EQ(back.size(), 1u);

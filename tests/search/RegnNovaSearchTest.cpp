@@ -2,7 +2,7 @@
 // areas of the area tree among them, filters the generated sample adverts exactly as their records
 // say it should, and an order with its areas comes back whole.
 #include "PickerTestSupport.h"
-#include "SearchTestSupport.h"
+#include "SearchPageFixture.h"
 #include "TestSupport.h"
 
 #include "RegnHabit/SearchFrame/URegnPlacementQueryForm.h"
@@ -46,35 +46,24 @@ const char* const kNumbers[] = {"bldtp_id", "entrance_count", "bldht",   "lift_c
                                 "floor_id", "window_id",      "door_id", "stove_id",   "wc_id",    "prc",
                                 "updt"};
 
-struct TAdvert {
-  int Id = 0;
+struct TAdvert : TNumbered {
   QString Path;
-  std::map<QString, std::optional<double>> N;
-  std::optional<double> operator[](const char* field) const { return N.at(QLatin1String(field)); }
-  bool Is(const char* field, double value) const { return (*this)[field] == value; }
   bool Within(const QString& area) const { return Path.startsWith(area + u'-'); }
 };
 
-class RegnNovaFilter : public testing::Test {
+class RegnNovaFilter : public TSearchFrameTest<TRegnNovaSearchFrame>, public TMarketLayer {
  protected:
   QString File(const char* name) const {
     return ExePath() + QStringLiteral("RegnNova/") + QLatin1String(name);
   }
 
   void SetUp() override {
-    UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
-    Root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-    SetXMLDefRootNode(Root.DocumentElement());
-    Def = TXmlDocument::Load(File("RegnNova.xml"));
-    Desc.Url = QStringLiteral("tolvar://vym5/iwant/regn/nova/");
+    LoadDefinition(File("RegnNova.xml"), QStringLiteral("tolvar://vym5/iwant/regn/nova/"));
     Desc.DefaultAreaList = QStringLiteral("1-");
     Desc.CountField = QStringLiteral("count");
-    SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
-    const TComObjectFactory* factory = FindFactory(QLatin1String("RegnNovaSearchFrameClass"));
-    ASSERT_TRUE(factory);
-    EXPECT_EQ(factory->ClassName(), QLatin1String("TRegnNovaSearchClass"));
-    OleCheck(
-        const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
+    Class =
+        SearchFrameClass(QStringLiteral("RegnNovaSearchFrameClass"), QStringLiteral("TRegnNovaSearchClass"));
+    ASSERT_TRUE(Class);
     static const bool generated = [] {
       TSampleOptions options;
       options.Folder = ExePath();
@@ -84,42 +73,19 @@ class RegnNovaFilter : public testing::Test {
       return true;
     }();
     ASSERT_TRUE(generated);
-    Tab.resize(760, 980);
-    Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
-    (new QVBoxLayout(&Tab))->addWidget(Host);
-    Frame = qobject_cast<TRegnNovaSearchFrame*>(Host->InnerFrame());
-    ASSERT_TRUE(Frame);
-    OleCheck(VCLSupports<IXMLDefinable>(Frame)->Init(MakeDomObject(Def.DocumentElement()).Get()));
-    Tab.show();
+    BuildFrame(760);
 
-    for (const char* module : {"dicts/Dicts.xml", "RegnNova/RegnNovaDicts.xml"}) {
-      const TXmlDocument dicts = TXmlDocument::Load(ExePath() + QLatin1String(module));
-      const QString prefix = dicts.DocumentElement().Attr(QStringLiteral("name")) + u'.';
-      for (const TXmlNode& dict : dicts.DocumentElement().ChildElements())
-        DataLayerFactory().RegisterDefinition(prefix + dict.Name(), MountableNode(dict), false);
-    }
-    DataDef = TXmlDocument::Load(File("RegnNovaData.xml"));
-    Layer = CreateDataLayer(DataDef.DocumentElement());
-    for (int i = 0; i < Layer->RecordCount(); ++i) {
-      TAdvert a;
-      a.Id = *Layer->RecIdByIdx(i);
-      a.Path = Layer->GetFieldValue(a.Id, Layer->FieldIdByName(QStringLiteral("area_path")))->toString();
-      for (const char* field : kNumbers) {
-        const auto value = Layer->GetFieldValue(a.Id, Layer->FieldIdByName(QLatin1String(field)));
-        a.N[QLatin1String(field)] = value ? std::optional<double>(value->toDouble()) : std::nullopt;
-      }
-      Adverts.push_back(a);
+    RegisterDictionaries({"dicts/Dicts.xml", "RegnNova/RegnNovaDicts.xml"}, TDictRegistration::Mounted);
+    OpenLayer(File("RegnNovaData.xml"), File("RegnNovaParams2Lim.xsl"), false);
+    const auto records = ReadRecords(Layer.Get(), {std::begin(kNumbers), std::end(kNumbers)});
+    for (const auto& [id, numbers] : records) {
+      const QString path =
+          Layer->GetFieldValue(id, Layer->FieldIdByName(QStringLiteral("area_path")))->toString();
+      Adverts.push_back({{id, numbers}, path});
     }
     // As many as the area tree counts.
     ASSERT_EQ(int(Adverts.size()), SampleGeography().RegnAreas.front().Count);
-    MinUpdt = MaxUpdt = int(*Adverts.front()["updt"]);
-    for (const TAdvert& a : Adverts) {
-      MinUpdt = std::min(MinUpdt, int(*a["updt"]));
-      MaxUpdt = std::max(MaxUpdt, int(*a["updt"]));
-    }
-    const QString file = File("RegnNovaParams2Lim.xsl");
-    const TXmlDocument xsl = TXmlDocument::Load(file);
-    Params2Lim = CreateXSLProcessorFromXMLStr(ExpandMountableNodes(xsl.DocumentElement()).Xml(), file);
+    std::tie(MinUpdt, MaxUpdt) = UpdtRange(records);
 
     // Two regions with adverts, and an area with adverts in the second.
     const std::vector<TGeoSampleArea>& tree = SampleGeography().RegnAreas;
@@ -134,37 +100,10 @@ class RegnNovaFilter : public testing::Test {
     ASSERT_FALSE(Area2.isEmpty());
   }
 
-  template <class T>
-  T* Control(const char* name) const {
-    auto* control = Frame->findChild<T*>(QLatin1String(name));
-    EXPECT_TRUE(control) << name;
-    return control;
-  }
-
-  QString Order() const {
-    TXmlDocument order = *LoadOrderDoc(File("RegnNova.zk5.vendor"));
-    order.DocumentElement().SelectSingleNode(QStringLiteral("min-updt")).SetText(QString::number(MinUpdt));
-    order.DocumentElement().SelectSingleNode(QStringLiteral("max-updt")).SetText(QString::number(MaxUpdt));
-    return order.Xml();
-  }
-
-  std::set<int> Found(const TXmlNode& order) {
-    Layer->SetLimXmlEx(TransformWithHelperImpl(Params2Lim, order).Xml(), lfQuiet);
-    std::set<int> ids;
-    for (int i = 0; i < Layer->RecordCount(); ++i) ids.insert(*Layer->RecIdByIdx(i));
-    return ids;
-  }
+  QString Order() const { return OrderOf(File("RegnNova.zk5.vendor"), MinUpdt, MaxUpdt); }
 
   bool Bold() const { return Control<QPushButton>("ButtonArea")->font().bold(); }
 
-  TXmlDocument Root, Def, DataDef;
-  TPageDesc Desc;
-  QWidget Tab;
-  TComPtr<IVCLClass> Class;
-  TParamDepotFrame* Host = nullptr;
-  TRegnNovaSearchFrame* Frame = nullptr;
-  TComPtr<IDataLayer> Layer;
-  TXslProcessorPtr Params2Lim;
   std::vector<TAdvert> Adverts;
   int MinUpdt = 0, MaxUpdt = 0;
   QString Region1, Area2;
@@ -211,20 +150,7 @@ TEST_F(RegnNovaFilter, EveryConditionFindsTheBuildingsItsRecordsMeet) {
       {"a stored path with its dash", [&] { Frame->SetAreaList(Area2 + u'-'); },
        [&](F a) { return a.Within(Area2); }},
   };
-  for (const TCase& c : cases) {
-    Host->SetParams(Order());
-    c.Set();
-    const TXmlNode order = Host->GetParams();
-    const double deep = order.SelectSingleNode(QStringLiteral("deep")).Text().toDouble();
-    ASSERT_GT(deep, 0) << c.Name;
-    std::set<int> expected;
-    for (const TAdvert& a : Adverts)
-      if (*a["updt"] >= deep && c.Meets(a)) expected.insert(a.Id);
-    const std::set<int> found = Found(order);
-    EXPECT_EQ(found, expected) << c.Name << ": " << order.Xml().toStdString();
-    EXPECT_FALSE(found.empty()) << c.Name;
-    EXPECT_LT(found.size(), Adverts.size()) << c.Name;
-  }
+  ExpectEveryCase(Host, Order(), *this, Adverts, cases);
   // The page's default list stands for every area.
   Host->SetParams(Order());
   Frame->SetAreaList(QStringLiteral("1-"));

@@ -2,7 +2,7 @@
 // every condition they show filtering the generated adverts as their records say, a chosen place list
 // finding exactly what the place picker counts, the operation told by its item's text, the place button
 // bold with the chosen places as its hint, and an order that survives saving and opening again.
-#include "SearchTestSupport.h"
+#include "SearchPageFixture.h"
 #include "TestDialogs.h"
 #include "TestSupport.h"
 
@@ -69,7 +69,7 @@ const TMarket kCottage{"RegnCottage",
 
 const char* const kPlaceFields[] = {"okrug_id", "region_id", "area_id", "place_id", "street_id", "updt"};
 
-using TAdvert = std::map<QString, std::optional<double>>;
+using TAdvert = TRecord;
 
 QString PlaceXml(const QString& caption, int okrug, int region, int area, int place, int street) {
   auto id = [](int v) { return v > 0 ? QString::number(v) : QString(); };
@@ -86,28 +86,14 @@ QString PlaceList(const QStringList& captions, const QStringList& places) {
          places.join(QString()) + QStringLiteral("</placement-list>");
 }
 
-class RegnOtherSearch : public testing::Test {
+class RegnOtherSearch : public TSearchFrameTest<QWidget> {
  protected:
   void Open(const TMarket& market) {
     Market = &market;
-    UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
-    Root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
-    SetXMLDefRootNode(Root.DocumentElement());
-    Def = TXmlDocument::Load(File(".xml"));
-    Desc.Url = QLatin1String(market.Url);
-    SavePtrToAttr(Def.DocumentElement(), QStringLiteral("page-desc"), &Desc);
-    Tab.resize(560, 980);
-    const TComObjectFactory* factory = FindFactory(QLatin1String(market.Coclass));
-    ASSERT_TRUE(factory);
-    EXPECT_EQ(factory->ClassName(), QLatin1String(market.ClassName));
-    OleCheck(
-        const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IVCLClass::IID, Class.PutVoid()));
-    Host = TParamDepotFrame::Make(&Tab, Def.DocumentElement(), Class.Get());
-    (Tab.layout() ? Tab.layout() : new QVBoxLayout(&Tab))->addWidget(Host);
-    Frame = Host->InnerFrame();
-    ASSERT_TRUE(Frame);
-    OleCheck(VCLSupports<IXMLDefinable>(Frame)->Init(MakeDomObject(Def.DocumentElement()).Get()));
-    Tab.show();
+    LoadDefinition(File(".xml"), QLatin1String(market.Url));
+    Class = SearchFrameClass(QLatin1String(market.Coclass), QLatin1String(market.ClassName));
+    ASSERT_TRUE(Class);
+    BuildFrame();
   }
 
   QString File(const char* suffix) const {
@@ -116,37 +102,20 @@ class RegnOtherSearch : public testing::Test {
   }
   // The market's default order over the given update window, with a place list when given.
   QString Order(int minUpdt, int maxUpdt, const QString& placeList = QString()) const {
-    TXmlDocument order = *LoadOrderDoc(FileSpecByAlias(QLatin1String(Market->OrderAlias)));
-    order.DocumentElement().SelectSingleNode(QStringLiteral("min-updt")).SetText(QString::number(minUpdt));
-    order.DocumentElement().SelectSingleNode(QStringLiteral("max-updt")).SetText(QString::number(maxUpdt));
-    QString xml = order.Xml();
+    QString xml = OrderOf(FileSpecByAlias(QLatin1String(Market->OrderAlias)), minUpdt, maxUpdt);
     if (!placeList.isEmpty())
       xml.replace(QStringLiteral("<placement-list><caption/></placement-list>"), placeList);
     return xml;
   }
-  template <class T>
-  T* Control(const char* name) const {
-    auto* control = Frame->findChild<T*>(QLatin1String(name));
-    EXPECT_TRUE(control) << name;
-    return control;
-  }
-  QComboBox* Combo(const char* name) const { return Control<QComboBox>(name); }
-  QCheckBox* Check(const char* name) const { return Control<QCheckBox>(name); }
   QPushButton* PlaceButton() const {
     return Control<QPushButton>(Market == &kCommre ? "PlcButton" : "ButtonArea");
   }
 
   const TMarket* Market = nullptr;
-  TXmlDocument Root, Def;
-  TPageDesc Desc;
-  QWidget Tab;
-  TComPtr<IVCLClass> Class;
-  TParamDepotFrame* Host = nullptr;
-  QWidget* Frame = nullptr;
 };
 
 // Each condition against the generated adverts read through the page's own remote layer.
-class RegnOtherFilter : public RegnOtherSearch {
+class RegnOtherFilter : public RegnOtherSearch, public TMarketLayer {
  protected:
   void Load(const TMarket& market) {
     Open(market);
@@ -160,35 +129,18 @@ class RegnOtherFilter : public RegnOtherSearch {
       options.FornRe = 3000;
       GenerateSampleData(options);
     }
-    const TXmlDocument dicts = TXmlDocument::Load(ExePath() + QStringLiteral("dicts/Dicts.xml"));
-    for (const TXmlNode& dict : dicts.DocumentElement().ChildElements())
-      DataLayerFactory().RegisterDefinition(QStringLiteral("Dicts.") + dict.Name(), dict, false);
-    DataDef = TXmlDocument::Load(File("Data.xml"));
-    Layer = CreateDataLayer(DataDef.DocumentElement());
-    const QString xslFile = File("Params2Lim.xsl");
-    const TXmlDocument xsl = TXmlDocument::Load(xslFile);
-    Params2Lim = CreateXSLProcessorFromXMLStr(ExpandMountableNodes(xsl.DocumentElement()).Xml(), xslFile);
-    Layer->SetLimXmlEx(QStringLiteral("<lim/>"), lfQuiet);
+    RegisterDictionaries({"dicts/Dicts.xml"});
+    OpenLayer(File("Data.xml"), File("Params2Lim.xsl"));
     std::vector<const char*> fields = market.Fields;
     fields.insert(fields.end(), std::begin(kPlaceFields), std::end(kPlaceFields));
-    for (const int id : LayerIds(Layer.Get())) {
-      TAdvert& advert = Adverts[id];
-      for (const char* field : fields) {
-        const auto value = Layer->GetFieldValue(id, Layer->FieldIdByName(QLatin1String(field)));
-        advert[QLatin1String(field)] = value ? std::optional<double>(value->toDouble()) : std::nullopt;
-      }
-    }
+    for (auto& [id, advert] : ReadRecords(Layer.Get(), fields)) Adverts[id] = advert;
     // As many adverts as the geography counts at home.
     int counted = 0;
     for (const TGeoSampleItem& okrug : SampleGeography().Okrugs)
       if (okrug.CountryId == 140) counted += okrug.Counts[market.CountIndex];
     ASSERT_EQ(int(Adverts.size()), counted);
     ASSERT_GT(counted, 100);
-    MinUpdt = MaxUpdt = int(*Adverts.begin()->second[QStringLiteral("updt")]);
-    for (auto& [id, a] : Adverts) {
-      MinUpdt = std::min(MinUpdt, int(*a[QStringLiteral("updt")]));
-      MaxUpdt = std::max(MaxUpdt, int(*a[QStringLiteral("updt")]));
-    }
+    std::tie(MinUpdt, MaxUpdt) = UpdtRange(Adverts);
   }
 
   struct TCase {
@@ -204,20 +156,14 @@ class RegnOtherFilter : public RegnOtherSearch {
       Host->SetParams(Order(MinUpdt, MaxUpdt, c.PlaceList));
       c.Set();
       const TXmlNode order = Host->GetParams();
-      const double deep = order.SelectSingleNode(QStringLiteral("deep")).Text().toDouble();
+      const double deep = OrderDepth(order);
       std::set<int> expected;
       for (auto& [id, a] : Adverts)
         if (*a[QStringLiteral("updt")] >= deep && c.Meets(a)) expected.insert(id);
-      Layer->SetLimXmlEx(TransformWithHelperImpl(Params2Lim, order).Xml(), lfQuiet);
-      const std::vector<int> ids = LayerIds(Layer.Get());
-      const std::set<int> found(ids.begin(), ids.end());
-      EXPECT_EQ(found, expected) << c.Name << ": " << order.Xml().toStdString();
-      EXPECT_FALSE(found.empty()) << c.Name;
+      const std::set<int> found = Found(order);
+      ExpectFound(found, expected, c.Name, order, Adverts.size());
       if (c.Expected >= 0) {
         EXPECT_EQ(int(found.size()), c.Expected) << c.Name;
-      }
-      if (std::string_view(c.Name) != "nothing") {
-        EXPECT_LT(found.size(), Adverts.size()) << c.Name;
       }
     }
   }
@@ -241,9 +187,6 @@ class RegnOtherFilter : public RegnOtherSearch {
     return {region, place};
   }
 
-  TXmlDocument DataDef;
-  TComPtr<IDataLayer> Layer;
-  TXslProcessorPtr Params2Lim;
   std::map<int, TAdvert> Adverts;
   int MinUpdt = 0, MaxUpdt = 0;
 };
@@ -442,12 +385,9 @@ TEST_F(RegnOtherSearch, ThePlaceButtonIsBoldAndNamesThePlacesWhileAListIsChosen)
 TEST_F(RegnOtherSearch, AnOrderWithAPlaceListSavedThroughTheTabComesBackWhole) {
   for (const TMarket* market : {&kCommre, &kCottage}) {
     Open(*market);
-    QWidget page;
-    page.setObjectName(market == &kCommre ? QStringLiteral("TRegnCommreFrame")
-                                          : QStringLiteral("TRegnCottageFrame"));
-    std::unique_ptr<TSearchTabFrame> tab(
-        TSearchTabFrame::Create(&page, Def.DocumentElement(), TXmlNode(), Class.Get()));
-    tab->OnFind = [](TSearchTabFrame*) {};
+    TOrderTab tab(
+        market == &kCommre ? QStringLiteral("TRegnCommreFrame") : QStringLiteral("TRegnCottageFrame"),
+        Def.DocumentElement(), Class.Get());
     QWidget* frame = tab->InnerFrame();
     ASSERT_TRUE(frame);
     const QString list =
@@ -462,24 +402,15 @@ TEST_F(RegnOtherSearch, AnOrderWithAPlaceListSavedThroughTheTabComesBackWhole) {
     combo("prc_max")->setEditText(QStringLiteral("9000"));
     check(box)->setChecked(true);
     if (market == &kCommre) combo("optp")->setCurrentIndex(2);
-    auto conditions = [&] {
-      TXmlNode order = tab->GetParams();
-      for (const char* stamp : {"xsl-file-name", "check-url"})
-        if (TXmlNode node = order.SelectSingleNode(QLatin1String(stamp))) order.RemoveChild(node);
-      return order.Xml();
-    };
-    const QString before = conditions();
+    const QString before = tab.Conditions();
     EXPECT_TRUE(before.contains(QStringLiteral("<place>12</place>"))) << before.toStdString();
-    TTestDialogs person;
     const QString file = ExePath() + QLatin1String(market->Folder) + QStringLiteral(".zk5");
-    person.AnswerFile(file);
-    tab->ActionSaveExecute(false);
+    tab.SaveTo(file);
     tab->SetParams(Order(1767000000, 1767600000));
     EXPECT_TRUE(combo(range)->currentText().isEmpty());
-    EXPECT_FALSE(conditions().contains(QStringLiteral("<place>12</place>")));
-    person.AnswerFile(file);
-    tab->ActionOpenExecute();
-    EXPECT_EQ(conditions(), before) << market->Folder;
+    EXPECT_FALSE(tab.Conditions().contains(QStringLiteral("<place>12</place>")));
+    tab.OpenFrom(file);
+    EXPECT_EQ(tab.Conditions(), before) << market->Folder;
     EXPECT_EQ(combo(range)->currentText(), QStringLiteral("12.5"));
     EXPECT_EQ(combo("obtp")->currentIndex(), 2);
     EXPECT_TRUE(check(box)->isChecked());

@@ -2,6 +2,8 @@
 
 #include "utils/UFileUtils.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -35,4 +37,11 @@ void WriteZip(const QString& file, const TEntries& entries) {
     ASSERT_GE(zip_file_add(archive, name.constData(), source, ZIP_FL_ENC_GUESS), 0) << name.constData();
   }
   ASSERT_EQ(zip_close(archive), 0);
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  return done();
 }

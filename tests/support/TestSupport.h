@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <ostream>
 #include <utility>
 #include <vector>
@@ -17,6 +18,9 @@ inline QString BuiltDefinitionDir() {
   return QStringLiteral(VYM_BUILT_DEFINITION_DIR);
 }
 #endif
+// Handles events until Done holds or the time is up; whether it holds.
+bool WaitFor(const std::function<bool()>& done, int ms = 20000);
+
 // A fresh folder that lives as long as the object.
 class TTempFolder {
  public:

@@ -17,13 +17,6 @@
 
 namespace {
 
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
-
 TEST(BaseThread, RequestsDuringAJobFoldIntoOneMoreRunAndOneCompletion) {
   TBaseThread worker;
   std::atomic<int> runs{0};

@@ -26,6 +26,7 @@
 #include "utils/UVymError.h"
 #include "vantrel/UMountable.h"
 #include "vantrel/USettingsFiles.h"
+#include "vantrel/USettingsStorage.h"
 #include "vantrel/UVantrelPtr.h"
 #include "vantrel/UVantrelXml.h"
 
@@ -366,8 +367,8 @@ TEST(Killed, TheSettingsAndTheOrderAreTheLastSavedOrTheOneBeingSaved) {
 
 // ---- saves on a full disk
 
-// Settings, counts and orders on a disk that takes no more than Limit bytes a file: each save
-// fails naming its file, and the file keeps every byte it had.
+// Settings, page settings, counts and orders on a disk that takes no more than half the old file's
+// size: each save fails naming its file, and the file keeps every byte it had.
 TEST(FullDisk, SettingsCountsAndOrdersKeepTheOldFileAndSayWhich) {
   TOwnAdvertsFixture f;
   f.Add(f.Flat());
@@ -379,6 +380,10 @@ TEST(FullDisk, SettingsCountsAndOrdersKeepTheOldFileAndSayWhich) {
       ini.setValue(QStringLiteral("pages/page%1/sort").arg(i), QStringLiteral("<sort/>"));
   });
   f.Add(f.Flat());  // the next count differs
+  QByteArray setup = "<page-setup><auto-update>true</auto-update>";
+  for (int i = 0; i < 20; ++i) setup += "<column name=\"c" + QByteArray::number(i) + "\" width=\"80\"/>";
+  const QString setupFile = f.Home.Write(QStringLiteral("setup.xml"), setup + "</page-setup>");
+  const TXmlDocument pageSetup = TXmlDocument::Load(setupFile);
   TOrderTab orders(f.Home.Path());
   orders.Save(f.Dialogs, 2);
 
@@ -391,6 +396,11 @@ TEST(FullDisk, SettingsCountsAndOrdersKeepTheOldFileAndSayWhich) {
       {"account", host, [] { TAccountStore::Instance().SetAccount(QStringLiteral("агент"), QString()); }},
       {"counts", counts, [&] { RecountToFile(counts); }},
       {"order", orders.File, [&] { orders.Save(f.Dialogs, 3); }},
+      {"page settings", setupFile,
+       [&] {
+         UpdateValueInStorage(pageSetup.DocumentElement(), QStringLiteral("auto-update"),
+                              QStringLiteral("false"));
+       }},
   };
   for (const TCase& c : cases) {
     const QByteArray old = FileToBytes(c.File);
@@ -406,7 +416,9 @@ TEST(FullDisk, SettingsCountsAndOrdersKeepTheOldFileAndSayWhich) {
     EXPECT_TRUE(FileToBytes(c.File) == old) << c.What << ": the old file was not kept whole";
     EXPECT_EQ(Leftovers(QFileInfo(c.File).path(), QFileInfo(c.File).fileName()), QStringList()) << c.What;
   }
-  // The account the person gave is kept for this run all the same.
+  // What the person chose is kept for this run all the same.
+  EXPECT_EQ(pageSetup.DocumentElement().SelectSingleNode(QStringLiteral("auto-update")).Text(),
+            QStringLiteral("false"));
   EXPECT_EQ(TAccountStore::Instance().CurrentLogin(), QStringLiteral("агент"));
   // With room again, the same saves go through.
   TAccountStore::Instance().SetAccount(QStringLiteral("агент"), QString());

@@ -15,6 +15,7 @@
 #include "log/ULog.h"
 #include "ui/USplashForm.h"
 #include "utils/UFileUtils.h"
+#include "utils/UIniFile.h"
 #include "vantrel/UMountable.h"
 #include "vantrel/USettingsFiles.h"
 #include "vantrel/UVantrelFactory.h"
@@ -56,19 +57,19 @@ void RegisterHostClasses() {
 }
 
 void PublishServiceAddresses(const TLoopbackService& service) {
-  QSettings ini(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat);
-  ini.setValue(QStringLiteral("loopback/site"), service.BaseUrl());
-  ini.setValue(QStringLiteral("loopback/log-send-url"), service.LogSendUrl());
-  ini.setValue(QStringLiteral("loopback/upload-url"), service.UploadUrl());
-  ini.setValue(QStringLiteral("loopback/photo-url"), service.PhotoPrefixUrl());
-  ini.setValue(QStringLiteral("loopback/map-url"), service.MapUrl());
-  ini.setValue(QStringLiteral("loopback/map-download-url"), service.MapUrl() + QStringLiteral("/download"));
-  ini.setValue(QStringLiteral("loopback/photo-viewer-url"), service.PhotoViewerUrl());
-  ini.setValue(QStringLiteral("loopback/photo-server-url"), service.PhotoViewerUrl());
-  ini.setValue(QStringLiteral("loopback/port"), service.Port());
-  ini.setValue(QStringLiteral("loopback/cabinet-url"), service.CabinetUrl());
-  ini.setValue(QStringLiteral("programs/nconvert"), ProgramDir() + QStringLiteral("vymconvert"));
-  ini.sync();
+  EditIniFile(ExePath() + QStringLiteral("Vym.ini"), [&](QSettings& ini) {
+    ini.setValue(QStringLiteral("loopback/site"), service.BaseUrl());
+    ini.setValue(QStringLiteral("loopback/log-send-url"), service.LogSendUrl());
+    ini.setValue(QStringLiteral("loopback/upload-url"), service.UploadUrl());
+    ini.setValue(QStringLiteral("loopback/photo-url"), service.PhotoPrefixUrl());
+    ini.setValue(QStringLiteral("loopback/map-url"), service.MapUrl());
+    ini.setValue(QStringLiteral("loopback/map-download-url"), service.MapUrl() + QStringLiteral("/download"));
+    ini.setValue(QStringLiteral("loopback/photo-viewer-url"), service.PhotoViewerUrl());
+    ini.setValue(QStringLiteral("loopback/photo-server-url"), service.PhotoViewerUrl());
+    ini.setValue(QStringLiteral("loopback/port"), service.Port());
+    ini.setValue(QStringLiteral("loopback/cabinet-url"), service.CabinetUrl());
+    ini.setValue(QStringLiteral("programs/nconvert"), ProgramDir() + QStringLiteral("vymconvert"));
+  });
 }
 
 quint16 PublishedServicePort() {
@@ -96,11 +97,11 @@ void EnsureSampleData() {
   GenerateSampleData(options);
   // The update window of the generated adverts, which the result pages read through their
   // definitions ("//db-info").
-  QSettings ini(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat);
   const std::int32_t newest = DateTimeToZEBTime(QDateTime::currentDateTime());
-  ini.setValue(QStringLiteral("sample/max-updt"), newest);
-  ini.setValue(QStringLiteral("sample/min-updt"), newest - 50 * 86400);
-  ini.sync();
+  EditIniFile(ExePath() + QStringLiteral("Vym.ini"), [&](QSettings& ini) {
+    ini.setValue(QStringLiteral("sample/max-updt"), newest);
+    ini.setValue(QStringLiteral("sample/min-updt"), newest - 50 * 86400);
+  });
   TSplashForm::Clear();
   job.Finish(lmtSuccess, QStringLiteral("Демонстрационные данные готовы"));
 }

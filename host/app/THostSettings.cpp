@@ -3,6 +3,7 @@
 #include "THostPageTab.h"
 
 #include "utils/UFileUtils.h"
+#include "utils/UIniFile.h"
 #include "vantrel/UMountable.h"
 #include "vantrel/UVantrelXml.h"
 
@@ -35,10 +36,11 @@ void SavePageState(THostPageTab& tab) {
   if (!control) return;
   QString sort;
   control->GetSortXml(sort);
-  QSettings settings(HostSettingsFile(), QSettings::IniFormat);
-  settings.setValue(PageKey(tab) + QStringLiteral("/view"), control->GetViewIndex());
-  settings.setValue(PageKey(tab) + QStringLiteral("/sort"), sort);
-  settings.sync();
+  const int view = control->GetViewIndex();
+  EditIniFile(HostSettingsFile(), [&](QSettings& settings) {
+    settings.setValue(PageKey(tab) + QStringLiteral("/view"), view);
+    settings.setValue(PageKey(tab) + QStringLiteral("/sort"), sort);
+  });
 }
 
 void RestorePageState(THostPageTab& tab) {
@@ -78,9 +80,9 @@ QString TAccountStore::CurrentPassword() {
 void TAccountStore::SetAccount(const QString& login, const QString& password) {
   Login = login;
   Password = password;
-  QSettings settings(HostSettingsFile(), QSettings::IniFormat);
-  settings.setValue(QStringLiteral("account/login"), login);
-  settings.sync();
+  // Kept for this run even when the file cannot take it: the person is told and may try again.
+  EditIniFile(HostSettingsFile(),
+              [&](QSettings& settings) { settings.setValue(QStringLiteral("account/login"), login); });
 }
 
 bool EditAccount(QWidget* parent) {

@@ -14,6 +14,7 @@
 #include "ui/UMessages.h"
 #include "ui/UUserDialogs.h"
 #include "utils/UFileUtils.h"
+#include "utils/UIniFile.h"
 #include "utils/UUrlUtils.h"
 #include "utils/UVymError.h"
 #include "vantrel/UMountable.h"
@@ -100,15 +101,14 @@ HRESULT TUpdateAction::Execute(IVymMainForm*, const QString&, const QString&) {
   bool sent = false;
   const HRESULT result = ComGuard([&] {
     const TXmlNode base = MountableNodeOrDie(XMLDefRootNode(), QStringLiteral("//my-base"));
-    QSettings uploaded(ResolveFileName(NodeAsStrOrDie(base, QStringLiteral("uploaded-ini-file")), ExePath()),
-                       QSettings::IniFormat);
     const std::int32_t now = DateTimeToZEBTime(QDateTime::currentDateTimeUtc());
     const TXmlNode item = NodeOrDie(MountableNodeOrDie(base, QStringLiteral("data-module")),
                                     QStringLiteral("item[@name=\"MyBaseDataModule\"]"));
-    for (const TXmlNode& table : MountableNode(item).ChildElements()) SendTable(table, uploaded, now);
-    uploaded.sync();
-    if (uploaded.status() != QSettings::NoError)
-      throw EVymError(QStringLiteral("Не удалось записать файл %1").arg(uploaded.fileName()));
+    EditIniFile(ResolveFileName(NodeAsStrOrDie(base, QStringLiteral("uploaded-ini-file")), ExePath()),
+                [&](QSettings& uploaded) {
+                  for (const TXmlNode& table : MountableNode(item).ChildElements())
+                    SendTable(table, uploaded, now);
+                });
     sent = true;
   });
   // After the page's request has returned: the pages count and stamp once the upload is over.

@@ -6,6 +6,7 @@
 #include "VymFrameLib/VymMessages.h"
 #include "browser/UWebBrowser.h"
 #include "ui/UApplication.h"
+#include "ui/UGuard.h"
 #include "ui/UUserDialogs.h"
 #include "utils/UVymError.h"
 
@@ -72,7 +73,7 @@ void TVymMainWindow::BuildMenu() {
   view->addAction(showTree);
   QMenu* service = bar->addMenu(QStringLiteral("&Сервис"));
   service->setObjectName(QStringLiteral("HostServiceMenu"));
-  service->addAction(QStringLiteral("Учётная запись..."), this, [this] { EditAccount(this); });
+  service->addAction(QStringLiteral("Учётная запись..."), this, Guarded([this] { EditAccount(this); }));
   QMenu* help = bar->addMenu(QStringLiteral("&Справка"));
   help->addAction(QStringLiteral("О программе"), this, [this] {
     ShowInfo(QStringLiteral("TolVAR5: поиск и публикация объявлений о недвижимости"),
@@ -249,5 +250,5 @@ bool TVymMainWindow::HandleBrowserMessage(TMessage&) {
 void TVymMainWindow::PageStateChanged(TPageDesc* pageDesc) {
   for (int i = 0; i < PageTabs->count(); ++i)
     if (auto* tab = qobject_cast<THostPageTab*>(PageTabs->widget(i)); tab && &tab->Desc() == pageDesc)
-      SavePageState(*tab);
+      GuardedCall([&] { SavePageState(*tab); });  // the page's call must not end in an exception
 }

@@ -7,6 +7,7 @@
 #include "com/UDomObject.h"
 #include "log/ULog.h"
 #include "ui/UUserDialogs.h"
+#include "utils/UFileUtils.h"
 #include "utils/UVymError.h"
 #include "vantrel/UVantrelXml.h"
 
@@ -131,7 +132,7 @@ bool TPrintForm::ExportReport(const TReport& report, const QString& fileName) {
     job.Finish(lmtWarning, QStringLiteral("Экспорт прерван пользователем"));
     return false;
   }
-  if (!file.commit())
+  if (!CommitWhole(file))
     throw EVymError(QStringLiteral("Не удалось записать файл \"%1\": %2").arg(fileName, file.errorString()));
   job.Finish(lmtSuccess, QStringLiteral("Экспорт завершен: %1 записей").arg(report.Records.size()));
   return true;

@@ -2,6 +2,8 @@
 
 #include "log/ULog.h"
 #include "utils/UFileUtils.h"
+#include "utils/UIniFile.h"
+#include "utils/UVymError.h"
 
 #include <QGuiApplication>
 #include <QLayout>
@@ -102,24 +104,26 @@ void TFormStorage::Restore() {
 
 void TFormStorage::Save() {
   if (!Form) return;
-  QSettings ini(IniFile(), QSettings::IniFormat);
-  ini.beginGroup(SectionName());
   const bool maximized = Form->isMaximized();
   const QRect rect = maximized ? Form->normalGeometry() : Form->geometry();
-  ini.setValue(QStringLiteral("Left"), rect.left());
-  ini.setValue(QStringLiteral("Top"), rect.top());
-  ini.setValue(QStringLiteral("Width"), rect.width());
-  ini.setValue(QStringLiteral("Height"), rect.height());
-  ini.setValue(QStringLiteral("Maximized"), maximized);
-  for (const QString& property : Properties) {
-    const TPart part = FindPart(Form, property);
-    if (part.Widget) ini.setValue(property, part.Width ? part.Widget->width() : part.Widget->height());
+  try {
+    EditIniFile(IniFile(), [&](QSettings& ini) {
+      ini.beginGroup(SectionName());
+      ini.setValue(QStringLiteral("Left"), rect.left());
+      ini.setValue(QStringLiteral("Top"), rect.top());
+      ini.setValue(QStringLiteral("Width"), rect.width());
+      ini.setValue(QStringLiteral("Height"), rect.height());
+      ini.setValue(QStringLiteral("Maximized"), maximized);
+      for (const QString& property : Properties) {
+        const TPart part = FindPart(Form, property);
+        if (part.Widget) ini.setValue(property, part.Width ? part.Widget->width() : part.Widget->height());
+      }
+      ini.endGroup();
+    });
+  } catch (const EVymError& e) {
+    // A lost placement costs the person nothing but a move of the window: no dialog for it.
+    LogMsg(lmtWarning, QStringLiteral("Положение окна не сохранено: ") + e.text());
   }
-  ini.endGroup();
-  ini.sync();  // QSettings writes through a temporary file and a rename
-  // A lost placement costs the person nothing but a move of the window: no dialog for it.
-  if (ini.status() != QSettings::NoError)
-    LogMsg(lmtWarning, QStringLiteral("Положение окна не сохранено в %1").arg(IniFile()));
 }
 
 QRect KeepOnScreen(const QRect& rect) {

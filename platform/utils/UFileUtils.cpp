@@ -139,10 +139,18 @@ void BytesToFile(const QByteArray& bytes, const QString& file) {
   const QString dir = QFileInfo(file).absolutePath();
   QDir().mkpath(dir);
   QSaveFile f(file);
-  // Flushed before commit: QSaveFile::commit does not see a write that fails while it closes (a full
-  // disk), and would put a cut file in place of the old one.
-  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() || !f.commit())
+  if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !CommitWhole(f))
     throw EVymError(QStringLiteral("Не удалось записать файл %1: %2").arg(Native(file), f.errorString()));
+}
+
+bool CommitWhole(QSaveFile& file) {
+  // Flushed first: QSaveFile::commit does not see a write that fails while it closes (a full disk),
+  // and would put a cut file in place of the old one.
+  if (!file.flush()) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
 }
 
 QString FileToStr(const QString& file) {

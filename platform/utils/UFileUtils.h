@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class QSaveFile;
+
 // The program folder: $VYM_HOME, else "vym" in the user's data folder. Created on first use.
 QString ExePath();
 void SetExePathForProcess(const QString& folder);  // tests give each run its own
@@ -27,6 +29,9 @@ void ClearDir(const QString& dir);
 
 QByteArray FileToBytes(const QString& file);
 void BytesToFile(const QByteArray& bytes, const QString& file);
+// Puts a file written through QSaveFile in place; false, leaving the old file, when any part of it
+// failed to reach the disk.
+bool CommitWhole(QSaveFile& file);
 // Text files are UTF-8 unless they say otherwise.
 QString FileToStr(const QString& file);
 void StrToFile(const QString& text, const QString& file);

@@ -85,7 +85,7 @@ void TBaseHabitFrame::CalcAvgPrc() {
     QSaveFile copy(ExePath() + ClassName() + QStringLiteral(".DBInfo.xml"));
     if (copy.open(QIODevice::WriteOnly)) {
       copy.write(info.AsNode().Xml().toUtf8());
-      copy.commit();
+      CommitWhole(copy);  // only a copy: the figures are shown all the same
     }
     try {
       const TXmlNode node = info.AsNode();

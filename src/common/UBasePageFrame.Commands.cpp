@@ -58,9 +58,8 @@ void TBasePageFrame::WireControls() {
   connect(mmUserMemo, &QPlainTextEdit::textChanged, this, Guarded([this] { MemoChanged(); }));
   // A single-shot timer has stopped when it fires: it saves what is pending itself.
   connect(UserMemoSaveTimer, &QTimer::timeout, this, Guarded([this] {
-            WithErrorContext(ClassName() + QStringLiteral(".UserMemoSaveTimerTimer"), [&] {
-              if (Grid->GetContent() && Grid->GetContent()->GetActive()) SaveUserMemo();
-            });
+            WithErrorContext(ClassName() + QStringLiteral(".UserMemoSaveTimerTimer"),
+                             [&] { SavePendingUserMemo(); });
           }));
   connect(cbSaleMark, &QComboBox::activated, this, Guarded([this] { cbSaleMarkChange(); }));
   cbSaleMark->installEventFilter(this);

@@ -42,7 +42,19 @@ void TBasePageFrame::UpdateUserMemoFontColor() {
 void TBasePageFrame::FlushUserMemo() {
   if (!UserMemoSaveTimer->isActive()) return;
   UserMemoSaveTimer->stop();
-  if (Grid->GetContent() && Grid->GetContent()->GetActive()) SaveUserMemo();
+  SavePendingUserMemo();
+}
+
+void TBasePageFrame::SavePendingUserMemo() {
+  if (!Grid->GetContent() || !Grid->GetContent()->GetActive()) return;
+  try {
+    SaveUserMemo();
+  } catch (...) {
+    // Not written (a full disk): the memo stays pending, and the timer or leaving the record tries
+    // it again.
+    UserMemoSaveTimer->start();
+    throw;
+  }
 }
 
 void TBasePageFrame::UpdateMemoEnabled() {

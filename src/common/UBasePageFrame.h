@@ -198,6 +198,7 @@ class TBasePageFrame : public TVantrelFrame,
   void GridDrawCellText(int col, int row, TCellPaint& paint);
   std::optional<int> IsOfferStatusFieldAndGetContent(int col, int row) const;
   void FlushUserMemo();
+  void SavePendingUserMemo();
   void UpdateMemoEnabled();
   void SetUserMemoText(const QString& text);
   void UpdateUserMemoFontColor();

@@ -11,6 +11,7 @@
 #include "datalayer/UTableFile.h"
 #include "log/ULog.h"
 #include "utils/UFileUtils.h"
+#include "utils/UIniFile.h"
 #include "utils/UVymError.h"
 #include "vantrel/UMountable.h"
 #include "vantrel/UVantrelFactory.h"
@@ -88,11 +89,8 @@ void ClearStoredValue(const QString& reference) {
   static const QRegularExpression pattern(QStringLiteral("^\\$\\{(.+):([^:{}]+)\\}$"));
   const QRegularExpressionMatch match = pattern.match(reference.trimmed());
   if (!match.hasMatch()) return;
-  QSettings ini(ResolveFileName(match.captured(1), ExePath()), QSettings::IniFormat);
-  ini.setValue(match.captured(2), QString());
-  ini.sync();
-  if (ini.status() != QSettings::NoError)
-    throw EVymError(QStringLiteral("Не удалось записать файл %1").arg(ini.fileName()));
+  EditIniFile(ResolveFileName(match.captured(1), ExePath()),
+              [&](QSettings& ini) { ini.setValue(match.captured(2), QString()); });
 }
 
 class TMyBase : public TComObject<IMyBase> {

@@ -341,7 +341,7 @@ QString TPhotoPreviewForm::FetchPhoto(const QString& reference, const QString& t
   if (reply->error() != QNetworkReply::NoError || status != 200)
     throw EVymError(QStringLiteral("Не удалось получить \"%1\": %2").arg(reference, reply->errorString()));
   QSaveFile file(target);
-  if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !file.commit())
+  if (!file.open(QIODevice::WriteOnly) || file.write(reply->readAll()) < 0 || !CommitWhole(file))
     throw EVymError(QStringLiteral("Не удалось записать файл \"%1\": %2").arg(target, file.errorString()));
   return target;
 }

@@ -106,7 +106,7 @@ std::optional<QString> RestorePhotoFile(int photoId) {
       throw EVymError(QStringLiteral("Не удалось создать файл %1: %2").arg(base, file.errorString()));
     LogMsgFmt(lmtInfo, QStringLiteral("Вызов \"%1\" . . ."), MaskUrlPassword(url));
     OleCheck(setup.GetHttpTransport()->Get(url, &file, nullptr));
-    if (!file.commit())
+    if (!CommitWhole(file))
       throw EVymError(QStringLiteral("Не удалось записать файл %1: %2").arg(base, file.errorString()));
     job.Finish(lmtSuccess, QStringLiteral("Фотографию успешно восстановили."));
     return base;

@@ -30,6 +30,7 @@
 #include "vantrel/UVantrelFactory.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -614,6 +615,54 @@ TEST_P(EditorRows, WhatIsTypedIsSavedAndShownAgainAndAnUntouchedSaveChangesNothi
   EXPECT_EQ(Form->result(), QDialog::Accepted);
   EXPECT_EQ(Snapshot(id), before);
   EXPECT_TRUE(Dialogs.Records().empty()) << Dialogs.Records().front().Text.toStdString();
+}
+
+// The red star stands by exactly the fields whose emptiness the save refuses, for the kind at hand.
+TEST_P(EditorRows, TheRedStarMarksExactlyTheFieldsASaveRefusesEmpty) {
+  const TEditorRow& row = GetParam();
+  Open(row);
+  Edit(-2);
+  FillAll();
+  QStringList bound = Frame->Depot->BoundControls();
+  bound << QStringLiteral("ePhones");
+  QStringList names;
+  for (const QString& name : bound) {
+    QWidget* w = Control(name);
+    if (w && w->isVisibleTo(Frame.get()) && w->isEnabled()) names << name;
+  }
+  ASSERT_GT(names.size(), 5);
+  QStringList wrong;
+  for (const QString& name : names) {
+    Edit(-2);
+    FillAll();
+    Dialogs.ClearRecords();
+    QWidget* w = Control(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+      edit->clear();
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+      combo->setCurrentIndex(-1);
+      if (combo->isEditable()) combo->setEditText(QString());
+    }
+    Save();
+    const bool refused =
+        Dialogs.Texts(TDialogKind::Warning).join(u'\n').contains(u"обязательно должно быть указано");
+    // An edit without a label of its own shares the label of the edits in its box.
+    QList<QWidget*> owners{w};
+    for (QBoxLayout* box : Frame->layout()->findChildren<QBoxLayout*>())
+      if (box->indexOf(w) >= 0)
+        for (int i = 0; i < box->count(); ++i)
+          if (QWidget* other = box->itemAt(i)->widget()) owners << other;
+    QLabel* label = nullptr;
+    for (QWidget* owner : owners)
+      for (QLabel* l : Frame->findChildren<QLabel*>())
+        if (!label && l->buddy() == owner) label = l;
+    auto* star = label ? label->property("vymStar").value<QLabel*>() : nullptr;
+    const bool starred = star && star->isVisibleTo(Frame.get());
+    if (refused != starred)
+      wrong << name + (refused ? QStringLiteral(": refused empty, no star")
+                               : QStringLiteral(": starred, not refused"));
+  }
+  EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EditorRows, testing::ValuesIn(kRows),

@@ -249,9 +249,16 @@ void TMskHabitEditFrame::NormalizePrice() {
 
 // --- Checks
 
+void TMskHabitEditFrame::UpdateRequiredMarks() {
+  SetRequired(tlrmqtEdit, RoomsRequired());
+  // A flat needs its total area, a room its living area.
+  SetRequired(sqtlEdit, !IsRoomKind());
+  SetRequired(sqlfEdit, IsRoomKind());
+  SetRequired(prcunitComboBox, PriceUnitRequired());
+}
+
 bool TMskHabitEditFrame::CheckFields() {
-  const bool flat = !IsRoomKind();
-  if (!CheckIntValue(tlrmqtEdit, QStringLiteral("Комнат"), flat)) return false;
+  if (!CheckIntValue(tlrmqtEdit, QStringLiteral("Комнат"), RoomsRequired())) return false;
   if (!CheckBoundsIntValue(tlrmqtEdit, QStringLiteral("Комнат"), 1, 20)) return false;
   if (!CheckNotEmpty(rgnComboBox, rgnComboBox->property(kCaptionProperty).toString())) return false;
   if (!CheckNotEmpty(strComboBox, QStringLiteral("Улица")) || !CheckStreetWords(strComboBox)) return false;
@@ -311,7 +318,7 @@ bool TMskHabitEditFrame::CheckPriceBounds(bool noUnitPasses) {
 
 bool TMskHabitEditFrame::CheckPrice() {
   if (!CheckFloatValue(prcEdit, QStringLiteral("Цена"), true)) return false;
-  return CheckPriceBounds(false);
+  return CheckPriceBounds(!PriceUnitRequired());
 }
 
 bool TMskHabitEditFrame::CheckContactPhones() {
@@ -386,6 +393,7 @@ bool TMskHabitEditFrame::eventFilter(QObject* watched, QEvent* event) {
 
 QLineEdit* AddRoomsEdit(TMskHabitEditFrame* frame) {
   QLineEdit* edit = frame->AddEdit(QStringLiteral("slrmqtEdit"), QStringLiteral("&Комнат"), 10, 0, 0, true);
+  frame->HasRoomCounts = true;
   frame->BindIntEdit(edit);
   frame->LabelTlrmqt->setText(QStringLiteral("Комнат в кв-ре"));
   // The rooms offered come first in tab order.

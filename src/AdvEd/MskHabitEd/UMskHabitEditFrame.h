@@ -55,6 +55,9 @@ class TMskHabitEditFrame : public TBaseEditFrame {
   bool IsRegionKind() const { return Kind == TAdvKind::RegionFlat || Kind == TAdvKind::RegionRoom; }
   bool IsRoomKind() const { return Kind == TAdvKind::CityRoom || Kind == TAdvKind::RegionRoom; }
 
+  // Set by the room frames, whose own checks require the rooms of the flat.
+  bool HasRoomCounts = false;
+
   QLabel* LabelTlrmqt;
   QLineEdit* tlrmqtEdit;
   QLabel* LabelRgn;
@@ -99,6 +102,10 @@ class TMskHabitEditFrame : public TBaseEditFrame {
 
   // The record's pair, else the kind's with the page's area kind.
   TAptpArea AptpAreaToSave() const;
+  // What the checks refuse to leave empty, and so what the form stars.
+  virtual bool RoomsRequired() const { return !IsRoomKind() || HasRoomCounts; }
+  virtual bool PriceUnitRequired() const { return true; }
+  void UpdateRequiredMarks() override;
   // Bounds by the unit's item index; a missing index is no unit chosen.
   virtual const std::vector<TPriceBounds>& PriceBounds() const;
   // "Значение поля "Цена"..." by the chosen unit; no unit chosen answers NoUnit.

@@ -78,7 +78,7 @@ bool TMskHabitRentEditFrame::CheckPrice() {
   if (!CheckFloatValue(prcEdit, QStringLiteral("Цена"), true)) return false;
   if (!CheckCommissions()) return false;
   if (!CheckFloatValue(prcEdit, QStringLiteral("Цена"), true)) return false;
-  return CheckPriceBounds(true);
+  return CheckPriceBounds(!PriceUnitRequired());
 }
 
 TMskHabitRentEditRoomFrame::TMskHabitRentEditRoomFrame(TPageDesc* pageDesc, TDataLayerGrid* grid,

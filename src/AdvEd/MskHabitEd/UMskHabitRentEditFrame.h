@@ -24,6 +24,8 @@ class TMskHabitRentEditFrame : public TMskHabitEditFrame {
 
  protected:
   const std::vector<TPriceBounds>& PriceBounds() const override;
+  // A rent without a unit is still saved.
+  bool PriceUnitRequired() const override { return false; }
   bool CheckCommissions();
 };
 

@@ -62,8 +62,6 @@ class TMskHabitEditGeoFrame : public TMskHabitEditFrame {
   void FillPlaceList();
   void FillStreetList();
   void UpdateStreetEnabled(bool enabled);
-  // Rooms are required for flats; the new-building editor always requires them.
-  virtual bool RoomsRequired() const { return !IsRoomKind(); }
   // Creates the frame and gives it the dictionary; the kind is the page's.
   static TMskHabitEditFrame* CreateGeoInstance(TEditFrameClass cls, const char* className, IDataLayer* agents,
                                                int& recId, TPageDesc* pageDesc, TDataLayerGrid* grid);

@@ -27,4 +27,5 @@ class TMskNovaEditFrame : public TMskHabitEditFrame {
   // The page's area kind is the advert's, at every load and save; no flat kind is written.
   void FixLoadedParams(TXmlNode& params) override;
   void SaveFixedFields(IDataLayer* layer) override;
+  bool RoomsRequired() const override { return true; }
 };

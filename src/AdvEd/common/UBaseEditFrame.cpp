@@ -196,6 +196,24 @@ void TBaseEditFrame::HideWithLabel(QWidget* control) {
   }
 }
 
+void TBaseEditFrame::SetRequired(QWidget* control, bool required) {
+  QLabel* label = LabelOf(control);
+  if (!label) return;
+  auto* star = label->property("vymStar").value<QLabel*>();
+  if (!star) {
+    if (!required) return;
+    star = RequiredStar(label);
+    // The star goes right after its label, in the label's own row box.
+    for (QBoxLayout* box : layout()->findChildren<QBoxLayout*>())
+      if (const int at = box->indexOf(label); at >= 0) {
+        box->insertWidget(at + 1, star);
+        break;
+      }
+  }
+  star->setVisible(required && !label->isHidden());
+  label->setToolTip(required ? star->toolTip() : QString());
+}
+
 IDataLayer* TBaseEditFrame::GetDataLayer() const {
   VYM_ASSERT(Grid);
   TDataLayerWrap* content = Grid->GetContent();
@@ -268,6 +286,7 @@ void TBaseEditFrame::WMAddNextPhoto() {
 void TBaseEditFrame::LoadSequence() {
   IDataLayer* layer = GetDataLayer();
   VYM_ASSERT(layer);
+  UpdateRequiredMarks();
   TBaseEditFrame::LoadRecord();
   Depot->SetActive(false);
   BrokersDepot->SetActive(false);

@@ -72,6 +72,9 @@ class TBaseEditFrame : public TVantrelFrame {
   QLabel* LabelOf(QWidget* control) const;
   // A control hidden with its label and the label's star.
   void HideWithLabel(QWidget* control);
+  // Shows or hides the red star of the control's label: a field the save refuses to leave empty
+  // says so before the person tries.
+  void SetRequired(QWidget* control, bool required);
 
   virtual QString GetPar2DepXsl() = 0;
   virtual QString GetDep2ParXsl() = 0;
@@ -152,6 +155,8 @@ class TBaseEditFrame : public TVantrelFrame {
   // cancelled and the advert stays changed.
   bool SaveSequence();
   virtual bool SaveChecks() = 0;
+  // Stars the fields that the checks of this kind of advert require; run at every load.
+  virtual void UpdateRequiredMarks() {}
   virtual void SaveConvert(IDataLayer* layer) { (void)layer; }
   virtual void SaveFixedFields(IDataLayer* layer) { (void)layer; }
 

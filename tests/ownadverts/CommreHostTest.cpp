@@ -10,6 +10,7 @@
 #include "TestDialogs.h"
 #include "TestSupport.h"
 #include "UGeoSample.h"
+#include "USampleData.h"
 
 #include "AdvEd/MskCommreEd/UCommreEditFrame.h"
 #include "AdvEd/MskCommreEd/UMskCommreEdFrame.h"
@@ -83,6 +84,7 @@ class CommreHost : public testing::TestWithParam<TPageRow> {
     PublishServiceAddresses(Service);
     const QString data = ExePath() + QStringLiteral("data/");
     if (!SampleGeographyPresent(data)) WriteSampleGeography(data);
+    EnsureSampleDictionaries(data);
     Window = std::make_unique<TVymMainWindow>(LoadHostDefinition());
     Window->show();
   }

@@ -10,6 +10,7 @@
 #include "TLoopbackService.h"
 #include "TVymMainWindow.h"
 #include "UGeoSample.h"
+#include "USampleData.h"
 #include "USampleOwnAdverts.h"
 
 #include "AdvEd/MskHabitEd/UMskHabitEdFrame.h"
@@ -92,6 +93,7 @@ class OwnAdvertsHost : public testing::Test {
     PublishServiceAddresses(Service);
     const QString data = ExePath() + QStringLiteral("data/");
     if (!SampleGeographyPresent(data)) WriteSampleGeography(data);
+    EnsureSampleDictionaries(data);
     GenerateOwnAdverts(data + QStringLiteral("my_msk_habit.zeb"), 12, 7);
   }
 

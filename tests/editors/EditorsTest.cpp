@@ -29,6 +29,7 @@
 #include "utils/UFileUtils.h"
 #include "vantrel/UVantrelFactory.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,6 +41,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -609,6 +613,44 @@ TEST_P(EditorRows, WhatIsTypedIsSavedAndShownAgainAndAnUntouchedSaveChangesNothi
   EXPECT_EQ(Form->result(), QDialog::Accepted);
   EXPECT_EQ(Snapshot(id), before);
   EXPECT_TRUE(Dialogs.Records().empty()) << Dialogs.Records().front().Text.toStdString();
+}
+
+// The dialog makes room for the longest item of every list once they are filled, within the screen
+// (a screen of 1280 points is wide enough for every editor); where the screen is too narrow, the
+// drop-down list shows the item whole.
+TEST_P(EditorRows, TheListsShowTheirLongestItemWhole) {
+  Open(GetParam());
+  Edit(-2);
+  ExpectLoaded();
+  const QRect room = Form->screen()->availableGeometry();
+  // No wider than the screen, unless the fields themselves need more.
+  EXPECT_LE(Form->width(), std::max(room.width(), Form->minimumSizeHint().width()));
+  const bool wideEnough = Form->frameGeometry().width() < room.width();
+  int lists = 0;
+  for (QComboBox* combo : Frame->findChildren<QComboBox*>()) {
+    if (!combo->isVisibleTo(Frame.get()) || combo->count() == 0 || combo->objectName() == u"brokerComboBox")
+      continue;
+    ++lists;
+    int longest = 0;
+    QString text;
+    for (int i = 0; i < combo->count(); ++i)
+      if (const int w = combo->fontMetrics().horizontalAdvance(combo->itemText(i)); w > longest)
+        longest = w, text = combo->itemText(i);
+    if (wideEnough) {
+      QStyleOptionComboBox option;
+      option.initFrom(combo);
+      option.editable = combo->isEditable();
+      const QRect field =
+          combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+      EXPECT_GE(field.width(), longest) << combo->objectName().toStdString() << ": " << text.toStdString();
+    } else {
+      combo->showPopup();
+      EXPECT_GE(combo->view()->viewport()->width(), longest)
+          << combo->objectName().toStdString() << ": " << text.toStdString();
+      combo->hidePopup();
+    }
+  }
+  EXPECT_GT(lists, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EditorRows, testing::ValuesIn(kRows),

@@ -1,6 +1,6 @@
 // What the own-adverts lists show of the ids their editors store: names from the dictionaries, a
 // station for an advert in the city and a town for one in the region, the kind of a commercial
-// object, and the street chosen from the list or typed in.
+// object, the street chosen from the list or typed in, and areas in square metres.
 #include "OwnAdvertsFixture.h"
 
 #include "AdvEd/MskCommreEd/UMskCommreEdFrame.h"
@@ -102,13 +102,13 @@ const TListCase kCases[] = {
      OpenPage<TSpbHabitEdFrame>,
      "spb_habit",
      Flat(2, {{kRgn, 102}}),
-     {{"Метро, город", "Гатчина"}}},
+     {{"Метро, город", "Гатчина"}, {"Общая", "54"}}},
     {"MoscowNewBuilding",
      "tolvar://vym5/iwant/msk/nova-ed/",
      OpenPage<TMskNovaEdFrame>,
      "msk_nova",
      Flat(1, {{kRgn, 12}, {QStringLiteral("street_id"), 1}}),
-     {{"Метро", "Арбатская"}, {"Улица", "ул. Тверская"}}},
+     {{"Метро", "Арбатская"}, {"Улица", "ул. Тверская"}, {"Общая", "54"}}},
 };
 
 class OwnLists : public testing::TestWithParam<TListCase> {

@@ -118,7 +118,7 @@ QString AdvertFields(bool rent, const char* table = "msk_habit") {
 // The fields another table of the shipped base declares.
 QString TableFields(const char* table) {
   const TXmlDocument def = TXmlDocument::Load(BuiltDefinitionDir() + QStringLiteral("MyBase/MyBaseDef.xml"));
-  return def.AsNode().SelectSingleNode(QStringLiteral("//%1//fields").arg(QLatin1String(table))).Xml();
+  return def.AsNode().SelectSingleNode(QStringLiteral("//%1//table/fields").arg(QLatin1String(table))).Xml();
 }
 
 using TCreate = TMskHabitEditFrame* (*)(IDataLayer*, int&, TPageDesc*, TDataLayerGrid*);

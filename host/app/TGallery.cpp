@@ -125,6 +125,10 @@ int RunGallery(TVymMainWindow& window, const QString& dir) {
     }
   }
   ShootDialog(window, QStringLiteral("Учётная запись..."), dir, QStringLiteral("host-account-dialog"));
+  Settle(600);
+  // Qt's standard buttons: in Russian only through its translations.
+  ShootDialog(window, QStringLiteral("Открыть страницу..."), dir, QStringLiteral("host-open-url-dialog"));
+  Settle(600);
   QTextStream(stdout) << Shots << " pictures\n";
   return failures == 0 ? 0 : 1;
 }

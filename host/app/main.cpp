@@ -9,6 +9,7 @@
 #include "com/UComRuntime.h"
 #include "datalayer/UDataLayerWrap.h"
 #include "grid/UDataLayerGrid.h"
+#include "ui/UQtTranslations.h"
 #include "ui/UUserDialogs.h"
 #include "utils/UVymError.h"
 #include "vantrel/UVantrelFactory.h"
@@ -90,6 +91,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("TolVAR5"));
   // Dates, numbers and the decimal point as a Russian user reads them.
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+  InstallQtTranslations();
   const TOptions options = ParseOptions(QCoreApplication::arguments());
   int code = 0;
   try {

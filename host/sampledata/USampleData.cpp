@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -299,9 +300,7 @@ int GenerateMoscowFlats(const QString& file, int count, quint32 seed,
   return written;
 }
 
-void GenerateSampleData(const TSampleOptions& options) {
-  const QString data =
-      NormalDir(options.Folder.isEmpty() ? ExePath() : options.Folder) + QStringLiteral("data/");
+void GenerateMoscowDictionaries(const QString& data) {
   ForceDirectories(data);
   std::vector<QVariantList> rgn, metro, streets, roads;
   for (const TSampleOkrug& o : MoscowOkrugs()) {
@@ -334,6 +333,18 @@ void GenerateSampleData(const TSampleOptions& options) {
             {{QStringLiteral("руб."), QStringLiteral("RUR"), 10000},
              {QStringLiteral("$"), QStringLiteral("USD"), kUsdRate},
              {QStringLiteral("€"), QStringLiteral("EUR"), kEurRate}});
+}
+
+void EnsureSampleDictionaries(const QString& data) {
+  if (!QFile::exists(data + kMetro)) GenerateMoscowDictionaries(data);
+  if (!SpbDictionariesPresent(data)) GenerateSpbDictionaries(data);
+}
+
+void GenerateSampleData(const TSampleOptions& options) {
+  const QString data =
+      NormalDir(options.Folder.isEmpty() ? ExePath() : options.Folder) + QStringLiteral("data/");
+  ForceDirectories(data);
+  GenerateMoscowDictionaries(data);
   GenerateMoscowFlats(data + kFlats, options.MoscowFlats, options.Seed, options.Progress,
                       options.PhotoServer);
   GenerateMoscowRentals(data + kMoscowRentalsFile, options.MoscowRentals, options.Seed + 1, kUsdRate,
@@ -361,6 +372,15 @@ void GenerateSampleData(const TSampleOptions& options) {
        {std::pair{QStringLiteral("my_msk_commre.zeb"), 1}, std::pair{QStringLiteral("my_spb_commre.zeb"), 5}})
     if (!QFile::exists(data + file))
       GenerateOwnCommreAdverts(data + file, 8, areaBase, options.Seed + 40 + areaBase);
+  // The other own-adverts pages get a few adverts of their own too, while the user has none there.
+  const QString online = data + QStringLiteral("online/");
+  ForceDirectories(online);
+  for (const auto& [file, generate, seed] :
+       {std::tuple{data + QStringLiteral("my_msk_nova.zeb"), &GenerateOwnNovaAdverts, 61},
+        std::tuple{online + QStringLiteral("my_msk_habit_rent.zeb"), &GenerateOwnRentals, 62},
+        std::tuple{data + QStringLiteral("my_spb_habit.zeb"), &GenerateOwnSpbFlats, 63},
+        std::tuple{online + QStringLiteral("my_regn_habit.zeb"), &GenerateOwnRegnFlats, 64}})
+    if (!QFile::exists(file)) generate(file, options.MyBaseOtherFlats, options.Seed + quint32(seed));
   GenerateRegnSampleData(data, options.Seed + 8, kUsdRate, kEurRate);
   GenerateMoscowNova(data, options.MoscowNova, options.MoscowNovaApartments, options.Seed + 25, kUsdRate);
 }

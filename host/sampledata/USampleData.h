@@ -29,6 +29,8 @@ struct TSampleOptions {
   quint32 Seed = 20240601;
   // The user's own country houses in each city, written only while he has none.
   int MyBaseCottages = 12;
+  // Each of the user's new-building, rental, St Petersburg and regional flat tables likewise.
+  int MyBaseOtherFlats = 8;
   // The photo server the adverts' photo addresses point at.
   QString PhotoServer = QStringLiteral("http://127.0.0.1/foto");
   std::function<void(int done, int total)> Progress;  // now and then, and once at the end
@@ -51,6 +53,11 @@ enum TSampleFirstId : std::int32_t {
 
 // The fields of a Moscow flat advert, as the generator writes them.
 std::vector<TFieldDef> MoscowFlatFields();
+// The Moscow dictionaries alone (districts and towns, metro, streets, roads, currencies) into the
+// folder Data; the adverts of GenerateSampleData and the user's lists name their ids through them.
+void GenerateMoscowDictionaries(const QString& data);
+// Those of Moscow and St Petersburg, when missing from the folder Data.
+void EnsureSampleDictionaries(const QString& data);
 // Writes every sample table; an existing table is replaced. Raises EVymError on failure.
 void GenerateSampleData(const TSampleOptions& options);
 // Only the adverts, into File (replaced), with ids of the dictionaries GenerateSampleData writes.

@@ -300,6 +300,12 @@ void GenerateSpbSampleData(const QString& data, int count, quint32 seed,
   GenerateSpbFlats(data + kSpbFlats, count, seed, progress);
 }
 
+bool SpbDictionariesPresent(const QString& data) {
+  for (const QString& f : {kSpbRgn, kSpbMetro, kSpbStreet})
+    if (!QFile::exists(data + f)) return false;
+  return true;
+}
+
 bool SpbSampleDataPresent(const QString& data) {
   for (const QString& f : {kSpbFlats, kSpbRgn, kSpbMetro, kSpbStreet})
     if (!QFile::exists(data + f)) return false;

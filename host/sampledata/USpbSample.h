@@ -19,6 +19,7 @@ const std::vector<TSpbDistrict>& SpbDistricts();
 
 // The dictionaries of the city (districts, metro, streets), numbered in list order, into Data.
 void GenerateSpbDictionaries(const QString& data);
+bool SpbDictionariesPresent(const QString& data);
 // Only the adverts, into File (replaced), with ids of the dictionaries above.
 int GenerateSpbFlats(const QString& file, int count, quint32 seed,
                      const std::function<void(int done, int total)>& progress = {});

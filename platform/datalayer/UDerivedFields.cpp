@@ -1,6 +1,10 @@
 // The fields a definition adds beyond the stored ones.
 //   <field name="rgn_name" class="DL.LookupField" key="rgn_id" layer="Dic.dlwRgn" layer-key="id"
 //          layer-value="name"/>                 a name from a dictionary, by key
+//     <by field="area_id" value="2" layer="Dicts.rgn" [layer-key=...]/>   records with that value
+//                                             are named from another dictionary (one id: a station
+//                                             or a town)
+//   [else-field="street"]                     without a name, a stored text (a street typed in)
 //   <field name="user_memo" class="DL.JoinField" .../>   the same, from the local-edit layer
 //   <field name="prc_usd_calc" class="DL.PriceField" price="prc" unit="prcunit_id" currency="USD"
 //          rates="PrcUnitDataModule.dlwPrcUnit" [modify-type="sum|percent" add-value="5"
@@ -21,6 +25,7 @@
 
 #include <cmath>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -83,44 +88,92 @@ class TLookupField : public TDerivedField {
  public:
   TLookupField(const TXmlNode& node, const TTable& table, TFieldType type)
       : TDerivedField(node.Attr(QStringLiteral("name")), type),
-        Key(StoredField(table, node.Attr(QStringLiteral("key")), Place(node))),
-        Other(node.Attr(QStringLiteral("layer")), Place(node)),
-        OtherKey(node.Attr(QStringLiteral("layer-key"), QStringLiteral("id"))),
-        OtherValue(node.Attr(QStringLiteral("layer-value"), QStringLiteral("name"))) {}
+        Key(StoredField(table, node.Attr(QStringLiteral("key")), Place(node))) {
+    const QString key = node.Attr(QStringLiteral("layer-key"), QStringLiteral("id"));
+    const QString value = node.Attr(QStringLiteral("layer-value"), QStringLiteral("name"));
+    Dics.push_back(
+        std::make_unique<TDic>(QString(), node.Attr(QStringLiteral("layer")), Place(node), key, value));
+    for (const TXmlNode& by : node.ChildElements(QStringLiteral("by"))) {
+      const int field = StoredField(table, by.Attr(QStringLiteral("field")), Place(node));
+      if (ByField >= 0 && field != ByField)
+        throw EVymError(Place(node) + QStringLiteral(": словарь выбирается по одному полю"));
+      ByField = field;
+      Dics.push_back(std::make_unique<TDic>(
+          by.Attr(QStringLiteral("value")), by.Attr(QStringLiteral("layer")), Place(node),
+          by.Attr(QStringLiteral("layer-key"), key), by.Attr(QStringLiteral("layer-value"), value)));
+    }
+    if (node.HasAttr(QStringLiteral("else-field")))
+      ElseField = StoredField(table, node.Attr(QStringLiteral("else-field")), Place(node));
+  }
   static QString Place(const TXmlNode& node) {
     return QStringLiteral("Поле \"%1\"").arg(node.Attr(QStringLiteral("name")));
   }
 
-  std::vector<int> Sources() const override { return {Key}; }
+  std::vector<int> Sources() const override {
+    std::vector<int> sources{Key};
+    for (const int f : {ByField, ElseField})
+      if (f >= 0) sources.push_back(f);
+    return sources;
+  }
   std::uint64_t Prepare() override {
-    const TTablePtr t = Other.Get();
-    return Values.Update(t->Generation(), [&] {
-      const int k = StoredField(*t, OtherKey, Other.Place()), v = StoredField(*t, OtherValue, Other.Place());
-      QHash<QString, QVariant> map;
-      const TColumnsView view = t->Columns({k, v});
-      for (std::size_t row = 0; row < view.RowCount(); ++row) {
-        const auto key = view.Column(k).Get(row);
-        const auto value = view.Column(v).Get(row);
-        if (key && value && !map.contains(ValueToText(*key))) map.insert(ValueToText(*key), *value);
-      }
-      return map;
-    });
+    std::uint64_t stamp = 0;  // each only grows, so the sum changes whenever one does
+    for (const auto& dic : Dics) {
+      const TTablePtr t = dic->Other.Get();
+      stamp += dic->Values.Update(t->Generation(), [&] {
+        const int k = StoredField(*t, dic->OtherKey, dic->Other.Place()),
+                  v = StoredField(*t, dic->OtherValue, dic->Other.Place());
+        QHash<QString, QVariant> map;
+        const TColumnsView view = t->Columns({k, v});
+        for (std::size_t row = 0; row < view.RowCount(); ++row) {
+          const auto key = view.Column(k).Get(row);
+          const auto value = view.Column(v).Get(row);
+          if (key && value && !map.contains(ValueToText(*key))) map.insert(ValueToText(*key), *value);
+        }
+        return map;
+      });
+    }
+    return stamp;
   }
   std::optional<QVariant> Compute(const TSourceGetter& get) const override {
-    const auto key = get(Key);
-    if (!key) return std::nullopt;
-    const auto map = Values.Current();
-    if (!map) return std::nullopt;
-    const auto it = map->constFind(ValueToText(*key));
-    if (it == map->constEnd()) return std::nullopt;
-    return CoerceValue(*it, Type(), Name());
+    std::optional<QVariant> name = Lookup(get);
+    if (!name && ElseField >= 0) name = get(ElseField);
+    if (!name) return std::nullopt;
+    return CoerceValue(*name, Type(), Name());
   }
 
  private:
+  struct TDic {
+    TDic(QString when, QString layer, QString where, QString key, QString value)
+        : When(std::move(when)),
+          Other(std::move(layer), std::move(where)),
+          OtherKey(std::move(key)),
+          OtherValue(std::move(value)) {}
+    QString When;  // the value of ByField that chooses it; the first is for every other value
+    TOtherTable Other;
+    QString OtherKey, OtherValue;
+    TSnapshot<QHash<QString, QVariant>> Values;
+  };
+  std::optional<QVariant> Lookup(const TSourceGetter& get) const {
+    const auto key = get(Key);
+    if (!key) return std::nullopt;
+    const TDic* dic = Dics.front().get();
+    if (ByField >= 0)
+      if (const auto by = get(ByField)) {
+        const QString text = ValueToText(*by);
+        for (std::size_t i = 1; i < Dics.size(); ++i)
+          if (Dics[i]->When == text) dic = Dics[i].get();
+      }
+    const auto map = dic->Values.Current();
+    if (!map) return std::nullopt;
+    const auto it = map->constFind(ValueToText(*key));
+    if (it == map->constEnd()) return std::nullopt;
+    return *it;
+  }
+
   int Key;
-  TOtherTable Other;
-  QString OtherKey, OtherValue;
-  TSnapshot<QHash<QString, QVariant>> Values;
+  int ByField = -1;
+  int ElseField = -1;
+  std::vector<std::unique_ptr<TDic>> Dics;
 };
 
 struct TRates {

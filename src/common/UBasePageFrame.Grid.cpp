@@ -25,6 +25,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPalette>
+#include <QScopedValueRollback>
 #include <QTabWidget>
 #include "ui/UGuard.h"
 #include "ui/UWaitCursor.h"
@@ -200,6 +201,7 @@ void TBasePageFrame::SetDefaultSortXml() {
   try {
     const TWaitCursor wait;
     TLogJob job(11, QStringLiteral("Cортировка ..."), 100);
+    const QScopedValueRollback guard(SettingSort, true);
     Grid->SetSortXml(QString());
     DLW->SetSortXML(kDefaultSort);
     job.Finish(lmtSuccess, QStringLiteral("Cортировка выполнена"));
@@ -213,6 +215,7 @@ void TBasePageFrame::GetSortXml(QString& xml) {
   xml = Grid->GetSortXml();
 }
 void TBasePageFrame::SetSortXml(const QString& xml) {
+  const QScopedValueRollback guard(SettingSort, true);
   Grid->SetSortXml(xml);
 }
 
@@ -220,9 +223,13 @@ void TBasePageFrame::GridSort() {
   ReportPageState();
 }
 
+// Only the user's order goes to the host: one it set itself would come straight back to it.
+// Activation runs again on a page that is shown again, so the earlier connection goes first.
 void TBasePageFrame::ConnectGridSort() {
-  connect(
-      Grid, &TDataLayerGrid::SortChanged, this, [this] { GridSort(); }, Qt::UniqueConnection);
+  disconnect(GridSortConnection);
+  GridSortConnection = connect(Grid, &TDataLayerGrid::SortChanged, this, [this] {
+    if (!SettingSort) GridSort();
+  });
 }
 
 // ---- marks

@@ -370,6 +370,8 @@ class TBasePageFrame : public TVantrelFrame,
   bool SavingSetup = false;
   bool ApplyingSetup = false;
   bool InSplitterMove = false;
+  bool SettingSort = false;  // the page or host sets the order: not the user's change
+  QMetaObject::Connection GridSortConnection;
   QStringList BannerFiles;
   QString BannerFolder;
   int BannerIndex = 0;

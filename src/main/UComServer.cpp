@@ -1,6 +1,7 @@
 #include "UComServer.h"
 
 #include "com/UComRuntime.h"
+#include "ui/UQtTranslations.h"
 #include "utils/UVymError.h"
 
 #include <QFileInfo>
@@ -66,6 +67,8 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllGetClassObject(cons
                                                                             const TGUID& iid, void** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
+  // A host that did not install Qt's Russian texts still shows the pages' standard buttons in Russian.
+  InstallQtTranslations();
   for (const TComObjectFactory* factory : FactoryList())
     if (factory->ClassId() == clsid) return const_cast<TComObjectFactory*>(factory)->QueryInterface(iid, out);
   return CLASS_E_CLASSNOTAVAILABLE;

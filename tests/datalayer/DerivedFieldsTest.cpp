@@ -1,6 +1,7 @@
 #include "DataLayerFixtures.h"
 
 #include "datalayer/UNumberFormat.h"
+#include "utils/UVymError.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,60 @@ TEST_F(DerivedFields, FiltersAndSortsUseAddedFieldsAndFollowTheirSources) {
       lfQuiet);
   EXPECT_EQ(RecIds(l), (std::vector<int>{B, C}));
   EXPECT_EQ(Text(l, A, QStringLiteral("prc_usd_calc")), QStringLiteral("900000"));
+}
+
+// One id is a station for a city record and a town for a region one: the record's area chooses
+// the dictionary, and a change in either dictionary reaches the names.
+TEST_F(DerivedFields, ALookupChoosesItsDictionaryByAnotherField) {
+  const TXmlDocument towns = TXmlDocument::Parse(QStringLiteral(
+      "<data-layer><table class=\"DL.XMLTable\"><fields><field name=\"name\"/></fields><records>"
+      "<record name=\"Химки\"/><record name=\"Мытищи\"/></records></table></data-layer>"));
+  const TComPtr<IDataLayer> townLayer = CreateDataLayer(towns.DocumentElement());
+  DataLayerFactory().RegisterLayer(QStringLiteral("Dic.towns"), townLayer.Get(), false);
+  const TComPtr<IDataLayer> own = LayerFromXml(TableFileDef(
+      QStringLiteral("own.zeb"),
+      QStringLiteral("<field name=\"rgn_id\" type=\"int\"/><field name=\"area_id\" type=\"int\"/>"
+                     "<field name=\"typed\"/>"),
+      QStringLiteral(
+          "<fields><field name=\"place\" class=\"DL.LookupField\" key=\"rgn_id\" layer=\"Dic.rgn\">"
+          "<by field=\"area_id\" value=\"2\" layer=\"Dic.towns\"/></field>"
+          "<field name=\"place_or_typed\" class=\"DL.LookupField\" key=\"rgn_id\" layer=\"Dic.rgn\" "
+          "else-field=\"typed\"/></fields>")));
+  const QStringList fields{QStringLiteral("rgn_id"), QStringLiteral("area_id")};
+  const int city = AddRecord(own.Get(), fields, {2, 1});
+  const int region = AddRecord(own.Get(), fields, {2, 2});
+  const int noArea = AddRecord(own.Get(), {QStringLiteral("rgn_id")}, {1});
+  const int unknownTown = AddRecord(own.Get(), fields, {5, 2});
+  const int typed = AddRecord(own.Get(), {QStringLiteral("typed")}, {QStringLiteral("Заводская")});
+  own->Refresh();
+  // Without a name the typed text stands in; a name wins over it.
+  EXPECT_EQ(Text(own.Get(), typed, QStringLiteral("place_or_typed")), QStringLiteral("Заводская"));
+  EXPECT_EQ(Text(own.Get(), typed, QStringLiteral("place")), QStringLiteral("<none>"));
+  EXPECT_EQ(Text(own.Get(), noArea, QStringLiteral("place_or_typed")), QStringLiteral("Арбат"));
+  EXPECT_EQ(Text(own.Get(), city, QStringLiteral("place")), QStringLiteral("Хамовники"));
+  EXPECT_EQ(Text(own.Get(), region, QStringLiteral("place")), QStringLiteral("Мытищи"));
+  EXPECT_EQ(Text(own.Get(), noArea, QStringLiteral("place")), QStringLiteral("Арбат"));
+  EXPECT_EQ(Text(own.Get(), unknownTown, QStringLiteral("place")), QStringLiteral("<none>"));
+  own->SetSortXML(QStringLiteral("<sort><cmp class=\"DL.StrCmp\" field=\"place\"/></sort>"));
+  EXPECT_EQ(RecIds(own.Get()), (std::vector<int>{noArea, region, city, unknownTown, typed}));
+
+  townLayer->EditRec(2);
+  townLayer->SetFieldValue(townLayer->FieldIdByName(QStringLiteral("name")), QStringLiteral("Балашиха"));
+  townLayer->PostChanges();
+  own->SetSortXML(QStringLiteral("<sort><cmp class=\"DL.StrCmp\" field=\"place\" order=\"desc\"/></sort>"));
+  EXPECT_EQ(RecIds(own.Get()), (std::vector<int>{city, region, noArea, unknownTown, typed}));
+  EXPECT_EQ(Text(own.Get(), region, QStringLiteral("place")), QStringLiteral("Балашиха"));
+
+  // The choice is made by one field only.
+  EXPECT_THROW(
+      LayerFromXml(TableFileDef(
+          QStringLiteral("bad.zeb"),
+          QStringLiteral("<field name=\"rgn_id\" type=\"int\"/><field name=\"area_id\" type=\"int\"/>"),
+          QStringLiteral(
+              "<fields><field name=\"place\" class=\"DL.LookupField\" key=\"rgn_id\" layer=\"Dic.rgn\">"
+              "<by field=\"area_id\" value=\"2\" layer=\"Dic.towns\"/>"
+              "<by field=\"rgn_id\" value=\"3\" layer=\"Dic.towns\"/></field></fields>"))),
+      EVymError);
 }
 
 TEST(NumberFormat, Patterns) {

@@ -29,6 +29,7 @@
 #include "utils/UFileUtils.h"
 #include "vantrel/UVantrelFactory.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -41,6 +42,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -117,7 +121,7 @@ QString AdvertFields(bool rent, const char* table = "msk_habit") {
 // The fields another table of the shipped base declares.
 QString TableFields(const char* table) {
   const TXmlDocument def = TXmlDocument::Load(BuiltDefinitionDir() + QStringLiteral("MyBase/MyBaseDef.xml"));
-  return def.AsNode().SelectSingleNode(QStringLiteral("//%1//fields").arg(QLatin1String(table))).Xml();
+  return def.AsNode().SelectSingleNode(QStringLiteral("//%1//table/fields").arg(QLatin1String(table))).Xml();
 }
 
 using TCreate = TMskHabitEditFrame* (*)(IDataLayer*, int&, TPageDesc*, TDataLayerGrid*);
@@ -663,6 +667,44 @@ TEST_P(EditorRows, TheRedStarMarksExactlyTheFieldsASaveRefusesEmpty) {
                                : QStringLiteral(": starred, not refused"));
   }
   EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// The dialog makes room for the longest item of every list once they are filled, within the screen
+// (a screen of 1280 points is wide enough for every editor); where the screen is too narrow, the
+// drop-down list shows the item whole.
+TEST_P(EditorRows, TheListsShowTheirLongestItemWhole) {
+  Open(GetParam());
+  Edit(-2);
+  ExpectLoaded();
+  const QRect room = Form->screen()->availableGeometry();
+  // No wider than the screen, unless the fields themselves need more.
+  EXPECT_LE(Form->width(), std::max(room.width(), Form->minimumSizeHint().width()));
+  const bool wideEnough = Form->frameGeometry().width() < room.width();
+  int lists = 0;
+  for (QComboBox* combo : Frame->findChildren<QComboBox*>()) {
+    if (!combo->isVisibleTo(Frame.get()) || combo->count() == 0 || combo->objectName() == u"brokerComboBox")
+      continue;
+    ++lists;
+    int longest = 0;
+    QString text;
+    for (int i = 0; i < combo->count(); ++i)
+      if (const int w = combo->fontMetrics().horizontalAdvance(combo->itemText(i)); w > longest)
+        longest = w, text = combo->itemText(i);
+    if (wideEnough) {
+      QStyleOptionComboBox option;
+      option.initFrom(combo);
+      option.editable = combo->isEditable();
+      const QRect field =
+          combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+      EXPECT_GE(field.width(), longest) << combo->objectName().toStdString() << ": " << text.toStdString();
+    } else {
+      combo->showPopup();
+      EXPECT_GE(combo->view()->viewport()->width(), longest)
+          << combo->objectName().toStdString() << ": " << text.toStdString();
+      combo->hidePopup();
+    }
+  }
+  EXPECT_GT(lists, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, EditorRows, testing::ValuesIn(kRows),

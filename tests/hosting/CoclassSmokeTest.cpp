@@ -79,6 +79,7 @@ TEST(CoclassSmoke, EveryCoclassAndEveryPageOfTheHostComeFromTheLibraryAndItUnloa
   {
     const QString data = ExePath() + QStringLiteral("data/");
     if (!SampleGeographyPresent(data)) WriteSampleGeography(data);
+    EnsureSampleDictionaries(data);
     TSampleOptions options;
     options.Folder = ExePath();
     options.MoscowFlats = options.MoscowRentals = options.SpbFlats = 200;

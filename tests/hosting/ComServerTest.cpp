@@ -8,9 +8,14 @@
 #include "utils/UVymError.h"
 #include "xml/UXmlDom.h"
 
+#include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 const QString kLibrary = QStringLiteral(VYM_LIBRARY_FILE);
@@ -57,6 +62,28 @@ TEST(ComServer, CoclassesWithoutFactoryAreNotRegistered) {
   } catch (const EVymError& e) {
     EXPECT_EQ(e.text(), QStringLiteral("Класс не зарегистрирован"));
   }
+  CallLibraryEntry(kLibrary, "DllUnregisterServer");
+}
+
+// A host that installed no translations of its own: the first class it creates brings Qt's
+// Russian texts, for the standard buttons and the browser's menu alike.
+TEST(ComServer, TheFirstClassCreatedPutsQtsOwnTextsIntoRussian) {
+  const auto buttonTexts = [] {
+    QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+    return QStringList{box.button(QMessageBox::Yes)->text(), box.button(QMessageBox::No)->text()};
+  };
+  EXPECT_EQ(buttonTexts(), QStringList({QStringLiteral("&Yes"), QStringLiteral("&No")}));
+  ASSERT_EQ(CallLibraryEntry(kLibrary, "DllRegisterServer"), S_OK);
+  const auto page = std::find_if(kVymCoclasses.begin(), kVymCoclasses.end(), [](const TCoclassInfo& info) {
+    return info.Model != TCoclassModel::NoFactory;
+  });
+  ASSERT_NE(page, kVymCoclasses.end());
+  {
+    TComPtr<IUnknown> object;
+    EXPECT_EQ(CoCreateInstance(page->ClsId, IUnknown::IID, object.PutVoid()), S_OK) << page->Coclass;
+  }
+  EXPECT_EQ(buttonTexts(), QStringList({QStringLiteral("&Да"), QStringLiteral("&Нет")}));
+  EXPECT_EQ(QCoreApplication::translate("RenderViewContextMenuQt", "Back"), QStringLiteral("Назад"));
   CallLibraryEntry(kLibrary, "DllUnregisterServer");
 }
 

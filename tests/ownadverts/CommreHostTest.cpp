@@ -7,6 +7,7 @@
 #include "TestDialogs.h"
 #include "TestSupport.h"
 #include "UGeoSample.h"
+#include "USampleData.h"
 
 #include "AdvEd/MskCommreEd/UCommreEditFrame.h"
 #include "AdvEd/MskCommreEd/UMskCommreEdFrame.h"
@@ -61,6 +62,7 @@ class CommreHost : public THostTest, public testing::WithParamInterface<TPageRow
     StartHost();
     const QString data = ExePath() + QStringLiteral("data/");
     if (!SampleGeographyPresent(data)) WriteSampleGeography(data);
+    EnsureSampleDictionaries(data);
     Window();
   }
   int Counted(const QString& path) {

@@ -1,6 +1,7 @@
 #include "OwnAdvertsFixture.h"
 
 #include "UGeoSample.h"
+#include "USampleData.h"
 #include "USampleOwnAdverts.h"
 #include "USampleTables.h"
 
@@ -28,6 +29,8 @@ TOwnAdvertsFixture::TOwnAdvertsFixture() : Home(ProcessHome()) {
   UpdateVendorFiles(BuiltDefinitionDir(), Home.Path());
   const QString data = Home.File(QStringLiteral("data/"));
   if (!SampleGeographyPresent(data)) WriteSampleGeography(data);
+  // The dictionaries that name the lists' ids, as a new user's program folder has them.
+  EnsureSampleDictionaries(data);
   FreshTable(data + QStringLiteral("my_msk_habit.zeb"), OwnAdvertFields());
   Root = TXmlDocument::Load(Home.File(QStringLiteral("vym.xml")));
   SetXMLDefRootNode(Root.DocumentElement());

@@ -11,6 +11,7 @@
 #include "TLoopbackService.h"
 #include "TVymMainWindow.h"
 #include "UGeoSample.h"
+#include "USampleData.h"
 #include "USampleOwnAdverts.h"
 
 #include "AdvEd/MskHabitEd/UMskHabitEdFrame.h"
@@ -69,6 +70,7 @@ class OwnAdvertsHost : public THostTest {
     StartHost();
     const QString data = ExePath() + QStringLiteral("data/");
     if (!SampleGeographyPresent(data)) WriteSampleGeography(data);
+    EnsureSampleDictionaries(data);
     GenerateOwnAdverts(data + QStringLiteral("my_msk_habit.zeb"), 12, 7);
   }
 

@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -44,7 +45,8 @@ class PageFrame : public testing::Test {
         "<xsl:template match='/*'><adapters><adapter control='eAddr' text='{street_name}'/></adapters>"
         "</xsl:template></xsl:stylesheet>");
     Folder.Write(QStringLiteral("viewdef.xml"),
-                 "<view-def><field name='id' caption='Id'/><field name='prc' caption='Цена' width-grid='80'/>"
+                 "<view-def><field name='id' caption='Id'/><field name='prc' caption='Цена' width-grid='80' "
+                 "sortclass='DL.IntCmp'/>"
                  "<field name='street_name' caption='Улица'/></view-def>");
     Folder.Write(
         QStringLiteral("common.setup.xml"),
@@ -117,6 +119,38 @@ TEST_F(PageFrame, ActivationChoosesTheViewAndTheGridShowsTheLayer) {
   Frame->SetViewIndex(1);
   EXPECT_EQ(grid->Columns().size(), 1u);
   EXPECT_EQ(Main.StateReports, 0);  // set by the host: not reported back
+}
+
+QStringList QtWarnings;
+void KeepWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtWarningMsg) QtWarnings << text;
+}
+
+TEST_F(PageFrame, OnlyTheUsersSortIsReportedToTheHost) {
+  // Opened again with the warnings caught: the grid's sort is wired without a complaint.
+  delete Frame;
+  QtWarnings.clear();
+  const QtMessageHandler previous = qInstallMessageHandler(KeepWarning);
+  Frame = OpenTestPage<TTestListFrame>(Owner, Def.DocumentElement(), Desc);
+  Frame->SetGridActive(true, true);
+  qInstallMessageHandler(previous);
+  EXPECT_TRUE(QtWarnings.filter(QStringLiteral("connect")).isEmpty()) << QtWarnings.join('\n').toStdString();
+  EXPECT_EQ(Main.StateReports, 0);  // the default order is the page's own
+
+  TDataLayerGrid* grid = Frame->TheGrid();
+  const int x = grid->horizontalHeader()->sectionViewportPosition(2) + 5;  // Цена
+  QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+  EXPECT_EQ(Main.StateReports, 1);
+  QString sort;
+  Frame->GetSortXml(sort);
+  EXPECT_TRUE(sort.contains(QStringLiteral("prc"))) << sort.toStdString();
+
+  // The host restoring an order and a refresh keeping it are not the user's.
+  Frame->SetSortXml(sort);
+  Frame->SetSortXml(QString());
+  EXPECT_EQ(Main.StateReports, 1);
+  QTest::mouseClick(grid->horizontalHeader()->viewport(), Qt::LeftButton, {}, QPoint(x, 5));
+  EXPECT_EQ(Main.StateReports, 2);
 }
 
 TEST_F(PageFrame, MenuMergesOverTheHostsItemsAndComesBack) {

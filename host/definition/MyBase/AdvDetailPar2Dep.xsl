@@ -7,8 +7,10 @@
     <adapters>
       <adapter control="eAddr">
         <xsl:attribute name="text">
-          <xsl:value-of select="street_text"/>
-          <xsl:if test="string(street_text) and string(bldaddr)">, </xsl:if>
+          <!-- The street named from the list or typed in; an imported advert brings its own. -->
+          <xsl:variable name="street" select="(street_name | street_text)[string(.)][1]"/>
+          <xsl:value-of select="$street"/>
+          <xsl:if test="string($street) and string(bldaddr)">, </xsl:if>
           <xsl:if test="string(bldaddr)">д. <xsl:value-of select="bldaddr"/></xsl:if>
         </xsl:attribute>
       </adapter>

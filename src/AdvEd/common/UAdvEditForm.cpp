@@ -15,10 +15,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -138,6 +140,7 @@ TAdvEditForm::TAdvEditForm(IAdvEditPage* pageFrame, TBaseEditFrame* editFrame, T
   auto* frameLayout = new QVBoxLayout(PanelEditFrame);
   frameLayout->setContentsMargins(0, 0, 0, 0);
   frameLayout->addWidget(Frame);
+  Frame->installEventFilter(this);
   Frame->show();
   KeepEnterInFields();
 
@@ -159,6 +162,7 @@ TAdvEditForm::~TAdvEditForm() {
   Grid = nullptr;
   if (Frame) {
     Frame->SetErrorControl(nullptr);
+    Frame->removeEventFilter(this);
     // The page frees the frame after the dialog.
     Frame->setParent(nullptr);
   }
@@ -173,11 +177,37 @@ HRESULT TAdvEditForm::QueryInterface(const TGUID& iid, void** out) {
   return TBaseModalForm::QueryInterface(iid, out);
 }
 
+int TAdvEditForm::WantedWidth() const {
+  const QSize frameSize = Frame->sizeHint().expandedTo(Frame->minimumSizeHint());
+  int width = std::max(frameSize.width(), 553);
+  // Wide enough for the longest list item, as far as the screen allows.
+  const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+  if (screen)
+    width =
+        std::min(width, screen->availableGeometry().width() - (frameGeometry().width() - geometry().width()));
+  return std::max(width, minimumSizeHint().width());
+}
+
 void TAdvEditForm::UpdateHeight() {
   const QSize frameSize = Frame->sizeHint().expandedTo(Frame->minimumSizeHint());
   const int height =
       frameSize.height() + kPanelButtonsHeight + (PanelError->isVisible() ? kPanelErrorHeight : 0);
-  resize(std::max(frameSize.width(), 553), height);
+  resize(WantedWidth(), height);
+  const QScreen* screen = this->screen();
+  if (!isVisible() || !screen) return;
+  // Grown after the lists were filled: kept on the screen.
+  const QRect room = screen->availableGeometry();
+  QRect frame = frameGeometry();
+  if (frame.right() > room.right()) frame.moveRight(room.right());
+  if (frame.left() < room.left()) frame.moveLeft(room.left());
+  if (frame.topLeft() != frameGeometry().topLeft()) move(frame.topLeft());
+}
+
+bool TAdvEditForm::eventFilter(QObject* watched, QEvent* event) {
+  // The lists are filled as the record loads; the dialog grows with the longest item.
+  if (watched == Frame && event->type() == QEvent::LayoutRequest && Loaded && WantedWidth() > width())
+    UpdateHeight();
+  return TBaseModalForm::eventFilter(watched, event);
 }
 
 // A dialog presses its first auto-default button on Enter: in a field that would be the phones'
@@ -202,6 +232,7 @@ void TAdvEditForm::FormShow() {
   try {
     Frame->LoadRecord();
     Loaded = true;
+    UpdateHeight();  // the lists are filled now
   } catch (const std::exception& e) {
     Loaded = false;
     ShowFailure(e);

@@ -83,6 +83,7 @@ class TAdvEditForm : public TBaseModalForm, public IErrorControl {
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Navigate(int delta);
@@ -92,6 +93,8 @@ class TAdvEditForm : public TBaseModalForm, public IErrorControl {
   bool FormCloseQuery();
   void UpdateHeight();
   void KeepEnterInFields();
+  // The frame's width, within the screen.
+  int WantedWidth() const;
 
   IAdvEditPage* Page;
   // The page may free the frame first.

@@ -19,6 +19,7 @@
 #include "vantrel/UVantrelXml.h"
 #include "vantrel/UVantrelXsl.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -28,11 +29,43 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTabWidget>
 
 #include <cmath>
 
 namespace {
+
+// A list of the fields grid. It asks for the width of its longest item, filled once the record is
+// loaded, so that the dialog makes room for it; it can still be narrowed when the screen is not wide
+// enough, and then its drop-down list is as wide as the longest item.
+class TListComboBox : public QComboBox {
+ public:
+  explicit TListComboBox(QWidget* parent) : QComboBox(parent) { setSizeAdjustPolicy(AdjustToContents); }
+  QSize minimumSizeHint() const override {
+    QSize size = QComboBox::minimumSizeHint();
+    size.setWidth(std::min(size.width(), kNarrowest));
+    return size;
+  }
+  void showPopup() override {
+    QComboBox::showPopup();
+    QWidget* popup = view()->window();
+    // The item texts and what the popup puts around them (frame, scroll bar).
+    const int wanted = view()->sizeHintForColumn(0) + popup->width() - view()->viewport()->width();
+    if (popup == this->window() || popup->width() >= wanted) return;
+    QRect rect = popup->geometry();
+    rect.setWidth(wanted);
+    if (const QScreen* screen = popup->screen()) {
+      const QRect room = screen->availableGeometry();
+      rect.setWidth(std::min(rect.width(), room.width()));
+      if (rect.right() > room.right()) rect.moveRight(room.right());
+    }
+    popup->setGeometry(rect);
+  }
+
+ private:
+  static constexpr int kNarrowest = 120;
+};
 
 const QString kBrokerIdPath = QStringLiteral("//adapter[@control=\"brokerComboBox\"]/@id");
 const QString kPhonesPath = QStringLiteral("//adapter[@control=\"ePhones\"]/@text");
@@ -160,7 +193,7 @@ QLabel* TBaseEditFrame::AddLabel(const QString& caption, int row, int col, bool 
 QComboBox* TBaseEditFrame::AddCombo(const QString& name, const QString& caption, int row, int col,
                                     bool required) {
   QLabel* label = AddLabel(caption, row, col, required);
-  auto* combo = new QComboBox(this);
+  auto* combo = new TListComboBox(this);
   combo->setObjectName(name);
   combo->setProperty("vymDblClickClears", true);
   combo->installEventFilter(this);

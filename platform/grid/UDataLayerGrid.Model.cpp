@@ -1,6 +1,9 @@
 // The table model behind the grid and the delegate that lets the page paint each cell.
 #include "UDataLayerGrid.Model.h"
 
+#include "log/ULog.h"
+#include "utils/UVymError.h"
+
 #include <QPainter>
 
 TDataLayerGridModel::TDataLayerGridModel(TDataLayerGrid& grid) : QAbstractTableModel(&grid), Grid(grid) {}
@@ -27,7 +30,17 @@ QVariant TDataLayerGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid()) return QVariant();
   switch (role) {
     case Qt::DisplayRole:
-      return CellText(index.row(), index.column());
+      // Painting must not throw through Qt: a cell that cannot be read (a dictionary that cannot be
+      // opened) stays empty, and the grid says why once until its content changes.
+      try {
+        return CellText(index.row(), index.column());
+      } catch (const std::exception& e) {
+        if (!CellFailureLogged) {
+          CellFailureLogged = true;
+          LogMsg(lmtError, QStringLiteral("TDataLayerGrid: ") + ExceptionText(e));
+        }
+        return QString();
+      }
     case Qt::TextAlignmentRole: {
       if (index.column() == 0) return int(Qt::AlignCenter);
       const QString align = Grid.ViewColumns[std::size_t(index.column() - 1)].Align.toLower();
@@ -55,6 +68,7 @@ QVariant TDataLayerGridModel::headerData(int section, Qt::Orientation orientatio
 }
 
 void TDataLayerGridModel::Reset() {
+  CellFailureLogged = false;
   beginResetModel();
   endResetModel();
 }

@@ -17,6 +17,7 @@ class TDataLayerGridModel : public QAbstractTableModel {
 
  private:
   TDataLayerGrid& Grid;
+  mutable bool CellFailureLogged = false;
 };
 
 class TDataLayerGridDelegate : public QStyledItemDelegate {

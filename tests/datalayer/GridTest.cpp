@@ -1,6 +1,7 @@
 #include "DataLayerFixtures.h"
 
 #include "grid/UDataLayerGrid.h"
+#include "log/ULog.h"
 
 #include <QHeaderView>
 #include <QImage>
@@ -130,6 +131,38 @@ TEST_F(Grid, RecordChangeAtOnceAndAfterRestAndThePaintHook) {
   const QPoint at = View.viewport()->mapTo(&View, price.topLeft() + QPoint(2, 2));
   EXPECT_EQ(image.pixelColor(at), QColor(0, 200, 0));
   EXPECT_EQ(View.model()->data(View.model()->index(1, 2), Qt::ToolTipRole).toString(), QStringLiteral("2:2"));
+}
+
+// A cell that cannot be read while the grid paints stays empty and is logged once: an exception must
+// not pass through Qt's painting.
+TEST(GridCells, AnUnreadableCellPaintsEmptyAndIsLoggedOnce) {
+  auto table = LayerFromXml(
+      TableFileDef(QStringLiteral("gl.zeb"), QStringLiteral("<field name=\"rgn_id\" type=\"int\"/>"),
+                   QStringLiteral("<fields><field name=\"rgn_name\" class=\"DL.LookupField\" key=\"rgn_id\" "
+                                  "layer=\"Dic.absent\"/></fields>")));
+  for (int i = 1; i <= 3; ++i) AddRecord(table.Get(), {QStringLiteral("rgn_id")}, {i});
+  DataLayerFactory().RegisterLayer(QStringLiteral("Test.lookupgrid"), table.Get(), false);
+  TDataLayerWrap wrap{nullptr, QStringLiteral("Wrap")};
+  wrap.SetInitXml(QStringLiteral("<data-layer based-on=\"Test.lookupgrid\"/>"));
+  wrap.SetActive(true);
+  TDataLayerGrid view;
+  view.resize(400, 200);
+  view.SetViewXML(QString(kView).replace(QStringLiteral("fieldname=\"street\""),
+                                         QStringLiteral("fieldname=\"rgn_name\"")));
+  view.SetContent(&wrap);
+  QStringList errors;
+  const auto connection =
+      QObject::connect(&TLogger::Instance(), &TLogger::MessageLogged, [&](int type, const QString& text) {
+        if (type == lmtError) errors << text;
+      });
+  view.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+  view.grab();
+  view.viewport()->repaint();
+  QObject::disconnect(connection);
+  EXPECT_EQ(errors.size(), 1) << errors.join(u'\n').toStdString();
+  // Asked directly, the cell still names its failure.
+  EXPECT_THROW(view.LayoutCellData(1, 1), std::exception);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "THostSettings.h"
 
 #include "UGeoSample.h"
+#include "USampleData.h"
 #include "USampleOwnAdverts.h"
 #include "USampleTables.h"
 
@@ -163,6 +164,7 @@ struct TKeptBase {
     UpdateVendorFiles(BuiltDefinitionDir(), dir);
     const QString data = NormalDir(dir) + QStringLiteral("data/");
     if (!SampleGeographyPresent(data)) WriteSampleGeography(data);
+    EnsureSampleDictionaries(data);  // the base's lists name stations and streets through them
     const QString table = data + QStringLiteral("my_msk_habit.zeb");
     if (!QFileInfo::exists(table)) FreshTable(table, OwnAdvertFields());
     Root = TXmlDocument::Load(NormalDir(dir) + QStringLiteral("vym.xml"));

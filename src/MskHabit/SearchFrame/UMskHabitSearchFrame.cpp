@@ -3,20 +3,15 @@
 #include "common/UUpDown.h"
 #include "main/UComServer.h"
 
-#include "com/UDomObject.h"
-#include "ui/UApplication.h"
 #include "ui/UCheckListBox.h"
 #include "ui/UGuard.h"
 #include "ui/USpeedButton.h"
 #include "ui/UXMLDepot.h"
 #include "utils/UVymError.h"
-#include "vantrel/UMountable.h"
-#include "vantrel/UVantrelFactory.h"
 #include "vantrel/UVantrelXml.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,27 +21,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
-
-template <class T>
-T* Named(T* widget, const QString& name) {
-  widget->setObjectName(name);
-  return widget;
-}
-
-QStringList Numbers(std::initializer_list<int> values) {
-  QStringList result;
-  for (const int v : values) result << QString::number(v);
-  return result;
-}
-
-QStringList Steps(int from, int to, int step) {
-  QStringList result;
-  for (int v = from; v <= to; v += step) result << QString::number(v);
-  return result;
-}
 
 // The value of two boxes read as one text: "2" and "" give 2, "" and "" give 0.
 int JoinedValue(const QComboBox* first, const QComboBox* second) {
@@ -61,36 +37,21 @@ TMskHabitSearchFrame::TMskHabitSearchFrame(QWidget* owner) : TBaseSearchFrame(ow
 
 QComboBox* TMskHabitSearchFrame::AddRange(QLabel* label, const QString& name, const QStringList& items,
                                           int tag, int upDownMax, bool decimal, int maxLength) {
-  const int row = RangesLayout->rowCount();
-  RangesLayout->addWidget(label, row, 0);
-  QComboBox* first = nullptr;
-  for (int k = 0; k < 2; ++k) {
-    const QString comboName = name + (k == 0 ? QStringLiteral("_min") : QStringLiteral("_max"));
-    auto* combo = Named(new QComboBox(this), comboName);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->lineEdit()->setMaxLength(maxLength);
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(QString());
-    combo->setProperty("Tag", tag + k);
-    combo->setToolTip(QStringLiteral("Двойной щелчок мыши удаляет значение, \r\nлибо устанавливает его"));
-    // Keys and checks of the base; the double click and the arrows are this frame's own, so the
-    // arrows are made after binding.
-    if (decimal)
-      BindDecimalEditor(combo);
-    else
-      BindIntEditor(combo);
+  // Keys and checks of the base; the double click and the arrows are this frame's own.
+  const TRangeBoxes boxes = AddRangeRow(label, name,
+                                        {.Items = items,
+                                         .UpDownMax = upDownMax,
+                                         .Decimal = decimal,
+                                         .MaxLength = maxLength,
+                                         .Tag = tag,
+                                         .ClickHint = true,
+                                         .OwnArrows = true});
+  for (QComboBox* combo : {boxes.first, boxes.second}) {
     FlatEditors[combo->lineEdit()] = combo;
-    auto* upDown = Named(new TUpDown(this), comboName + QStringLiteral("_UpDown"));
-    upDown->SetRange(0, upDownMax);
+    TUpDown* upDown = UpDownOf(combo);
     connect(upDown, &TUpDown::Click, this, Guarded([this, upDown](bool up) { FlatUpDownClick(upDown, up); }));
-    RangesLayout->addWidget(combo, row, 1 + 2 * k);
-    RangesLayout->addWidget(upDown, row, 2 + 2 * k);
-    if (k == 0) first = combo;
   }
-  label->setBuddy(first);
-  return first;
+  return boxes.first;
 }
 
 void TMskHabitSearchFrame::CreateFlatForm() {
@@ -334,65 +295,8 @@ void TMskHabitSearchFrame::UpdatePlacementButton() {
   SetButtonBold(PlcButton, MoscowPlaceChosen(true));
 }
 
-void TMskHabitSearchFrame::SetPlacement(const TXmlNode& node) {
-  ReplacePlacement(node);
-}
-
 void TMskHabitSearchFrame::PlcButtonClick() {
-  WithErrorContext(QLatin1String(metaObject()->className()) + QStringLiteral(".PlcButtonClick"),
-                   [this] { QueryPlacement(); });
-}
-
-std::optional<TXmlNode> QueryMoscowPlacement(const TXmlNode& frameDef, const TPageDesc* pageDesc,
-                                             const TXmlNode& placement, bool areaFormOptional) {
-  VYM_ASSERT(pageDesc);
-  QString path = pageDesc->AreaKind == 1   ? QStringLiteral("//placement-query-form-area1")
-                 : pageDesc->AreaKind == 2 ? QStringLiteral("//placement-query-form-area2")
-                                           : QStringLiteral("//placement-query-form");
-  if (areaFormOptional && !XPathExists(frameDef, path)) path = QStringLiteral("//placement-query-form");
-  const TXmlNode formDef = MountableNodeOrDie(frameDef, path);
-  const TComPtr<IUnknown> object = VantrelFactory()->CreateObjectFromXMLNode(formDef);
-  const auto formClass = ComQuery<IVCLClass>(object.Get());
-  VYM_ASSERT(formClass);
-  const QMetaObject* cls = nullptr;
-  OleCheck(formClass->GetClass(&cls));
-  VYM_ASSERT(cls && cls->inherits(&QDialog::staticMetaObject));
-  // Made without owner and released in every case.
-  std::unique_ptr<QDialog> form(static_cast<QDialog*>(cls->newInstance(Q_ARG(QWidget*, nullptr))));
-  VYM_ASSERT(form);
-  const auto definable = VCLSupports<IXMLDefinable>(form.get());
-  VYM_ASSERT(definable);
-  OleCheck(definable->Init(MakeDomObject(formDef).Get()));
-  const auto depot = VCLSupports<IParamDepot>(form.get());
-  VYM_ASSERT(depot);
-  OleCheck(depot->SetParams(placement.Xml()));
-  if (form->exec() != QDialog::Accepted) return std::nullopt;
-  TComPtr<IUnknown> result;
-  OleCheck(depot->GetParams(reinterpret_cast<IUnknown**>(result.PutVoid())));
-  const TXmlNode chosen = DomNodeOf(result.Get());
-  VYM_ASSERT(!chosen.IsNull());
-  return chosen;
-}
-
-void TMskHabitSearchFrame::QueryPlacement() {
-  VYM_ASSERT(PageDesc);
-  if (const std::optional<TXmlNode> chosen = QueryMoscowPlacement(XmlDef, PageDesc, PlacementNode())) {
-    SetPlacement(*chosen);
-    NotifyParamsChanged(true);
-  }
-}
-
-void TMskHabitSearchFrame::HideRow(QWidget* control) {
-  const int index = RangesLayout->indexOf(control);
-  if (index < 0) {
-    control->hide();
-    return;
-  }
-  int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-  RangesLayout->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-  for (int c = 0; c < RangesLayout->columnCount(); ++c)
-    if (QLayoutItem* item = RangesLayout->itemAtPosition(row, c); item && item->widget() != fltrmqtPanel)
-      if (QWidget* widget = item->widget()) widget->hide();
+  QueryPlacementForm();
 }
 
 bool TMskHabitSearchFrame::eventFilter(QObject* watched, QEvent* event) {

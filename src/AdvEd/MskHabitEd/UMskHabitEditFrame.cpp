@@ -319,22 +319,7 @@ bool TMskHabitEditFrame::CheckContactPhones() {
 }
 
 bool TMskHabitEditFrame::CheckNewBuildingStatus() {
-  const QString nova = QStringLiteral("НОВОСТРОЙКА");
-  if (!cmEdit->text().toUpper().contains(nova) || fltstComboBox->currentText() == nova) return true;
-  const TDialogAnswer answer = UserDialogs().Ask(
-      window(), QStringLiteral("Предупреждение"),
-      QStringLiteral(
-          "Не заполнено поле Статус=\"новостройка\"\r\n  Если объект является новостройкой, но не указан "
-          "статус \"новостройка\",\r\n  то такой объект не будет участвовать в поиске.\r\nСохранить как "
-          "есть?\r\n"),
-      false, TDialogAnswer::No);
-  if (answer == TDialogAnswer::Yes) return true;
-  // The status is chosen for the person, and the advert is changed by it: closing still asks.
-  const int index = fltstComboBox->findText(nova);
-  if (index >= 0) fltstComboBox->setCurrentIndex(index);
-  SetChanged(true);
-  fltstComboBox->setFocus(Qt::OtherFocusReason);
-  return false;
+  return CheckNewBuildingNote(cmEdit, fltstComboBox);
 }
 
 // --- Handlers

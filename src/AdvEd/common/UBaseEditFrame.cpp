@@ -468,6 +468,25 @@ void TBaseEditFrame::ShowRequiredWarning(const QString& caption, QWidget* contro
       control);
 }
 
+bool TBaseEditFrame::CheckNewBuildingNote(const QLineEdit* note, QComboBox* status) {
+  const QString nova = QStringLiteral("НОВОСТРОЙКА");
+  if (!note->text().toUpper().contains(nova) || status->currentText() == nova) return true;
+  const TDialogAnswer answer = UserDialogs().Ask(
+      window(), QStringLiteral("Предупреждение"),
+      QStringLiteral(
+          "Не заполнено поле Статус=\"новостройка\"\r\n  Если объект является новостройкой, но не указан "
+          "статус \"новостройка\",\r\n  то такой объект не будет участвовать в поиске.\r\nСохранить как "
+          "есть?\r\n"),
+      false, TDialogAnswer::No);
+  if (answer == TDialogAnswer::Yes) return true;
+  // The status is chosen for the person, and the advert is changed by it: closing still asks.
+  const int index = status->findText(nova);
+  if (index >= 0) status->setCurrentIndex(index);
+  SetChanged(true);
+  status->setFocus(Qt::OtherFocusReason);
+  return false;
+}
+
 void TBaseEditFrame::ShowBadValueWarning(const QString& caption, QWidget* control) {
   ShowFieldError(QStringLiteral("Непонятное значение поля \"") + caption +
                      QStringLiteral("\". Введите значение заново."),

@@ -31,6 +31,37 @@ int JoinedValue(const QComboBox* first, const QComboBox* second) {
 
 }  // namespace
 
+QComboBox* MakeMetroWalkCombo(QWidget* owner) {
+  auto* footfar = new QComboBox(owner);
+  footfar->setObjectName(QStringLiteral("footfar"));
+  footfar->addItems({QStringLiteral("без ограничений"), QStringLiteral("до 2 мин пешком"),
+                     QStringLiteral("до 5 мин пешком"), QStringLiteral("до 7 мин пешком"),
+                     QStringLiteral("до 10 мин пешком"), QStringLiteral("до 12 мин пешком"),
+                     QStringLiteral("до 15 мин пешком"), QStringLiteral("до 5 мин транспортом"),
+                     QStringLiteral("до 10 мин транспортом"), QStringLiteral("до 15 мин транспортом")});
+  footfar->setProperty("Tag", 1018);
+  footfar->setToolTip(QStringLiteral("Пешком до метро"));
+  return footfar;
+}
+
+TCheckListBox* MakeHouseTypeList(QWidget* owner, QLabel*& label) {
+  auto* list = new TCheckListBox(owner);
+  list->setObjectName(QStringLiteral("BldtpCheckListBox"));
+  list->setProperty("Tag", 1035);
+  list->setMinimumHeight(list->sizeHintForRow(0) * 4 + 8);
+  label = new QLabel(QStringLiteral("Тип дома"), owner);
+  label->setObjectName(QStringLiteral("LabelBldtp"));
+  label->setBuddy(list);
+  return list;
+}
+
+QCheckBox* MakeFlagBox(QWidget* owner, const QString& caption, const QString& name, int tag) {
+  auto* box = new QCheckBox(caption, owner);
+  box->setObjectName(name);
+  if (tag) box->setProperty("Tag", tag);
+  return box;
+}
+
 TMskHabitSearchFrame::TMskHabitSearchFrame(QWidget* owner) : TBaseSearchFrame(owner) {
   CreateFlatForm();
 }
@@ -56,14 +87,7 @@ QComboBox* TMskHabitSearchFrame::AddRange(QLabel* label, const QString& name, co
 
 void TMskHabitSearchFrame::CreateFlatForm() {
   PlcButton = Named(new QPushButton(QStringLiteral("&Метро/Район/Город"), this), QStringLiteral("PlcButton"));
-  footfar = Named(new QComboBox(this), QStringLiteral("footfar"));
-  footfar->addItems({QStringLiteral("без ограничений"), QStringLiteral("до 2 мин пешком"),
-                     QStringLiteral("до 5 мин пешком"), QStringLiteral("до 7 мин пешком"),
-                     QStringLiteral("до 10 мин пешком"), QStringLiteral("до 12 мин пешком"),
-                     QStringLiteral("до 15 мин пешком"), QStringLiteral("до 5 мин транспортом"),
-                     QStringLiteral("до 10 мин транспортом"), QStringLiteral("до 15 мин транспортом")});
-  footfar->setProperty("Tag", 1018);
-  footfar->setToolTip(QStringLiteral("Пешком до метро"));
+  footfar = MakeMetroWalkCombo(this);
   cbNova = Named(new QComboBox(this), QStringLiteral("cbNova"));
   cbNova->addItems({QStringLiteral("Включая новостройки"), QStringLiteral("Только новостройки"),
                     QStringLiteral("Кроме новостроек")});
@@ -104,15 +128,10 @@ void TMskHabitSearchFrame::CreateFlatForm() {
   RangesLayout->getItemPosition(roomRow, &row, &column, &rowSpan, &columnSpan);
   RangesLayout->addWidget(fltrmqtPanel, row, 1, 2, 4);
 
-  BldtpCheckListBox = Named(new TCheckListBox(this), QStringLiteral("BldtpCheckListBox"));
-  BldtpCheckListBox->setProperty("Tag", 1035);
-  BldtpCheckListBox->setMinimumHeight(BldtpCheckListBox->sizeHintForRow(0) * 4 + 8);
-  auto* houseLabel = Named(new QLabel(QStringLiteral("Тип дома"), this), QStringLiteral("LabelBldtp"));
-  houseLabel->setBuddy(BldtpCheckListBox);
+  QLabel* houseLabel = nullptr;
+  BldtpCheckListBox = MakeHouseTypeList(this, houseLabel);
   auto check = [this](const QString& caption, const QString& name, int tag) {
-    auto* box = Named(new QCheckBox(caption, this), name);
-    if (tag) box->setProperty("Tag", tag);
-    return box;
+    return MakeFlagBox(this, caption, name, tag);
   };
   IpotekaCheckBox = check(QStringLiteral("Ипотека"), QStringLiteral("IpotekaCheckBox"), 0);
   ExceptFirstFloorCheckBox =

@@ -77,3 +77,10 @@ class TMskHabitSearchFrame : public TBaseSearchFrame {
   // The line edits of the flat frame's own min/max boxes.
   std::map<const QObject*, QComboBox*> FlatEditors;
 };
+
+// Pieces of the Moscow flat forms, shared with the new buildings' frame: the walk to the metro
+// ("footfar"), the house types ("BldtpCheckListBox") with their label ("LabelBldtp"), and a flag with
+// its Tag (none when 0).
+QComboBox* MakeMetroWalkCombo(QWidget* owner);
+TCheckListBox* MakeHouseTypeList(QWidget* owner, QLabel*& label);
+QCheckBox* MakeFlagBox(QWidget* owner, const QString& caption, const QString& name, int tag);

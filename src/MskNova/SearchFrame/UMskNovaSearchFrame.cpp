@@ -1,5 +1,7 @@
 #include "UMskNovaSearchFrame.h"
 
+#include "MskHabit/SearchFrame/UMskHabitSearchFrame.h"
+
 #include "common/UUpDown.h"
 #include "main/UComServer.h"
 
@@ -37,14 +39,7 @@ QComboBox* TMskNovaSearchFrame::AddRange(QLabel* label, const QString& name, con
 
 void TMskNovaSearchFrame::CreateNovaForm() {
   PlcButton = Named(new QPushButton(QStringLiteral("&Метро"), this), QStringLiteral("PlcButton"));
-  footfar = Named(new QComboBox(this), QStringLiteral("footfar"));
-  footfar->addItems({QStringLiteral("без ограничений"), QStringLiteral("до 2 мин пешком"),
-                     QStringLiteral("до 5 мин пешком"), QStringLiteral("до 7 мин пешком"),
-                     QStringLiteral("до 10 мин пешком"), QStringLiteral("до 12 мин пешком"),
-                     QStringLiteral("до 15 мин пешком"), QStringLiteral("до 5 мин транспортом"),
-                     QStringLiteral("до 10 мин транспортом"), QStringLiteral("до 15 мин транспортом")});
-  footfar->setProperty("Tag", 1018);
-  footfar->setToolTip(QStringLiteral("Пешком до метро"));
+  footfar = MakeMetroWalkCombo(this);
   auto* place = new QHBoxLayout;
   place->addWidget(PlcButton);
   place->addWidget(footfar, 1);
@@ -100,15 +95,10 @@ void TMskNovaSearchFrame::CreateNovaForm() {
   RangesLayout->getItemPosition(RangesLayout->indexOf(tlrmqt_min), &row, &column, &rowSpan, &columnSpan);
   RangesLayout->addWidget(fltrmqtPanel, row, 1, 1, 4);
 
-  BldtpCheckListBox = Named(new TCheckListBox(this), QStringLiteral("BldtpCheckListBox"));
-  BldtpCheckListBox->setProperty("Tag", 1035);
-  BldtpCheckListBox->setMinimumHeight(BldtpCheckListBox->sizeHintForRow(0) * 4 + 8);
-  auto* houseLabel = Named(new QLabel(QStringLiteral("Тип дома"), this), QStringLiteral("LabelBldtp"));
-  houseLabel->setBuddy(BldtpCheckListBox);
+  QLabel* houseLabel = nullptr;
+  BldtpCheckListBox = MakeHouseTypeList(this, houseLabel);
   auto check = [this](const QString& caption, const QString& name, int tag) {
-    auto* box = Named(new QCheckBox(caption, this), name);
-    if (tag) box->setProperty("Tag", tag);
-    return box;
+    return MakeFlagBox(this, caption, name, tag);
   };
   parking = check(QStringLiteral("&Парковка"), QStringLiteral("parking"), 0);
   IpotekaCheckBox = check(QStringLiteral("Ипотека"), QStringLiteral("IpotekaCheckBox"), 0);

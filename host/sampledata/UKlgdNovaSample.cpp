@@ -30,39 +30,15 @@ constexpr int kDay = 86400;
 
 std::vector<TFieldDef> KlgdFields() {
   using T = TFieldType;
-  return {SampleField("aptp_id", T::Int, 1),
-          SampleField("rgn_id", T::Int),
-          SampleField("street_id", T::Int),
-          SampleField("bldaddr", T::Text),
-          SampleField("prc", T::Int),
-          SampleField("prcunit_id", T::Int),
-          SampleField("tlrmqt", T::Int),
-          SampleField("sqtl", T::Float),
-          SampleField("sqlf", T::Float),
-          SampleField("sqkt", T::Float),
-          SampleField("bldflr", T::Int),
-          SampleField("bldht", T::Int),
-          SampleField("bldtp_id", T::Int),
-          SampleField("heat_id", T::Int),
-          SampleField("balcony", T::Int, 0),
-          SampleField("phone_line", T::Int, 0),
-          SampleField("san_id", T::Int),
-          SampleField("phones", T::Text),
-          SampleField("crdt", T::Int),
-          SampleField("updt", T::Int),
-          SampleField("act_id", T::Int, 1),
-          SampleField("is_spec_tariff", T::Int, 0),
-          SampleField("photos", T::Text),
-          SampleField("photo_count", T::Int, 0),
-          SampleField("cm_fmt", T::Bin),
-          SampleField("dead", T::Int, 0),
-          SampleField("archive", T::Int, 0),
-          SampleField("mark_for_publication", T::Int, 0),
-          SampleField("for_publication", T::Int),
-          SampleField("agency", T::Text),
-          SampleField("is_owner", T::Int, 0),
-          SampleField("offer_status_id", T::Int, 0),
-          SampleField("mortgage", T::Int, 0)};
+  return JoinFields(
+      {{SampleField("aptp_id", T::Int, 1), SampleField("rgn_id", T::Int), SampleField("street_id", T::Int),
+        SampleField("bldaddr", T::Text), SampleField("prc", T::Int), SampleField("prcunit_id", T::Int),
+        SampleField("tlrmqt", T::Int), SampleField("sqtl", T::Float), SampleField("sqlf", T::Float),
+        SampleField("sqkt", T::Float), SampleField("bldflr", T::Int), SampleField("bldht", T::Int),
+        SampleField("bldtp_id", T::Int), SampleField("heat_id", T::Int), SampleField("balcony", T::Int, 0),
+        SampleField("phone_line", T::Int, 0), SampleField("san_id", T::Int)},
+       AdvertStateFields(),
+       {SampleField("mortgage", T::Int, 0)}});
 }
 
 std::vector<TFieldDef> NovaFields() {

@@ -263,21 +263,7 @@ bool TMskHabitEditFrame::CheckFields() {
 }
 
 bool TMskHabitEditFrame::CheckAreas() {
-  if (!CheckFloatValue(sqtlEdit, QStringLiteral("Общая"), !IsRoomKind())) return false;
-  if (!CheckBoundsFloatValue(sqtlEdit, QStringLiteral("Общая"), 11, 1000)) return false;
-  if (!CheckLivingArea()) return false;
-  if (!CheckFloatValue(sqktEdit, QStringLiteral("Кухня"), false)) return false;
-  if (!CheckBoundsFloatValue(sqktEdit, QStringLiteral("Кухня"), 1, 800)) return false;
-  if (sqtlEdit->text().isEmpty() || sqlfEdit->text().isEmpty()) return true;
-  const double total = GetFloatValue(sqtlEdit->text()).value_or(0);
-  const double living = GetFloatValue(sqlfEdit->text()).value_or(0);
-  const double kitchen = GetFloatValue(sqktEdit->text()).value_or(0);
-  if (living > total || kitchen > total || living + kitchen > total) {
-    ShowFieldError(QStringLiteral("Жилая площадь и площадь кухни не могут быть больше общей площади"),
-                   nullptr);
-    return false;
-  }
-  return true;
+  return CheckFlatAreas(sqtlEdit, sqlfEdit, sqktEdit, IsRoomKind(), [this] { return CheckLivingArea(); });
 }
 
 bool TMskHabitEditFrame::CheckLivingArea() {

@@ -468,6 +468,25 @@ void TBaseEditFrame::ShowRequiredWarning(const QString& caption, QWidget* contro
       control);
 }
 
+bool TBaseEditFrame::CheckFlatAreas(QLineEdit* total, QLineEdit* living, QLineEdit* kitchen, bool room,
+                                    const std::function<bool()>& checkLiving) {
+  if (!CheckFloatValue(total, QStringLiteral("Общая"), !room)) return false;
+  if (!CheckBoundsFloatValue(total, QStringLiteral("Общая"), 11, 1000)) return false;
+  if (!checkLiving()) return false;
+  if (!CheckFloatValue(kitchen, QStringLiteral("Кухня"), false)) return false;
+  if (!CheckBoundsFloatValue(kitchen, QStringLiteral("Кухня"), 1, 800)) return false;
+  if (total->text().isEmpty() || living->text().isEmpty()) return true;
+  const double totalArea = GetFloatValue(total->text()).value_or(0);
+  const double livingArea = GetFloatValue(living->text()).value_or(0);
+  const double kitchenArea = GetFloatValue(kitchen->text()).value_or(0);
+  if (livingArea > totalArea || kitchenArea > totalArea || livingArea + kitchenArea > totalArea) {
+    ShowFieldError(QStringLiteral("Жилая площадь и площадь кухни не могут быть больше общей площади"),
+                   nullptr);
+    return false;
+  }
+  return true;
+}
+
 bool TBaseEditFrame::CheckNewBuildingNote(const QLineEdit* note, QComboBox* status) {
   const QString nova = QStringLiteral("НОВОСТРОЙКА");
   if (!note->text().toUpper().contains(nova) || status->currentText() == nova) return true;

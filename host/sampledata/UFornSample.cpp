@@ -27,34 +27,13 @@ constexpr double kUsdPerEur = 1012345.0 / 923456.0;
 
 std::vector<TFieldDef> FornFields() {
   using T = TFieldType;
-  return {SampleField("country_id", T::Int),
-          SampleField("rgn_id", T::Int),
-          SampleField("town", T::Text),
-          SampleField("obtp_id", T::Int),
-          SampleField("optp_id", T::Int),
-          SampleField("prc", T::Int),
-          SampleField("prcunit_id", T::Int, kUnitEur),
-          SampleField("tlrmqt", T::Int),
-          SampleField("sqtl", T::Float),
-          SampleField("bldflr", T::Int),
-          SampleField("bldht", T::Int),
-          SampleField("phones", T::Text),
-          SampleField("crdt", T::Int),
-          SampleField("updt", T::Int),
-          SampleField("act_id", T::Int, 1),
-          SampleField("is_spec_tariff", T::Int, 0),
-          SampleField("photos", T::Text),
-          SampleField("photo_count", T::Int, 0),
-          SampleField("cm_fmt", T::Bin),
-          SampleField("dead", T::Int, 0),
-          SampleField("archive", T::Int, 0),
-          SampleField("mark_for_publication", T::Int, 0),
-          SampleField("for_publication", T::Int),
-          SampleField("agency", T::Text),
-          SampleField("is_owner", T::Int, 0),
-          SampleField("offer_status_id", T::Int, 0),
-          SampleField("mortgage", T::Int, 0),
-          SampleField("nova", T::Int, 0)};
+  return JoinFields(
+      {{SampleField("country_id", T::Int), SampleField("rgn_id", T::Int), SampleField("town", T::Text),
+        SampleField("obtp_id", T::Int), SampleField("optp_id", T::Int), SampleField("prc", T::Int),
+        SampleField("prcunit_id", T::Int, kUnitEur), SampleField("tlrmqt", T::Int),
+        SampleField("sqtl", T::Float), SampleField("bldflr", T::Int), SampleField("bldht", T::Int)},
+       AdvertStateFields(),
+       {SampleField("mortgage", T::Int, 0), SampleField("nova", T::Int, 0)}});
 }
 
 const QStringList kNotes = {QStringLiteral("Вид на море"),      QStringLiteral("Первая линия"),
@@ -154,11 +133,10 @@ int GenerateFornAdverts(const QString& file, int count, quint32 seed,
   const std::int32_t now = DateTimeToZEBTime(QDateTime::currentDateTimeUtc());
   constexpr int kDay = 86400;
 
-  std::vector<int> fields;
-  for (const TFieldDef& f : defs) fields.push_back(*table->FieldIndex(f.Name));
+  const std::vector<int> fields = FieldIndexes(*table, defs);
   int done = 0;
-  const int step = std::max(1, count / 100);
-  TLogJob job(252, QStringLiteral("Создание примеров объявлений зарубежной недвижимости..."), 100);
+  TSampleProgress meter(QStringLiteral("Создание примеров объявлений зарубежной недвижимости..."), count,
+                        progress);
   const int written = table->InsertMany(fields, [&](TRecordValues& v) {
     if (done == count) return false;
     const TPlace& p = places[std::size_t(uniform(0, int(places.size()) - 1))];
@@ -236,17 +214,11 @@ int GenerateFornAdverts(const QString& file, int count, quint32 seed,
                               0,
                               !rent && chance(0.3) ? 1 : 0,
                               built && chance(0.2) ? 1 : 0};
-    for (std::size_t k = 0; k < v.size(); ++k)
-      v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
-    if (++done % step == 0) {
-      job.Progress(done * 100 / count);
-      if (progress) progress(done, count);
-    }
+    PutRow(v, row);
+    meter.Tell(++done);
     return true;
   });
-  job.Finish(lmtSuccess, QStringLiteral("Создано объявлений: %1").arg(written));
-  if (progress) progress(count, count);
-  return written;
+  return meter.Finish(written);
 }
 
 }  // namespace

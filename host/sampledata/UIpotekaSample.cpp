@@ -19,14 +19,12 @@ namespace {
 int Write(const QString& file, const std::vector<TFieldDef>& defs,
           const std::function<bool(QVariantList& row)>& next) {
   auto table = FreshTable(file, defs);
-  std::vector<int> fields;
-  for (const TFieldDef& f : defs) fields.push_back(*table->FieldIndex(f.Name));
+  const std::vector<int> fields = FieldIndexes(*table, defs);
   QVariantList row;
   return table->InsertMany(fields, [&](TRecordValues& v) {
     row.clear();
     if (!next(row)) return false;
-    for (std::size_t k = 0; k < v.size(); ++k)
-      v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
+    PutRow(v, row);
     return true;
   });
 }

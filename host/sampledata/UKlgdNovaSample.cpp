@@ -30,39 +30,15 @@ constexpr int kDay = 86400;
 
 std::vector<TFieldDef> KlgdFields() {
   using T = TFieldType;
-  return {SampleField("aptp_id", T::Int, 1),
-          SampleField("rgn_id", T::Int),
-          SampleField("street_id", T::Int),
-          SampleField("bldaddr", T::Text),
-          SampleField("prc", T::Int),
-          SampleField("prcunit_id", T::Int),
-          SampleField("tlrmqt", T::Int),
-          SampleField("sqtl", T::Float),
-          SampleField("sqlf", T::Float),
-          SampleField("sqkt", T::Float),
-          SampleField("bldflr", T::Int),
-          SampleField("bldht", T::Int),
-          SampleField("bldtp_id", T::Int),
-          SampleField("heat_id", T::Int),
-          SampleField("balcony", T::Int, 0),
-          SampleField("phone_line", T::Int, 0),
-          SampleField("san_id", T::Int),
-          SampleField("phones", T::Text),
-          SampleField("crdt", T::Int),
-          SampleField("updt", T::Int),
-          SampleField("act_id", T::Int, 1),
-          SampleField("is_spec_tariff", T::Int, 0),
-          SampleField("photos", T::Text),
-          SampleField("photo_count", T::Int, 0),
-          SampleField("cm_fmt", T::Bin),
-          SampleField("dead", T::Int, 0),
-          SampleField("archive", T::Int, 0),
-          SampleField("mark_for_publication", T::Int, 0),
-          SampleField("for_publication", T::Int),
-          SampleField("agency", T::Text),
-          SampleField("is_owner", T::Int, 0),
-          SampleField("offer_status_id", T::Int, 0),
-          SampleField("mortgage", T::Int, 0)};
+  return JoinFields(
+      {{SampleField("aptp_id", T::Int, 1), SampleField("rgn_id", T::Int), SampleField("street_id", T::Int),
+        SampleField("bldaddr", T::Text), SampleField("prc", T::Int), SampleField("prcunit_id", T::Int),
+        SampleField("tlrmqt", T::Int), SampleField("sqtl", T::Float), SampleField("sqlf", T::Float),
+        SampleField("sqkt", T::Float), SampleField("bldflr", T::Int), SampleField("bldht", T::Int),
+        SampleField("bldtp_id", T::Int), SampleField("heat_id", T::Int), SampleField("balcony", T::Int, 0),
+        SampleField("phone_line", T::Int, 0), SampleField("san_id", T::Int)},
+       AdvertStateFields(),
+       {SampleField("mortgage", T::Int, 0)}});
 }
 
 std::vector<TFieldDef> NovaFields() {
@@ -129,17 +105,6 @@ class TRandom {
   std::mt19937 Rng;
 };
 
-void PutRow(TRecordValues& v, const QVariantList& row) {
-  for (std::size_t k = 0; k < v.size(); ++k)
-    v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
-}
-
-std::vector<int> FieldIndexes(TTableFile& table, const std::vector<TFieldDef>& defs) {
-  std::vector<int> fields;
-  for (const TFieldDef& f : defs) fields.push_back(*table.FieldIndex(f.Name));
-  return fields;
-}
-
 int GenerateKlgdFlats(const QString& file, int count, quint32 seed, bool withPrices,
                       const std::function<void(int, int)>& progress) {
   const std::vector<TFieldDef> defs = KlgdFields();
@@ -150,8 +115,7 @@ int GenerateKlgdFlats(const QString& file, int count, quint32 seed, bool withPri
   // Roubles per square metre in each district: the centre dearest.
   const int perMetre[] = {95000, 88000, 82000, 118000};
   int done = 0;
-  const int step = std::max(1, count / 100);
-  TLogJob job(252, QStringLiteral("Создание примеров объявлений Калининграда..."), 100);
+  TSampleProgress meter(QStringLiteral("Создание примеров объявлений Калининграда..."), count, progress);
   const int written = table->InsertMany(
       FieldIndexes(*table, defs),
       [&](TRecordValues& v) {
@@ -215,15 +179,11 @@ int GenerateKlgdFlats(const QString& file, int count, quint32 seed, bool withPri
                    owner ? 1 : 0,
                    0,
                    r.Chance(0.3) ? 1 : 0});
-        if (++done % step == 0) {
-          job.Progress(done * 100 / count);
-          if (progress) progress(done, count);
-        }
+        meter.Tell(++done);
         return true;
       },
       withPrices ? kKlgdFlatsFirstId : kKlgdNoPrcFirstId);
-  job.Finish(lmtSuccess, QStringLiteral("Создано объявлений: %1").arg(written));
-  return written;
+  return meter.Finish(written);
 }
 
 // The path of an area from the top of the tree: its ancestors' ids and its own, joined by "-".

@@ -191,8 +191,7 @@ void GenerateMoscowNova(const QString& data, int complexes, int apartments, quin
       QVariantList row = complex.Shared;
       row << complex.Address << comments[uniform(0, int(comments.size()) - 1)] << apartCount[std::size_t(c)]
           << uniform(1, 8);
-      for (std::size_t k = 0; k < v.size(); ++k)
-        v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
+      PutRow(v, row);
       ++c;
       return true;
     });
@@ -226,8 +225,7 @@ void GenerateMoscowNova(const QString& data, int complexes, int apartments, quin
     row << c + 1 << int(dollars ? std::round(price * 10000 / usdRate / 1000) * 1000 : price)
         << (dollars ? 2 : 1) << rooms << sqtl << sqlf << sqkt << uniform(1, complex.Height)
         << (chance(0.6) ? 1 : 0) << (rooms > 1 && chance(0.6) ? 1 : 2) << decorId << decors[decorId - 1];
-    for (std::size_t k = 0; k < v.size(); ++k)
-      v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
+    PutRow(v, row);
     ++done;
     return true;
   });

@@ -63,48 +63,15 @@ const QStringList kFornAgencies = {QStringLiteral("«Дом у моря»"), QSt
 
 std::vector<TFieldDef> RegnFlatFields() {
   using T = TFieldType;
-  return {SampleField("aptp_id", T::Int),
-          SampleField("country_id", T::Int, 140),
-          SampleField("okrug_id", T::Int),
-          SampleField("region_id", T::Int),
-          SampleField("area_id", T::Int),
-          SampleField("place_id", T::Int),
-          SampleField("street_id", T::Int),
-          SampleField("bldaddr", T::Text),
-          SampleField("prc", T::Int),
-          SampleField("prcunit_id", T::Int, 1),
-          SampleField("prc_rur", T::Int),
-          SampleField("prc_usd", T::Int),
-          SampleField("prc_eur", T::Int),
-          SampleField("rooms", T::Int),
-          SampleField("tlrmqt", T::Int),
-          SampleField("slrmqt", T::Int),
-          SampleField("sqtl", T::Float),
-          SampleField("sqlf", T::Float),
-          SampleField("sqkt", T::Float),
-          SampleField("bldflr", T::Int),
-          SampleField("bldht", T::Int),
-          SampleField("bldtp_id", T::Int),
-          SampleField("balcony", T::Int),
-          SampleField("phone_line", T::Int),
-          SampleField("san_id", T::Int),
-          SampleField("phones", T::Text),
-          SampleField("crdt", T::Int),
-          SampleField("updt", T::Int),
-          SampleField("act_id", T::Int, 1),
-          SampleField("is_spec_tariff", T::Int, 0),
-          SampleField("photos", T::Text),
-          SampleField("photo_count", T::Int, 0),
-          SampleField("cm_fmt", T::Bin),
-          SampleField("dead", T::Int, 0),
-          SampleField("archive", T::Int, 0),
-          SampleField("mark_for_publication", T::Int, 0),
-          SampleField("for_publication", T::Int),
-          SampleField("agency", T::Text),
-          SampleField("is_owner", T::Int, 0),
-          SampleField("offer_status_id", T::Int, 0),
-          SampleField("mortgage", T::Int, 0),
-          SampleField("nova", T::Int, 0)};
+  return JoinFields(
+      {{SampleField("aptp_id", T::Int), SampleField("country_id", T::Int, 140),
+        SampleField("okrug_id", T::Int), SampleField("region_id", T::Int), SampleField("area_id", T::Int),
+        SampleField("place_id", T::Int), SampleField("street_id", T::Int), SampleField("bldaddr", T::Text),
+        SampleField("prc", T::Int), SampleField("prcunit_id", T::Int, 1), SampleField("prc_rur", T::Int),
+        SampleField("prc_usd", T::Int), SampleField("prc_eur", T::Int)},
+       FlatFields(),
+       AdvertStateFields(),
+       {SampleField("mortgage", T::Int, 0), SampleField("nova", T::Int, 0)}});
 }
 
 int GenerateRegnFlats(const QString& file, bool abroad, quint32 seed, int usdRate, int eurRate,
@@ -123,8 +90,7 @@ int GenerateRegnFlats(const QString& file, bool abroad, quint32 seed, int usdRat
   const std::vector<TSpot> spots = Spots(abroad);
   std::size_t spot = 0;
   int left = spots.empty() ? 0 : spots[0].Flats + spots[0].Rooms;
-  std::vector<int> fields;
-  for (const TFieldDef& f : defs) fields.push_back(*table->FieldIndex(f.Name));
+  const std::vector<int> fields = FieldIndexes(*table, defs);
   const auto next = [&](TRecordValues& v) {
     while (spot < spots.size() && left == 0)
       if (++spot < spots.size()) left = spots[spot].Flats + spots[spot].Rooms;
@@ -190,8 +156,7 @@ int GenerateRegnFlats(const QString& file, bool abroad, quint32 seed, int usdRat
         owner ? QVariant() : QVariant(agencies[uniform(0, int(agencies.size()) - 1)]), owner ? 1 : 0, 0,
         // Abroad, with few adverts, often enough to be found.
         chance(abroad ? 0.4 : 0.3) ? 1 : 0, chance(abroad ? 0.4 : 0.2) ? 1 : 0};
-    for (std::size_t k = 0; k < v.size(); ++k)
-      v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
+    PutRow(v, row);
     return true;
   };
   return table->InsertMany(fields, next, firstId);

@@ -80,8 +80,7 @@ int GenerateCommre(const QString& file, int count, quint32 seed, const std::vect
       QStringLiteral("Высокие потолки"),      QStringLiteral("Охраняемая территория"),
       QStringLiteral("Пандус для разгрузки"), QStringLiteral("Свежий ремонт")};
 
-  std::vector<int> fields;
-  for (const TFieldDef& d : defs) fields.push_back(*table->FieldIndex(d.Name));
+  const std::vector<int> fields = FieldIndexes(*table, defs);
   int done = 0;
   return table->InsertMany(
       fields,
@@ -129,8 +128,7 @@ int GenerateCommre(const QString& file, int count, quint32 seed, const std::vect
                                   chance(0.3) ? 1 : 0,
                                   statuses[uniform(0, 9)],
                                   note.join(QStringLiteral(". ")).toUtf8()};
-        for (std::size_t k = 0; k < v.size(); ++k)
-          v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
+        PutRow(v, row);
         ++done;
         return true;
       },

@@ -65,8 +65,7 @@ int WriteCottages(const QString& file, int count, quint32 seed, const std::vecto
       QStringLiteral("Коттеджный посёлок"), QStringLiteral("Садовое товарищество"),
       QStringLiteral("Участок ровный"),     QStringLiteral("Рядом станция электрички")};
 
-  std::vector<int> fields;
-  for (const TFieldDef& d : defs) fields.push_back(*table->FieldIndex(d.Name));
+  const std::vector<int> fields = FieldIndexes(*table, defs);
   int done = 0;
   return table->InsertMany(
       fields,
@@ -141,8 +140,7 @@ int WriteCottages(const QString& file, int count, quint32 seed, const std::vecto
             chance(0.3) ? 1 : 0,
             link,
             note.join(QStringLiteral(". ")).toUtf8()};
-        for (std::size_t k = 0; k < v.size(); ++k)
-          v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
+        PutRow(v, row);
         ++done;
         return true;
       },

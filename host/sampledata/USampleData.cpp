@@ -72,46 +72,15 @@ const QStringList kAgencies = {QStringLiteral("АН «Столица»"), QStrin
 
 std::vector<TFieldDef> MoscowFlatFields() {
   using T = TFieldType;
-  return {SampleField("aptp_id", T::Int),
-          SampleField("area_id", T::Int, 1),
-          SampleField("rgn_id", T::Int),
-          SampleField("metro_id", T::Int),
-          SampleField("metro_dist", T::Int),
-          SampleField("metro_dist_type", T::Int),
-          SampleField("street_id", T::Int),
-          SampleField("bldaddr", T::Text),
-          SampleField("prc", T::Int),
-          SampleField("prcunit_id", T::Int, 1),
-          SampleField("rooms", T::Int),
-          SampleField("tlrmqt", T::Int),
-          SampleField("slrmqt", T::Int),
-          SampleField("sqtl", T::Float),
-          SampleField("sqlf", T::Float),
-          SampleField("sqkt", T::Float),
-          SampleField("bldflr", T::Int),
-          SampleField("bldht", T::Int),
-          SampleField("bldtp_id", T::Int),
-          SampleField("balcony", T::Int),
-          SampleField("phone_line", T::Int),
-          SampleField("san_id", T::Int),
-          SampleField("phones", T::Text),
-          SampleField("crdt", T::Int),
-          SampleField("updt", T::Int),
-          SampleField("act_id", T::Int, 1),
-          SampleField("is_spec_tariff", T::Int, 0),
-          SampleField("photos", T::Text),
-          SampleField("photo_count", T::Int, 0),
-          SampleField("cm_fmt", T::Bin),
-          SampleField("dead", T::Int, 0),
-          SampleField("archive", T::Int, 0),
-          SampleField("mark_for_publication", T::Int, 0),
-          SampleField("for_publication", T::Int),
-          SampleField("agency", T::Text),
-          SampleField("is_owner", T::Int, 0),
-          SampleField("offer_status_id", T::Int, 0),
-          SampleField("mortgage", T::Int, 0),
-          SampleField("nova", T::Int, 0),
-          SampleField("free_sale", T::Int, 0)};
+  return JoinFields(
+      {{SampleField("aptp_id", T::Int), SampleField("area_id", T::Int, 1), SampleField("rgn_id", T::Int),
+        SampleField("metro_id", T::Int), SampleField("metro_dist", T::Int),
+        SampleField("metro_dist_type", T::Int), SampleField("street_id", T::Int),
+        SampleField("bldaddr", T::Text), SampleField("prc", T::Int), SampleField("prcunit_id", T::Int, 1)},
+       FlatFields(),
+       AdvertStateFields(),
+       {SampleField("mortgage", T::Int, 0), SampleField("nova", T::Int, 0),
+        SampleField("free_sale", T::Int, 0)}});
 }
 
 namespace {
@@ -154,12 +123,9 @@ int GenerateMoscowFlats(const QString& file, int count, quint32 seed,
   const std::int32_t now = DateTimeToZEBTime(QDateTime::currentDateTimeUtc());
   constexpr int kDay = 86400;
 
-  std::vector<int> fields;
-  for (const TFieldDef& f : MoscowFlatTableFields()) fields.push_back(*table->FieldIndex(f.Name));
   int done = 0;
-  const int step = std::max(1, count / 100);
-  TLogJob job(252, QStringLiteral("Создание примеров объявлений..."), 100);
-  const int written = table->InsertMany(fields, [&](TRecordValues& v) {
+  TSampleProgress meter(QStringLiteral("Создание примеров объявлений..."), count, progress);
+  const int written = table->InsertMany(FieldIndexes(*table, MoscowFlatTableFields()), [&](TRecordValues& v) {
     if (done == count) return false;
     // Some adverts lie in the towns of the region, without metro; in the city more of them in the big
     // residential okrugs than in the centre.
@@ -287,17 +253,11 @@ int GenerateMoscowFlats(const QString& file, int count, quint32 seed,
     // A mortgage advert has a programme (2); of the others some say there is none (1), some nothing.
     const bool mortgage = row[row.size() - 3].toInt() == 1;
     row.append(mortgage ? QVariant(2) : laterChance(0.5) ? QVariant(1) : QVariant());
-    for (std::size_t k = 0; k < v.size(); ++k)
-      v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
-    if (++done % step == 0) {
-      job.Progress(done * 100 / count);
-      if (progress) progress(done, count);
-    }
+    PutRow(v, row);
+    meter.Tell(++done);
     return true;
   });
-  job.Finish(lmtSuccess, QStringLiteral("Создано объявлений: %1").arg(written));
-  if (progress) progress(count, count);
-  return written;
+  return meter.Finish(written);
 }
 
 void GenerateMoscowDictionaries(const QString& data) {

@@ -120,26 +120,21 @@ struct TGenerator {
 int Write(const QString& file, const std::vector<TFieldDef>& defs, const std::vector<QVariantList>& rows,
           std::int32_t firstId) {
   auto table = FreshTable(file, defs);
-  std::vector<int> fields;
-  for (const TFieldDef& d : defs) fields.push_back(*table->FieldIndex(d.Name));
+  const std::vector<int> fields = FieldIndexes(*table, defs);
   std::size_t done = 0;
   return table->InsertMany(
       fields,
       [&](TRecordValues& v) {
         if (done == rows.size()) return false;
         const QVariantList& row = rows[done++];
-        for (std::size_t k = 0; k < v.size(); ++k)
-          v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
+        PutRow(v, row);
         return true;
       },
       firstId);
 }
 
-std::vector<TFieldDef> Join(std::vector<TFieldDef> head, const std::vector<TFieldDef>& middle) {
-  head.insert(head.end(), middle.begin(), middle.end());
-  const std::vector<TFieldDef> tail = TailFields();
-  head.insert(head.end(), tail.begin(), tail.end());
-  return head;
+std::vector<TFieldDef> Join(const std::vector<TFieldDef>& head, const std::vector<TFieldDef>& middle) {
+  return JoinFields({head, middle, TailFields()});
 }
 
 }  // namespace

@@ -48,8 +48,7 @@ int GenerateMoscowRentals(const QString& file, int count, quint32 seed, int usdR
   const std::int32_t now = DateTimeToZEBTime(QDateTime::currentDateTimeUtc());
   constexpr int kDay = 86400;
 
-  std::vector<int> fields;
-  for (const TFieldDef& f : defs) fields.push_back(*table->FieldIndex(f.Name));
+  const std::vector<int> fields = FieldIndexes(*table, defs);
   int done = 0;
   return table->InsertMany(fields, [&](TRecordValues& v) {
     if (done == count) return false;
@@ -157,8 +156,7 @@ int GenerateMoscowRentals(const QString& file, int count, quint32 seed, int usdR
                               rur,
                               usd,
                               eur};
-    for (std::size_t k = 0; k < v.size(); ++k)
-      v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
+    PutRow(v, row);
     ++done;
     return true;
   });

@@ -178,11 +178,9 @@ int GenerateSpbFlats(const QString& file, int count, quint32 seed,
   const std::int32_t now = DateTimeToZEBTime(QDateTime::currentDateTimeUtc());
   constexpr int kDay = 86400;
 
-  std::vector<int> fields;
-  for (const TFieldDef& f : defs) fields.push_back(*table->FieldIndex(f.Name));
+  const std::vector<int> fields = FieldIndexes(*table, defs);
   int done = 0;
-  const int step = std::max(1, count / 100);
-  TLogJob job(252, QStringLiteral("Создание примеров объявлений Санкт-Петербурга..."), 100);
+  TSampleProgress meter(QStringLiteral("Создание примеров объявлений Санкт-Петербурга..."), count, progress);
   const int written = table->InsertMany(
       fields,
       [&](TRecordValues& v) {
@@ -280,18 +278,12 @@ int GenerateSpbFlats(const QString& file, int count, quint32 seed,
             chance(0.4) ? 1 : 0,
             chance(0.15) ? 1 : 0,
             chance(0.6) ? 1 : 0};
-        for (std::size_t k = 0; k < v.size(); ++k)
-          v[k] = row[qsizetype(k)].isValid() ? std::optional<QVariant>(row[qsizetype(k)]) : std::nullopt;
-        if (++done % step == 0) {
-          job.Progress(done * 100 / count);
-          if (progress) progress(done, count);
-        }
+        PutRow(v, row);
+        meter.Tell(++done);
         return true;
       },
       kSpbFlatsFirstId);
-  job.Finish(lmtSuccess, QStringLiteral("Создано объявлений: %1").arg(written));
-  if (progress) progress(count, count);
-  return written;
+  return meter.Finish(written);
 }
 
 void GenerateSpbSampleData(const QString& data, int count, quint32 seed,

@@ -13,7 +13,6 @@ class TDemandFrame : public TBaseHabitFrame {
   Q_INVOKABLE explicit TDemandFrame(QWidget* owner);
   ~TDemandFrame() override { StopWorkers(); }
 
-  bool IsPriceNotPrecise(int col, int row) override;
   bool IsOnlineDataLayer() override { return true; }
 
   // The regional dictionaries, kept closed: the page reads no name from them itself.

@@ -11,9 +11,7 @@ VYM_COCLASS(TFornReFrameClass, "FornReFrameClass", TFornReFrame)
 
 TFornReFrame::TFornReFrame(QWidget* owner) : TBaseHabitFrame(owner) {
   // No map abroad: the action stays inert and out of sight.
-  MapActionDisabled = true;
-  ActionShowMap->setVisible(false);
-  ActionShowMap->setEnabled(false);
+  DisableMapAction();
   ShowMapButton->hide();
   AvgPrcPanel->hide();
   PrcSqLabel->hide();

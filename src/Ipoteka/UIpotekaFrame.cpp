@@ -57,9 +57,7 @@ QString ProviderSite() {
 }  // namespace
 
 TIpotekaFrame::TIpotekaFrame(QWidget* owner) : TBaseHabitFrame(owner) {
-  MapActionDisabled = true;
-  ActionShowMap->setVisible(false);
-  ActionShowMap->setEnabled(false);
+  DisableMapAction();
 
   // The advert the page was opened for stands after its caption.
   LabelHabitCaption =

@@ -8,8 +8,6 @@ VYM_COCLASS(TKlgdHabitFrameClass, "KlgdHabitFrameClass", TKlgdHabitFrame)
 
 TKlgdHabitFrame::TKlgdHabitFrame(QWidget* owner) : TBaseHabitFrame(owner) {
   // The city's map is not offered: the action stays inert and out of sight.
-  MapActionDisabled = true;
-  ActionShowMap->setVisible(false);
-  ActionShowMap->setEnabled(false);
+  DisableMapAction();
   ShowMapButton->hide();
 }

@@ -34,9 +34,7 @@ TMskHabitFrame::TMskHabitFrame(QWidget* owner) : TBaseHabitFrame(owner) {
   CommandRow->insertWidget(CommandRow->indexOf(btnQuery) + 1, ButtonIpotekaCalculator);
   connect(ButtonIpotekaCalculator, &TSpeedButton::clicked, this,
           Guarded([this] { ButtonIpotekaCalculatorClick(); }));
-  MapActionDisabled = true;
-  ActionShowMap->setVisible(false);
-  ActionShowMap->setEnabled(false);
+  DisableMapAction();
 }
 
 void TMskHabitFrame::Activate(TPageDesc* pageDesc) {

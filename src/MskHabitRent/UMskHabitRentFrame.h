@@ -10,7 +10,6 @@ class TMskHabitRentFrame : public TBaseHabitFrame {
   Q_INVOKABLE explicit TMskHabitRentFrame(QWidget* owner);
   ~TMskHabitRentFrame() override { StopWorkers(); }
 
-  bool IsPriceNotPrecise(int col, int row) override;
   bool IsOnlineDataLayer() override { return true; }
 
  protected:

@@ -10,8 +10,6 @@ class TRegnHabitFrame : public TBaseHabitFrame {
   Q_INVOKABLE explicit TRegnHabitFrame(QWidget* owner);
   ~TRegnHabitFrame() override { StopWorkers(); }
 
-  // True when the price column's record has no price in that currency at all.
-  bool IsPriceNotPrecise(int col, int row) override;
   bool IsOnlineDataLayer() override { return true; }
 
   // The regional dictionaries and house types of the form; never opened by the page itself.

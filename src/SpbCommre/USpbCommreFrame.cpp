@@ -9,9 +9,7 @@ VYM_COCLASS(TSpbCommreFrameClass, "SpbCommreFrameClass", TSpbCommreFrame)
 
 TSpbCommreFrame::TSpbCommreFrame(QWidget* owner) : TMskCommreFrame(owner) {
   // The city's map is not offered: the action stays inert and out of sight.
-  MapActionDisabled = true;
-  ActionShowMap->setVisible(false);
-  ActionShowMap->setEnabled(false);
+  DisableMapAction();
   ShowMapButton->hide();
   AvgPrcPanel->hide();
 }

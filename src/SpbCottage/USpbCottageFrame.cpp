@@ -9,9 +9,7 @@ VYM_COCLASS(TSpbCottageFrameClass, "SpbCottageFrameClass", TSpbCottageFrame)
 
 TSpbCottageFrame::TSpbCottageFrame(QWidget* owner) : TBaseHabitFrame(owner) {
   // The city's map is not offered: the action stays inert and out of sight.
-  MapActionDisabled = true;
-  ActionShowMap->setVisible(false);
-  ActionShowMap->setEnabled(false);
+  DisableMapAction();
   ShowMapButton->hide();
   PrcSqLabel->hide();
   PrcSqCaptionLabel->hide();

@@ -10,6 +10,4 @@ class TSpbHabitFrame : public TBaseHabitFrame {
   ~TSpbHabitFrame() override { StopWorkers(); }
 
   void Activate(TPageDesc* pageDesc) override;
-  // True when the price column's record has no price in that currency at all.
-  bool IsPriceNotPrecise(int col, int row) override;
 };

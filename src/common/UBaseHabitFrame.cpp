@@ -853,3 +853,9 @@ bool TBaseHabitFrame::WMLiteRefresh() {
   CalcAvgPrc();
   return result;
 }
+
+void TBaseHabitFrame::DisableMapAction() {
+  MapActionDisabled = true;
+  ActionShowMap->setVisible(false);
+  ActionShowMap->setEnabled(false);
+}

@@ -138,6 +138,7 @@ class TBaseHabitFrame : public TBasePageFrame {
   QAction* N6;
 
   // A market whose map shows nothing keeps the map command hidden and disabled.
+  void DisableMapAction();
   bool MapActionDisabled = false;
 
   // State

@@ -288,11 +288,11 @@ bool TBasePageFrame::IsSpecTariff1FromGrid(int row) const {
 bool TBasePageFrame::IsPriceNotPrecise(int col, int row) {
   if (row < 0) return false;
   static const std::pair<const char*, const char*> pairs[] = {
-      {"prc_fmt_usd", "prc_usd_np"}, {"prc_fmt_rur", "prc_rur_np"}, {"prc_fmt_eur", "prc_eur_np"}};
+      {"prc_fmt_usd", "prc_usd"}, {"prc_fmt_rur", "prc_rur"}, {"prc_fmt_eur", "prc_eur"}};
   const QString shown = Grid->LayoutColFieldName(col);
   for (const auto& [column, data] : pairs) {
     if (shown.compare(QLatin1String(column), Qt::CaseInsensitive) != 0) continue;
-    const std::optional<int> field = DLW->GetFieldIdByName(QString::fromLatin1(data));
+    const std::optional<int> field = DLW->GetFieldIdByName(QLatin1String(data) + NotPreciseSuffix);
     if (!field) return false;
     const std::optional<int> recId = DLW->RecIdByIdx(row - 1);
     if (!recId) return false;

@@ -8,8 +8,8 @@
 
 #include <cmath>
 
-std::optional<double> TBasePageFrame::GetIpotekaPrice(int recId) {
-  const std::optional<QVariant> value = DLW->GetFieldValue(recId, QStringLiteral("prc_usd_calc"), vkDouble);
+std::optional<double> TBasePageFrame::CurrencyFieldValue(int recId, const QString& field) {
+  const std::optional<QVariant> value = DLW->GetFieldValue(recId, field, vkDouble);
   if (!value || !value->isValid() || value->isNull()) return std::nullopt;
   bool ok = false;
   // A currency value keeps four decimals.
@@ -17,11 +17,21 @@ std::optional<double> TBasePageFrame::GetIpotekaPrice(int recId) {
   return ok ? std::optional<double>(price) : std::nullopt;
 }
 
-bool TBasePageFrame::GetIpotekaSearchParams(QString& paramsXml, QString& caption) {
-  std::optional<double> price;
-  if (const std::optional<int> recId = Grid->GetCurRecId()) price = GetIpotekaPrice(*recId);
-  paramsXml = QStringLiteral("<params>\r\n  <not-null-meets>1</not-null-meets>\r\n  <credit>1</credit>\r\n");
+std::optional<double> TBasePageFrame::GetIpotekaPrice(int recId) {
+  return CurrencyFieldValue(recId, QStringLiteral("prc_usd_calc"));
+}
+
+std::optional<double> TBasePageFrame::CurrentIpotekaPrice() {
+  const std::optional<int> recId = Grid->GetCurRecId();
+  return recId ? GetIpotekaPrice(*recId) : std::nullopt;
+}
+
+void IpotekaSearchParams(std::optional<double> price, const QString& credit, const QString& kindWithPrice,
+                         const QString& kind, QString& paramsXml, QString& caption) {
+  paramsXml = QStringLiteral("<params>\r\n  <not-null-meets>1</not-null-meets>\r\n  <credit>%1</credit>\r\n")
+                  .arg(credit);
   if (price && *price != 0) {
+    // The programmes count their sums in thousands.
     const QString thousands = QString::number(std::llround(*price / 1000.0));
     paramsXml += QStringLiteral(
                      "<min_credit_sum-max>%1</min_credit_sum-max>\r\n"
@@ -31,12 +41,17 @@ bool TBasePageFrame::GetIpotekaSearchParams(QString& paramsXml, QString& caption
                      .arg(thousands);
     caption = QStringLiteral(
                   " [Мин. сумма] равна или менее %1 USD\r\nи\r\n [Макс. сумма] равна или более %1 "
-                  "USD\r\nи\r\n [Вид кредитования] = \"Вторичный рынок\"\r\n")
-                  .arg(FormatNumber(*price, QStringLiteral("### ### ##0")));
+                  "USD\r\nи\r\n [Вид кредитования] = \"%2\"\r\n")
+                  .arg(FormatNumber(*price, QStringLiteral("### ### ##0")), kindWithPrice);
   } else {
-    caption = QStringLiteral("[Вид кредитования] = \"Вторичный рынок\"");
+    caption = QStringLiteral("[Вид кредитования] = \"%1\"").arg(kind);
   }
   paramsXml += QStringLiteral("\r\n</params>");
+}
+
+bool TBasePageFrame::GetIpotekaSearchParams(QString& paramsXml, QString& caption) {
+  IpotekaSearchParams(CurrentIpotekaPrice(), QStringLiteral("1"), QStringLiteral("Вторичный рынок"),
+                      QStringLiteral("Вторичный рынок"), paramsXml, caption);
   return true;
 }
 

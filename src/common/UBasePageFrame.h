@@ -61,6 +61,9 @@ class TBasePageFrame : public TVantrelFrame,
   explicit TBasePageFrame(QWidget* owner);
   ~TBasePageFrame() override;
 
+  // True when the price column's record has a price that is not precise (see NotPreciseSuffix).
+  virtual bool IsPriceNotPrecise(int col, int row);
+
   // IXMLDefinable
   HRESULT Init(IUnknown* xmlDef) override;
   // IPageFrame
@@ -110,6 +113,9 @@ class TBasePageFrame : public TVantrelFrame,
  protected:
   // Tells the host's tab of the parent page, when it has one, what to show beside its caption.
   void NotifyHostPageTab(bool flag, const QString& text);
+  // IsPriceNotPrecise reads the price of a column's currency ("prc_usd" and so on) with this suffix: the
+  // mark of a price that is not precise, or with none the price itself, when a missing price is the mark.
+  QString NotPreciseSuffix = QStringLiteral("_np");
   void WndProc(TMessage& message) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -158,7 +164,6 @@ class TBasePageFrame : public TVantrelFrame,
   virtual bool HasPhotoContent(const QString& content, int row);
   virtual bool IsGraySaleMark(int) { return false; }
   virtual QString GetCellLink(int col, int row);
-  virtual bool IsPriceNotPrecise(int col, int row);
   virtual void MarksChanged(bool) {}
   virtual void SetShowOnlyMarked(bool value);
   // Handlers of the form, by their components' names; a market page may override them.
@@ -242,6 +247,10 @@ class TBasePageFrame : public TVantrelFrame,
   virtual bool CanPrintWithHistory() { return true; }
   // The mortgage page opened for the current advert (.Links).
   virtual std::optional<double> GetIpotekaPrice(int recId);
+  // The price of the grid's current advert (GetIpotekaPrice); none without a current record.
+  std::optional<double> CurrentIpotekaPrice();
+  // A currency field of the record to four decimals; none when it is empty.
+  std::optional<double> CurrencyFieldValue(int recId, const QString& field);
   virtual bool GetIpotekaSearchParams(QString& paramsXml, QString& caption);
   bool OpenPageLink(const QString& url);
 
@@ -461,3 +470,8 @@ class TBasePageFrame : public TVantrelFrame,
   void WirePrintCommands();
   QPointer<QWidget> LastTab;
 };
+
+// The mortgage search for an advert of Price US dollars (none: any sum) among the programmes of the
+// credit kind Credit, and its caption, naming the kind as KindWithPrice or, without a price, Kind.
+void IpotekaSearchParams(std::optional<double> price, const QString& credit, const QString& kindWithPrice,
+                         const QString& kind, QString& paramsXml, QString& caption);

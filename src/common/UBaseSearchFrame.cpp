@@ -14,6 +14,7 @@
 #include "utils/UNumUtils.h"
 #include "utils/UVymError.h"
 #include "vantrel/UMountable.h"
+#include "vantrel/UVantrelFactory.h"
 #include "vantrel/UVantrelPtr.h"
 #include "vantrel/UVantrelXml.h"
 #include "vantrel/UVantrelXsl.h"
@@ -22,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -38,6 +40,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -64,17 +68,19 @@ void DisableControls(QWidget* owner, const QString& names) {
     if (auto* control = owner->findChild<QWidget*>(name)) control->setEnabled(false);
 }
 
-QComboBox* MakeMinMaxCombo(QWidget* owner, const QString& name) {
+// An editable min/max box that starts empty over its items.
+QComboBox* MakeMinMaxCombo(QWidget* owner, const QString& name, const QStringList& items, int maxLength,
+                           bool clickHint) {
   auto* combo = new QComboBox(owner);
   combo->setObjectName(name);
   combo->setEditable(true);
   combo->setInsertPolicy(QComboBox::NoInsert);
-  combo->lineEdit()->setMaxLength(8);
-  for (const int price : {20, 30, 40, 50, 60, 80, 100, 150, 200, 250, 300, 350, 400, 450, 500})
-    combo->addItem(QString::number(price));
+  combo->lineEdit()->setMaxLength(maxLength);
+  combo->addItems(items);
   combo->setCurrentIndex(-1);
   combo->setEditText(QString());
-  combo->setToolTip(QStringLiteral("Двойной щелчок мыши удаляет значение, \r\nлибо устанавливает его"));
+  if (clickHint)
+    combo->setToolTip(QStringLiteral("Двойной щелчок мыши удаляет значение, \r\nлибо устанавливает его"));
   return combo;
 }
 
@@ -89,6 +95,39 @@ template <class T>
 T* Named(T* widget, const QString& name) {
   widget->setObjectName(name);
   return widget;
+}
+
+// The outside placement-query form of the frame's definition, shown modally over Placement: the
+// place chosen on OK, nothing on cancel.
+std::optional<TXmlNode> QueryMoscowPlacement(const TXmlNode& frameDef, const TPageDesc* pageDesc,
+                                             const TXmlNode& placement, bool areaFormOptional) {
+  VYM_ASSERT(pageDesc);
+  QString path = pageDesc->AreaKind == 1   ? QStringLiteral("//placement-query-form-area1")
+                 : pageDesc->AreaKind == 2 ? QStringLiteral("//placement-query-form-area2")
+                                           : QStringLiteral("//placement-query-form");
+  if (areaFormOptional && !XPathExists(frameDef, path)) path = QStringLiteral("//placement-query-form");
+  const TXmlNode formDef = MountableNodeOrDie(frameDef, path);
+  const TComPtr<IUnknown> object = VantrelFactory()->CreateObjectFromXMLNode(formDef);
+  const auto formClass = ComQuery<IVCLClass>(object.Get());
+  VYM_ASSERT(formClass);
+  const QMetaObject* cls = nullptr;
+  OleCheck(formClass->GetClass(&cls));
+  VYM_ASSERT(cls && cls->inherits(&QDialog::staticMetaObject));
+  // Made without owner and released in every case.
+  std::unique_ptr<QDialog> form(static_cast<QDialog*>(cls->newInstance(Q_ARG(QWidget*, nullptr))));
+  VYM_ASSERT(form);
+  const auto definable = VCLSupports<IXMLDefinable>(form.get());
+  VYM_ASSERT(definable);
+  OleCheck(definable->Init(MakeDomObject(formDef).Get()));
+  const auto depot = VCLSupports<IParamDepot>(form.get());
+  VYM_ASSERT(depot);
+  OleCheck(depot->SetParams(placement.Xml()));
+  if (form->exec() != QDialog::Accepted) return std::nullopt;
+  TComPtr<IUnknown> result;
+  OleCheck(depot->GetParams(reinterpret_cast<IUnknown**>(result.PutVoid())));
+  const TXmlNode chosen = DomNodeOf(result.Get());
+  VYM_ASSERT(!chosen.IsNull());
+  return chosen;
 }
 
 }  // namespace
@@ -136,8 +175,9 @@ void TBaseSearchFrame::CreateForm() {
   LabelPrc->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
   LabelPrc->setCursor(Qt::PointingHandCursor);
   LabelPrc->installEventFilter(this);
-  prc_min = MakeMinMaxCombo(this, QStringLiteral("prc_min"));
-  prc_max = MakeMinMaxCombo(this, QStringLiteral("prc_max"));
+  const QStringList prices = Numbers({20, 30, 40, 50, 60, 80, 100, 150, 200, 250, 300, 350, 400, 450, 500});
+  prc_min = MakeMinMaxCombo(this, QStringLiteral("prc_min"), prices, 8, true);
+  prc_max = MakeMinMaxCombo(this, QStringLiteral("prc_max"), prices, 8, true);
   LabelPrc->setBuddy(prc_min);
   prc_min_UpDown = MakeUpDown(this, QStringLiteral("prc_min_UpDown"), 10000);
   prc_max_UpDown = MakeUpDown(this, QStringLiteral("prc_max_UpDown"), 10000);
@@ -359,6 +399,85 @@ void TBaseSearchFrame::ReplacePlacement(const TXmlNode& node) {
   const TXmlNode old = PlacementNode();
   old.Parent().ReplaceChild(node.Clone(), old);
   UpdateStateGuarded();
+}
+
+void TBaseSearchFrame::SetPlacement(const TXmlNode& node) {
+  ReplacePlacement(node);
+}
+
+void TBaseSearchFrame::QueryPlacementForm(bool areaFormOptional) {
+  WithErrorContext(QLatin1String(metaObject()->className()) + QStringLiteral(".PlcButtonClick"), [&] {
+    if (const std::optional<TXmlNode> chosen =
+            QueryMoscowPlacement(XmlDef, PageDesc, PlacementNode(), areaFormOptional)) {
+      SetPlacement(*chosen);
+      NotifyParamsChanged(true);
+    }
+  });
+}
+
+QStringList TBaseSearchFrame::Steps(int from, int to, int step) {
+  QStringList result;
+  for (int v = from; v <= to; v += step) result << QString::number(v);
+  return result;
+}
+
+QStringList TBaseSearchFrame::Numbers(std::initializer_list<int> values) {
+  QStringList result;
+  for (const int v : values) result << QString::number(v);
+  return result;
+}
+
+TBaseSearchFrame::TRangeBoxes TBaseSearchFrame::AddRangeRow(const QString& caption, const QString& name,
+                                                            const TRangeRow& row) {
+  return AddRangeRow(Named(new QLabel(caption, this), QStringLiteral("Label_") + name), name, row);
+}
+
+TBaseSearchFrame::TRangeBoxes TBaseSearchFrame::AddRangeRow(QLabel* label, const QString& name,
+                                                            const TRangeRow& row) {
+  const int at = RangesLayout->rowCount();
+  RangesLayout->addWidget(label, at, 0);
+  TRangeBoxes boxes;
+  for (int k = 0; k < 2; ++k) {
+    const QString comboName = name + (k == 0 ? QStringLiteral("_min") : QStringLiteral("_max"));
+    QComboBox* combo = MakeMinMaxCombo(this, comboName, row.Items, row.MaxLength, row.ClickHint);
+    if (row.Tag) combo->setProperty("Tag", row.Tag + k);
+    auto makeArrows = [&] {
+      TUpDown* upDown = MakeUpDown(this, comboName + QStringLiteral("_UpDown"), row.UpDownMax);
+      upDown->SetIncrement(row.Increment);
+      return upDown;
+    };
+    // Binding steps the arrows it finds.
+    TUpDown* upDown = row.OwnArrows ? nullptr : makeArrows();
+    if (row.Decimal)
+      BindDecimalEditor(combo);
+    else
+      BindIntEditor(combo);
+    if (row.OwnArrows) upDown = makeArrows();
+    RangesLayout->addWidget(combo, at, 1 + 2 * k);
+    RangesLayout->addWidget(upDown, at, 2 + 2 * k);
+    (k == 0 ? boxes.first : boxes.second) = combo;
+  }
+  label->setBuddy(boxes.first);
+  return boxes;
+}
+
+void TBaseSearchFrame::HideRow(QWidget* control) {
+  const int index = RangesLayout->indexOf(control);
+  if (index < 0) {
+    control->hide();
+    return;
+  }
+  int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+  RangesLayout->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+  for (int c = 0; c < RangesLayout->columnCount(); ++c) {
+    QLayoutItem* item = RangesLayout->itemAtPosition(row, c);
+    if (!item || !item->widget()) continue;
+    // An overlay such as the quick room choices belongs to more than this row.
+    int itemRow = 0, itemColumn = 0, itemRows = 0, itemColumns = 0;
+    RangesLayout->getItemPosition(RangesLayout->indexOf(item), &itemRow, &itemColumn, &itemRows,
+                                  &itemColumns);
+    if (itemRows == 1) item->widget()->hide();
+  }
 }
 
 bool TBaseSearchFrame::AnyDepotValue(std::initializer_list<const char*> paths) const {

@@ -14,6 +14,7 @@
 #include "xml/UXslt.h"
 
 #include <QDateTime>
+#include <QStringList>
 
 #include <cstdint>
 #include <map>
@@ -95,6 +96,9 @@ class TBaseSearchFrame : public TVantrelFrame, public IXMLDefinable, public IPar
   void phonesDblClick();
   void PageControlChange();
 
+  // Node replaces the binder's "placement" element.
+  virtual void SetPlacement(const TXmlNode& node);
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -111,6 +115,10 @@ class TBaseSearchFrame : public TVantrelFrame, public IXMLDefinable, public IPar
   TXmlNode PlacementNode() const;
   // That element replaced by Node, and the controls brought up to date.
   void ReplacePlacement(const TXmlNode& node);
+  // The place picked in the outside placement-query form of the definition ("//placement-query-form",
+  // or the page area's own) goes in through SetPlacement and is announced; nothing on cancel. With
+  // AreaFormOptional a page area without a form of its own takes the common one.
+  void QueryPlacementForm(bool areaFormOptional = false);
   // True when one of the paths holds a value in the binder's document.
   bool AnyDepotValue(std::initializer_list<const char*> paths) const;
   // A place button is bold while a place is chosen.
@@ -118,6 +126,40 @@ class TBaseSearchFrame : public TVantrelFrame, public IXMLDefinable, public IPar
   // A metro station, street or suburb is chosen; with WithArea, on a page of both city and region,
   // an area too.
   bool MoscowPlaceChosen(bool withArea) const;
+
+  // How AddRangeRow makes its boxes.
+  struct TRangeRow {
+    QStringList Items;
+    int UpDownMax = 100;
+    bool Decimal = false;
+    int Increment = 1;
+    int MaxLength = 8;
+    // The Tag of the "_min" box, the "_max" box has the next; none when 0.
+    int Tag = 0;
+    // The hint that a double click clears or copies the value.
+    bool ClickHint = false;
+    // The arrows are made after binding, so the base does not step them: the frame does.
+    bool OwnArrows = false;
+  };
+  // The "_min" and the "_max" box.
+  using TRangeBoxes = std::pair<QComboBox*, QComboBox*>;
+  // A row of RangesLayout: Label, the box Name + "_min" and its arrows (the box's name +
+  // "_UpDown"), the box Name + "_max" and its arrows; Label is the buddy of the "_min" box.
+  TRangeBoxes AddRangeRow(QLabel* label, const QString& name, const TRangeRow& row);
+  // The same under a new label "Label_" + Name.
+  TRangeBoxes AddRangeRow(const QString& caption, const QString& name, const TRangeRow& row);
+  // Hides every control of the range row that holds Control but those standing over more rows; a
+  // control outside the rows is hidden alone.
+  void HideRow(QWidget* control);
+
+  template <class T>
+  static T* Named(T* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
+  }
+  // The items of a box: the numbers from From to To by Step, or the numbers given.
+  static QStringList Steps(int from, int to, int step);
+  static QStringList Numbers(std::initializer_list<int> values);
 
   TXmlNode XmlDef;
   TPageDesc* PageDesc = nullptr;

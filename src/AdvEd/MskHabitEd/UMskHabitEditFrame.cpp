@@ -270,21 +270,7 @@ bool TMskHabitEditFrame::CheckFields() {
 }
 
 bool TMskHabitEditFrame::CheckAreas() {
-  if (!CheckFloatValue(sqtlEdit, QStringLiteral("Общая"), !IsRoomKind())) return false;
-  if (!CheckBoundsFloatValue(sqtlEdit, QStringLiteral("Общая"), 11, 1000)) return false;
-  if (!CheckLivingArea()) return false;
-  if (!CheckFloatValue(sqktEdit, QStringLiteral("Кухня"), false)) return false;
-  if (!CheckBoundsFloatValue(sqktEdit, QStringLiteral("Кухня"), 1, 800)) return false;
-  if (sqtlEdit->text().isEmpty() || sqlfEdit->text().isEmpty()) return true;
-  const double total = GetFloatValue(sqtlEdit->text()).value_or(0);
-  const double living = GetFloatValue(sqlfEdit->text()).value_or(0);
-  const double kitchen = GetFloatValue(sqktEdit->text()).value_or(0);
-  if (living > total || kitchen > total || living + kitchen > total) {
-    ShowFieldError(QStringLiteral("Жилая площадь и площадь кухни не могут быть больше общей площади"),
-                   nullptr);
-    return false;
-  }
-  return true;
+  return CheckFlatAreas(sqtlEdit, sqlfEdit, sqktEdit, IsRoomKind(), [this] { return CheckLivingArea(); });
 }
 
 bool TMskHabitEditFrame::CheckLivingArea() {
@@ -326,22 +312,7 @@ bool TMskHabitEditFrame::CheckContactPhones() {
 }
 
 bool TMskHabitEditFrame::CheckNewBuildingStatus() {
-  const QString nova = QStringLiteral("НОВОСТРОЙКА");
-  if (!cmEdit->text().toUpper().contains(nova) || fltstComboBox->currentText() == nova) return true;
-  const TDialogAnswer answer = UserDialogs().Ask(
-      window(), QStringLiteral("Предупреждение"),
-      QStringLiteral(
-          "Не заполнено поле Статус=\"новостройка\"\r\n  Если объект является новостройкой, но не указан "
-          "статус \"новостройка\",\r\n  то такой объект не будет участвовать в поиске.\r\nСохранить как "
-          "есть?\r\n"),
-      false, TDialogAnswer::No);
-  if (answer == TDialogAnswer::Yes) return true;
-  // The status is chosen for the person, and the advert is changed by it: closing still asks.
-  const int index = fltstComboBox->findText(nova);
-  if (index >= 0) fltstComboBox->setCurrentIndex(index);
-  SetChanged(true);
-  fltstComboBox->setFocus(Qt::OtherFocusReason);
-  return false;
+  return CheckNewBuildingNote(cmEdit, fltstComboBox);
 }
 
 // --- Handlers

@@ -520,6 +520,44 @@ void TBaseEditFrame::ShowRequiredWarning(const QString& caption, QWidget* contro
       control);
 }
 
+bool TBaseEditFrame::CheckFlatAreas(QLineEdit* total, QLineEdit* living, QLineEdit* kitchen, bool room,
+                                    const std::function<bool()>& checkLiving) {
+  if (!CheckFloatValue(total, QStringLiteral("Общая"), !room)) return false;
+  if (!CheckBoundsFloatValue(total, QStringLiteral("Общая"), 11, 1000)) return false;
+  if (!checkLiving()) return false;
+  if (!CheckFloatValue(kitchen, QStringLiteral("Кухня"), false)) return false;
+  if (!CheckBoundsFloatValue(kitchen, QStringLiteral("Кухня"), 1, 800)) return false;
+  if (total->text().isEmpty() || living->text().isEmpty()) return true;
+  const double totalArea = GetFloatValue(total->text()).value_or(0);
+  const double livingArea = GetFloatValue(living->text()).value_or(0);
+  const double kitchenArea = GetFloatValue(kitchen->text()).value_or(0);
+  if (livingArea > totalArea || kitchenArea > totalArea || livingArea + kitchenArea > totalArea) {
+    ShowFieldError(QStringLiteral("Жилая площадь и площадь кухни не могут быть больше общей площади"),
+                   nullptr);
+    return false;
+  }
+  return true;
+}
+
+bool TBaseEditFrame::CheckNewBuildingNote(const QLineEdit* note, QComboBox* status) {
+  const QString nova = QStringLiteral("НОВОСТРОЙКА");
+  if (!note->text().toUpper().contains(nova) || status->currentText() == nova) return true;
+  const TDialogAnswer answer = UserDialogs().Ask(
+      window(), QStringLiteral("Предупреждение"),
+      QStringLiteral(
+          "Не заполнено поле Статус=\"новостройка\"\r\n  Если объект является новостройкой, но не указан "
+          "статус \"новостройка\",\r\n  то такой объект не будет участвовать в поиске.\r\nСохранить как "
+          "есть?\r\n"),
+      false, TDialogAnswer::No);
+  if (answer == TDialogAnswer::Yes) return true;
+  // The status is chosen for the person, and the advert is changed by it: closing still asks.
+  const int index = status->findText(nova);
+  if (index >= 0) status->setCurrentIndex(index);
+  SetChanged(true);
+  status->setFocus(Qt::OtherFocusReason);
+  return false;
+}
+
 void TBaseEditFrame::ShowBadValueWarning(const QString& caption, QWidget* control) {
   ShowFieldError(QStringLiteral("Непонятное значение поля \"") + caption +
                      QStringLiteral("\". Введите значение заново."),

@@ -111,6 +111,13 @@ class TBaseEditFrame : public TVantrelFrame {
   void ShowFieldError(const QString& text, QWidget* control);
   void ShowRequiredWarning(const QString& caption, QWidget* control);
   void ShowBadValueWarning(const QString& caption, QWidget* control);
+  // A note that speaks of a new building while the status says otherwise: the person confirms, or
+  // the status is set for him and the save refused.
+  bool CheckNewBuildingNote(const QLineEdit* note, QComboBox* status);
+  // A flat's areas: the total (required but for a room), the living area by CheckLiving, the kitchen,
+  // and the living area and kitchen together within the total.
+  bool CheckFlatAreas(QLineEdit* total, QLineEdit* living, QLineEdit* kitchen, bool room,
+                      const std::function<bool()>& checkLiving);
 
   // Handlers the layouts bind; they answer true when the key is swallowed.
   bool CheackEditKeyPressForIntValue(QLineEdit* edit, QKeyEvent* event);

@@ -342,6 +342,12 @@ void TBaseEditOnlineFrame::RunChange(QComboBox* combo) {
   if (combo == streetComboBox) streetComboBoxChange();
 }
 
+void TBaseEditOnlineFrame::ForgetPlace() {
+  SetPlace(0);
+  StreetId = 0;
+  streetComboBox->clear();
+}
+
 void TBaseEditOnlineFrame::okrugComboBoxChange() {
   const auto item = CurrentItem(okrugComboBox);
   if (!item || item->Id == OkrugId) return;
@@ -349,9 +355,7 @@ void TBaseEditOnlineFrame::okrugComboBoxChange() {
   OkrugName = okrugComboBox->itemText(okrugComboBox->currentIndex());
   SetRegion(0);
   SetArea(0);
-  SetPlace(0);
-  StreetId = 0;
-  streetComboBox->clear();
+  ForgetPlace();
   UpdateAddressState();
   SetChanged(true);
 }
@@ -362,9 +366,7 @@ void TBaseEditOnlineFrame::regionComboBoxChange() {
   RegionId = item->Id;
   RegionName = regionComboBox->itemText(regionComboBox->currentIndex());
   SetArea(0);
-  SetPlace(0);
-  StreetId = 0;
-  streetComboBox->clear();
+  ForgetPlace();
   UpdateAddressState();
   SetChanged(true);
 }
@@ -375,11 +377,7 @@ void TBaseEditOnlineFrame::areaComboBoxChange() {
   AreaId = item->Id;
   AreaName = item->Id == kAnyEntry ? QString() : areaComboBox->itemText(areaComboBox->currentIndex());
   // A place of another area would be saved under an area it does not lie in.
-  if (AreaId > 0 && PlaceId > 0 && PlaceAreaId != AreaId) {
-    SetPlace(0);
-    StreetId = 0;
-    streetComboBox->clear();
-  }
+  if (AreaId > 0 && PlaceId > 0 && PlaceAreaId != AreaId) ForgetPlace();
   UpdateAddressState();
   SetChanged(true);
 }

@@ -43,6 +43,8 @@ class TBaseEditOnlineFrame : public TBaseEditFrame, public IDataLayerEventReceiv
   void SetRegion(int id);
   void SetArea(int id);
   void SetPlace(int id);
+  // No place and no street: they lay in what was chosen before.
+  void ForgetPlace();
 
   void WndProc(TMessage& message) override;
 

@@ -13,21 +13,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class T>
-T* Named(T* widget, const QString& name) {
-  widget->setObjectName(name);
-  return widget;
-}
-
-QStringList Steps(int from, int to, int step) {
-  QStringList result;
-  for (int v = from; v <= to; v += step) result << QString::number(v);
-  return result;
-}
-
-}  // namespace
+#include <tuple>
 
 TFornReSearchFrame::TFornReSearchFrame(QWidget* owner) : TSaleOrRentSearchFrame(owner) {
   auto* place = new QGridLayout;
@@ -51,15 +37,15 @@ TFornReSearchFrame::TFornReSearchFrame(QWidget* owner) : TSaleOrRentSearchFrame(
   // Below the operation row of the base.
   FormLayout->insertLayout(1, place);
 
-  sqtl_min =
-      AddRange(QStringLiteral("Об&щая площадь"), QStringLiteral("sqtl"), Steps(20, 300, 20), 100000, true);
-  sqtl_max = findChild<QComboBox*>(QStringLiteral("sqtl_max"));
-  tlrmqt_min = AddRange(QStringLiteral("Ко&мнат"), QStringLiteral("tlrmqt"), Steps(1, 6, 1), 20, false);
-  tlrmqt_max = findChild<QComboBox*>(QStringLiteral("tlrmqt_max"));
-  bldflr_min = AddRange(QStringLiteral("&Этаж"), QStringLiteral("bldflr"), Steps(1, 10, 1), 100, false);
-  bldflr_max = findChild<QComboBox*>(QStringLiteral("bldflr_max"));
-  bldht_min = AddRange(QStringLiteral("Этажност&ь"), QStringLiteral("bldht"), Steps(1, 12, 1), 100, false);
-  bldht_max = findChild<QComboBox*>(QStringLiteral("bldht_max"));
+  std::tie(sqtl_min, sqtl_max) =
+      AddRangeRow(QStringLiteral("Об&щая площадь"), QStringLiteral("sqtl"),
+                  {.Items = Steps(20, 300, 20), .UpDownMax = 100000, .Decimal = true});
+  std::tie(tlrmqt_min, tlrmqt_max) = AddRangeRow(QStringLiteral("Ко&мнат"), QStringLiteral("tlrmqt"),
+                                                 {.Items = Steps(1, 6, 1), .UpDownMax = 20});
+  std::tie(bldflr_min, bldflr_max) = AddRangeRow(QStringLiteral("&Этаж"), QStringLiteral("bldflr"),
+                                                 {.Items = Steps(1, 10, 1), .UpDownMax = 100});
+  std::tie(bldht_min, bldht_max) = AddRangeRow(QStringLiteral("Этажност&ь"), QStringLiteral("bldht"),
+                                               {.Items = Steps(1, 12, 1), .UpDownMax = 100});
 
   ipoteka = Named(new QCheckBox(QStringLiteral("&Ипотека"), this), QStringLiteral("ipoteka"));
   nova = Named(new QCheckBox(QStringLiteral("&Новостройка"), this), QStringLiteral("nova"));
@@ -68,36 +54,6 @@ TFornReSearchFrame::TFornReSearchFrame(QWidget* owner) : TSaleOrRentSearchFrame(
   flags->addWidget(nova);
   flags->addStretch(1);
   FormLayout->insertLayout(FormLayout->indexOf(RangesLayout) + 1, flags);
-}
-
-QComboBox* TFornReSearchFrame::AddRange(const QString& caption, const QString& name, const QStringList& items,
-                                        int upDownMax, bool decimal) {
-  const int row = RangesLayout->rowCount();
-  auto* label = Named(new QLabel(caption, this), QStringLiteral("Label_") + name);
-  RangesLayout->addWidget(label, row, 0);
-  QComboBox* first = nullptr;
-  for (int k = 0; k < 2; ++k) {
-    const QString comboName = name + (k == 0 ? QStringLiteral("_min") : QStringLiteral("_max"));
-    auto* combo = Named(new QComboBox(this), comboName);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->lineEdit()->setMaxLength(8);
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(QString());
-    auto* upDown = Named(new TUpDown(this), comboName + QStringLiteral("_UpDown"));
-    upDown->SetRange(0, upDownMax);
-    // The arrows exist before binding, so the base steps them too.
-    if (decimal)
-      BindDecimalEditor(combo);
-    else
-      BindIntEditor(combo);
-    RangesLayout->addWidget(combo, row, 1 + 2 * k);
-    RangesLayout->addWidget(upDown, row, 2 + 2 * k);
-    if (k == 0) first = combo;
-  }
-  label->setBuddy(first);
-  return first;
 }
 
 VYM_COCLASS(TFornReSearchClass, "FornReSearchFrameClass", TFornReSearchFrame)

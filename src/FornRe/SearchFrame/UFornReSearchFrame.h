@@ -28,9 +28,4 @@ class TFornReSearchFrame : public TSaleOrRentSearchFrame {
   QComboBox* bldht_max = nullptr;
   QCheckBox* ipoteka = nullptr;
   QCheckBox* nova = nullptr;
-
- private:
-  // A row of label, box, arrows, box, arrows; returns the "_min" box.
-  QComboBox* AddRange(const QString& caption, const QString& name, const QStringList& items, int upDownMax,
-                      bool decimal);
 };

@@ -20,22 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-
-template <class T>
-T* Named(T* widget, const QString& name) {
-  widget->setObjectName(name);
-  return widget;
-}
-
-QStringList Values(std::initializer_list<int> values) {
-  QStringList result;
-  for (const int v : values) result << QString::number(v);
-  return result;
-}
-
-}  // namespace
+#include <tuple>
 
 TIpotekaSearchFrame::TIpotekaSearchFrame(QWidget* owner) : TBaseSearchFrame(owner) {
   // No price, date, news or source for a programme.
@@ -49,18 +34,18 @@ TIpotekaSearchFrame::TIpotekaSearchFrame(QWidget* owner) : TBaseSearchFrame(owne
   BindIntEditor(prc_min);
   BindIntEditor(prc_max);
 
-  credit_term_min = AddRange(QStringLiteral("Срок &кредита, лет"), QStringLiteral("credit_term"),
-                             Values({5, 10, 15, 20, 25, 30}), 50, false);
-  credit_term_max = findChild<QComboBox*>(QStringLiteral("credit_term_max"));
-  credit_rate_min = AddRange(QStringLiteral("&Ставка, %"), QStringLiteral("credit_rate"),
-                             Values({8, 9, 10, 11, 12, 13, 14, 15}), 100, true);
-  credit_rate_max = findChild<QComboBox*>(QStringLiteral("credit_rate_max"));
-  max_credit_sum_min = AddRange(QStringLiteral("Ма&кс. сумма, тыс. $"), QStringLiteral("max_credit_sum"),
-                                Values({50, 100, 200, 300, 500, 1000}), 100000, false);
-  max_credit_sum_max = findChild<QComboBox*>(QStringLiteral("max_credit_sum_max"));
-  min_credit_sum_min = AddRange(QStringLiteral("М&ин. сумма, тыс. $"), QStringLiteral("min_credit_sum"),
-                                Values({5, 10, 20, 50, 100}), 100000, false);
-  min_credit_sum_max = findChild<QComboBox*>(QStringLiteral("min_credit_sum_max"));
+  std::tie(credit_term_min, credit_term_max) =
+      AddRangeRow(QStringLiteral("Срок &кредита, лет"), QStringLiteral("credit_term"),
+                  {.Items = Numbers({5, 10, 15, 20, 25, 30}), .UpDownMax = 50});
+  std::tie(credit_rate_min, credit_rate_max) =
+      AddRangeRow(QStringLiteral("&Ставка, %"), QStringLiteral("credit_rate"),
+                  {.Items = Numbers({8, 9, 10, 11, 12, 13, 14, 15}), .UpDownMax = 100, .Decimal = true});
+  std::tie(max_credit_sum_min, max_credit_sum_max) =
+      AddRangeRow(QStringLiteral("Ма&кс. сумма, тыс. $"), QStringLiteral("max_credit_sum"),
+                  {.Items = Numbers({50, 100, 200, 300, 500, 1000}), .UpDownMax = 100000});
+  std::tie(min_credit_sum_min, min_credit_sum_max) =
+      AddRangeRow(QStringLiteral("М&ин. сумма, тыс. $"), QStringLiteral("min_credit_sum"),
+                  {.Items = Numbers({5, 10, 20, 50, 100}), .UpDownMax = 100000});
   for (QComboBox* rate : {credit_rate_min, credit_rate_max})
     connect(rate, &QComboBox::editTextChanged, this, Guarded([this, rate] { RateEditorChange(rate); }));
 
@@ -114,35 +99,6 @@ TIpotekaSearchFrame::TIpotekaSearchFrame(QWidget* owner) : TBaseSearchFrame(owne
   // The tabs that took the rest of the frame are hidden: the rows keep to the top.
   FormLayout->addStretch(1);
   connect(ButtonPlacement, &QPushButton::clicked, this, Guarded([this] { ButtonPlacementClick(); }));
-}
-
-QComboBox* TIpotekaSearchFrame::AddRange(const QString& caption, const QString& name,
-                                         const QStringList& items, int upDownMax, bool decimal) {
-  const int row = RangesLayout->rowCount();
-  auto* label = Named(new QLabel(caption, this), QStringLiteral("Label_") + name);
-  RangesLayout->addWidget(label, row, 0);
-  QComboBox* first = nullptr;
-  for (int k = 0; k < 2; ++k) {
-    const QString comboName = name + (k == 0 ? QStringLiteral("_min") : QStringLiteral("_max"));
-    auto* combo = Named(new QComboBox(this), comboName);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->lineEdit()->setMaxLength(8);
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(QString());
-    auto* upDown = Named(new TUpDown(this), comboName + QStringLiteral("_UpDown"));
-    upDown->SetRange(0, upDownMax);
-    if (decimal)
-      BindDecimalEditor(combo);
-    else
-      BindIntEditor(combo);
-    RangesLayout->addWidget(combo, row, 1 + 2 * k);
-    RangesLayout->addWidget(upDown, row, 2 + 2 * k);
-    if (k == 0) first = combo;
-  }
-  label->setBuddy(first);
-  return first;
 }
 
 void TIpotekaSearchFrame::RateEditorChange(QComboBox* combo) {

@@ -37,8 +37,5 @@ class TIpotekaSearchFrame : public TBaseSearchFrame {
   QPushButton* ButtonPlacement = nullptr;
 
  private:
-  // A row of label, box, arrows, box, arrows; returns the "_min" box.
-  QComboBox* AddRange(const QString& caption, const QString& name, const QStringList& items, int upDownMax,
-                      bool decimal);
   void RateEditorChange(QComboBox* combo);
 };

@@ -1,21 +1,14 @@
 #include "UMskCommreSearchFrame.h"
 
-#include "MskHabit/SearchFrame/UMskHabitSearchFrame.h"
-
 #include "common/UUpDown.h"
 #include "main/UComServer.h"
 
-#include "com/UDomObject.h"
 #include "ui/UGuard.h"
 #include "ui/UXMLDepot.h"
 #include "utils/UVymError.h"
-#include "vantrel/UMountable.h"
-#include "vantrel/UVantrelFactory.h"
-#include "vantrel/UVantrelXml.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,17 +16,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <memory>
-
-namespace {
-
-template <class T>
-T* Named(T* widget, const QString& name) {
-  widget->setObjectName(name);
-  return widget;
-}
-
-}  // namespace
+#include <tuple>
 
 TMskCommreSearchFrame::TMskCommreSearchFrame(QWidget* owner) : TSaleOrRentSearchFrame(owner) {
   PlcButton = Named(new QPushButton(QStringLiteral("&Метро/Район/Город"), this), QStringLiteral("PlcButton"));
@@ -56,29 +39,12 @@ TMskCommreSearchFrame::TMskCommreSearchFrame(QWidget* owner) : TSaleOrRentSearch
   FormLayout->insertLayout(2, object);
 
   LabelSq = Named(new QLabel(QStringLiteral("Пл&ощадь, кв.м"), this), QStringLiteral("LabelSq"));
-  const int row = RangesLayout->rowCount();
-  RangesLayout->addWidget(LabelSq, row, 0);
-  for (int k = 0; k < 2; ++k) {
-    const QString name = k == 0 ? QStringLiteral("sq_min") : QStringLiteral("sq_max");
-    auto* combo = Named(new QComboBox(this), name);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->lineEdit()->setMaxLength(8);
-    for (const int area : {20, 50, 100, 200, 300, 500, 1000, 2000, 5000})
-      combo->addItem(QString::number(area));
-    combo->setCurrentIndex(-1);
-    combo->setEditText(QString());
-    combo->setToolTip(QStringLiteral("Двойной щелчок мыши удаляет значение, \r\nлибо устанавливает его"));
-    auto* upDown = Named(new TUpDown(this), name + QStringLiteral("_UpDown"));
-    upDown->SetRange(0, 100000);
-    upDown->SetIncrement(10);
-    // The arrows exist before binding, so the base steps them.
-    BindDecimalEditor(combo);
-    RangesLayout->addWidget(combo, row, 1 + 2 * k);
-    RangesLayout->addWidget(upDown, row, 2 + 2 * k);
-    (k == 0 ? sq_min : sq_max) = combo;
-  }
-  LabelSq->setBuddy(sq_min);
+  std::tie(sq_min, sq_max) = AddRangeRow(LabelSq, QStringLiteral("sq"),
+                                         {.Items = Numbers({20, 50, 100, 200, 300, 500, 1000, 2000, 5000}),
+                                          .UpDownMax = 100000,
+                                          .Decimal = true,
+                                          .Increment = 10,
+                                          .ClickHint = true});
 
   parking = Named(new QCheckBox(QStringLiteral("&Парковка"), this), QStringLiteral("parking"));
   guard = Named(new QCheckBox(QStringLiteral("&Охрана"), this), QStringLiteral("guard"));
@@ -94,20 +60,8 @@ void TMskCommreSearchFrame::UpdateState() {
   SetButtonBold(PlcButton, MoscowPlaceChosen(false));
 }
 
-void TMskCommreSearchFrame::SetPlacement(const TXmlNode& node) {
-  ReplacePlacement(node);
-}
-
 void TMskCommreSearchFrame::PlcButtonClick() {
-  WithErrorContext(QLatin1String(metaObject()->className()) + QStringLiteral(".PlcButtonClick"),
-                   [this] { QueryPlacement(); });
-}
-
-void TMskCommreSearchFrame::QueryPlacement() {
-  if (const std::optional<TXmlNode> chosen = QueryMoscowPlacement(XmlDef, PageDesc, PlacementNode())) {
-    SetPlacement(*chosen);
-    NotifyParamsChanged(true);
-  }
+  QueryPlacementForm();
 }
 
 VYM_COCLASS(TMskCommreSearchClass, "MskCommreSearchFrameClass", TMskCommreSearchFrame)

@@ -13,8 +13,6 @@ class TMskCommreSearchFrame : public TSaleOrRentSearchFrame {
   Q_INVOKABLE explicit TMskCommreSearchFrame(QWidget* owner);
 
   void UpdateState() override;
-  // Node replaces the binder's "placement" element.
-  void SetPlacement(const TXmlNode& node);
 
   void PlcButtonClick();
 
@@ -27,7 +25,4 @@ class TMskCommreSearchFrame : public TSaleOrRentSearchFrame {
   QComboBox* sq_max = nullptr;
   QCheckBox* parking = nullptr;
   QCheckBox* guard = nullptr;
-
- private:
-  void QueryPlacement();
 };

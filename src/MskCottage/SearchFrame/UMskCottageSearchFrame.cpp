@@ -1,14 +1,11 @@
 #include "UMskCottageSearchFrame.h"
 
-#include "MskHabit/SearchFrame/UMskHabitSearchFrame.h"
-
 #include "common/UUpDown.h"
 #include "main/UComServer.h"
 
 #include "ui/UGuard.h"
 #include "ui/UXMLDepot.h"
 #include "utils/UVymError.h"
-#include "vantrel/UVantrelXml.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,16 +15,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-template <class T>
-T* Named(T* widget, const QString& name) {
-  widget->setObjectName(name);
-  return widget;
-}
-
-}  // namespace
 
 TMskCottageSearchFrame::TMskCottageSearchFrame(QWidget* owner) : TSaleOrRentSearchFrame(owner) {
   PlcButton = Named(new QPushButton(QStringLiteral("Шоссе/Направление"), this), QStringLiteral("PlcButton"));
@@ -78,44 +65,13 @@ TMskCottageSearchFrame::TMskCottageSearchFrame(QWidget* owner) : TSaleOrRentSear
 QComboBox* TMskCottageSearchFrame::AddRange(const QString& caption, const QString& name,
                                             std::initializer_list<int> items, int upDownMax, int increment,
                                             bool decimal) {
-  const int row = RangesLayout->rowCount();
-  auto* label = Named(new QLabel(caption, this), QStringLiteral("Label_") + name);
-  RangesLayout->addWidget(label, row, 0);
-  QComboBox* first = nullptr;
-  for (int k = 0; k < 2; ++k) {
-    const QString comboName = name + (k == 0 ? QStringLiteral("_min") : QStringLiteral("_max"));
-    auto* combo = Named(new QComboBox(this), comboName);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->lineEdit()->setMaxLength(8);
-    for (const int item : items) combo->addItem(QString::number(item));
-    combo->setCurrentIndex(-1);
-    combo->setEditText(QString());
-    combo->setToolTip(QStringLiteral("Двойной щелчок мыши удаляет значение, \r\nлибо устанавливает его"));
-    auto* upDown = Named(new TUpDown(this), comboName + QStringLiteral("_UpDown"));
-    upDown->SetRange(0, upDownMax);
-    upDown->SetIncrement(increment);
-    // The arrows exist before binding, so the base steps them.
-    if (decimal)
-      BindDecimalEditor(combo);
-    else
-      BindIntEditor(combo);
-    RangesLayout->addWidget(combo, row, 1 + 2 * k);
-    RangesLayout->addWidget(upDown, row, 2 + 2 * k);
-    if (k == 0) first = combo;
-  }
-  label->setBuddy(first);
-  return first;
-}
-
-void TMskCottageSearchFrame::HideRangeRow(QWidget* control) {
-  const int index = RangesLayout->indexOf(control);
-  VYM_ASSERT(index >= 0);
-  int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-  RangesLayout->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-  for (int c = 0; c < RangesLayout->columnCount(); ++c)
-    if (QLayoutItem* item = RangesLayout->itemAtPosition(row, c))
-      if (QWidget* widget = item->widget()) widget->hide();
+  return AddRangeRow(caption, name,
+                     {.Items = Numbers(items),
+                      .UpDownMax = upDownMax,
+                      .Decimal = decimal,
+                      .Increment = increment,
+                      .ClickHint = true})
+      .first;
 }
 
 void TMskCottageSearchFrame::UpdateState() {
@@ -123,21 +79,9 @@ void TMskCottageSearchFrame::UpdateState() {
   SetButtonBold(PlcButton, AnyDepotValue({"//placement/road/@value", "//placement/road/rgn/@value"}));
 }
 
-void TMskCottageSearchFrame::SetPlacement(const TXmlNode& node) {
-  ReplacePlacement(node);
-}
-
 void TMskCottageSearchFrame::PlcButtonClick() {
-  WithErrorContext(QLatin1String(metaObject()->className()) + QStringLiteral(".PlcButtonClick"),
-                   [this] { QueryPlacement(); });
-}
-
-void TMskCottageSearchFrame::QueryPlacement() {
   // A page area without a placement form of its own takes the common one.
-  if (const std::optional<TXmlNode> chosen = QueryMoscowPlacement(XmlDef, PageDesc, PlacementNode(), true)) {
-    SetPlacement(*chosen);
-    NotifyParamsChanged(true);
-  }
+  QueryPlacementForm(true);
 }
 
 VYM_COCLASS(TMskCottageSearchClass, "MskCottageSearchFrameClass", TMskCottageSearchFrame)

@@ -15,15 +15,10 @@ class TMskCottageSearchFrame : public TSaleOrRentSearchFrame {
 
   // The placement button is bold while a highway or a town along it is chosen.
   void UpdateState() override;
-  // Node replaces the binder's "placement" element.
-  virtual void SetPlacement(const TXmlNode& node);
 
   void PlcButtonClick();
 
  protected:
-  // Hides the range row that holds Control.
-  void HideRangeRow(QWidget* control);
-
   QPushButton* PlcButton = nullptr;
   QLabel* LabelObtp = nullptr;
   QComboBox* obtp = nullptr;
@@ -44,5 +39,4 @@ class TMskCottageSearchFrame : public TSaleOrRentSearchFrame {
  private:
   QComboBox* AddRange(const QString& caption, const QString& name, std::initializer_list<int> items,
                       int upDownMax, int increment, bool decimal);
-  void QueryPlacement();
 };

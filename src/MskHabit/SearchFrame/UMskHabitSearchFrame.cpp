@@ -3,20 +3,15 @@
 #include "common/UUpDown.h"
 #include "main/UComServer.h"
 
-#include "com/UDomObject.h"
-#include "ui/UApplication.h"
 #include "ui/UCheckListBox.h"
 #include "ui/UGuard.h"
 #include "ui/USpeedButton.h"
 #include "ui/UXMLDepot.h"
 #include "utils/UVymError.h"
-#include "vantrel/UMountable.h"
-#include "vantrel/UVantrelFactory.h"
 #include "vantrel/UVantrelXml.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDialog>
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,27 +21,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
-
-template <class T>
-T* Named(T* widget, const QString& name) {
-  widget->setObjectName(name);
-  return widget;
-}
-
-QStringList Numbers(std::initializer_list<int> values) {
-  QStringList result;
-  for (const int v : values) result << QString::number(v);
-  return result;
-}
-
-QStringList Steps(int from, int to, int step) {
-  QStringList result;
-  for (int v = from; v <= to; v += step) result << QString::number(v);
-  return result;
-}
 
 // The value of two boxes read as one text: "2" and "" give 2, "" and "" give 0.
 int JoinedValue(const QComboBox* first, const QComboBox* second) {
@@ -55,47 +31,9 @@ int JoinedValue(const QComboBox* first, const QComboBox* second) {
 
 }  // namespace
 
-TMskHabitSearchFrame::TMskHabitSearchFrame(QWidget* owner) : TBaseSearchFrame(owner) {
-  CreateFlatForm();
-}
-
-QComboBox* TMskHabitSearchFrame::AddRange(QLabel* label, const QString& name, const QStringList& items,
-                                          int tag, int upDownMax, bool decimal, int maxLength) {
-  const int row = RangesLayout->rowCount();
-  RangesLayout->addWidget(label, row, 0);
-  QComboBox* first = nullptr;
-  for (int k = 0; k < 2; ++k) {
-    const QString comboName = name + (k == 0 ? QStringLiteral("_min") : QStringLiteral("_max"));
-    auto* combo = Named(new QComboBox(this), comboName);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->lineEdit()->setMaxLength(maxLength);
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(QString());
-    combo->setProperty("Tag", tag + k);
-    combo->setToolTip(QStringLiteral("Двойной щелчок мыши удаляет значение, \r\nлибо устанавливает его"));
-    // Keys and checks of the base; the double click and the arrows are this frame's own, so the
-    // arrows are made after binding.
-    if (decimal)
-      BindDecimalEditor(combo);
-    else
-      BindIntEditor(combo);
-    FlatEditors[combo->lineEdit()] = combo;
-    auto* upDown = Named(new TUpDown(this), comboName + QStringLiteral("_UpDown"));
-    upDown->SetRange(0, upDownMax);
-    connect(upDown, &TUpDown::Click, this, Guarded([this, upDown](bool up) { FlatUpDownClick(upDown, up); }));
-    RangesLayout->addWidget(combo, row, 1 + 2 * k);
-    RangesLayout->addWidget(upDown, row, 2 + 2 * k);
-    if (k == 0) first = combo;
-  }
-  label->setBuddy(first);
-  return first;
-}
-
-void TMskHabitSearchFrame::CreateFlatForm() {
-  PlcButton = Named(new QPushButton(QStringLiteral("&Метро/Район/Город"), this), QStringLiteral("PlcButton"));
-  footfar = Named(new QComboBox(this), QStringLiteral("footfar"));
+QComboBox* MakeMetroWalkCombo(QWidget* owner) {
+  auto* footfar = new QComboBox(owner);
+  footfar->setObjectName(QStringLiteral("footfar"));
   footfar->addItems({QStringLiteral("без ограничений"), QStringLiteral("до 2 мин пешком"),
                      QStringLiteral("до 5 мин пешком"), QStringLiteral("до 7 мин пешком"),
                      QStringLiteral("до 10 мин пешком"), QStringLiteral("до 12 мин пешком"),
@@ -103,6 +41,53 @@ void TMskHabitSearchFrame::CreateFlatForm() {
                      QStringLiteral("до 10 мин транспортом"), QStringLiteral("до 15 мин транспортом")});
   footfar->setProperty("Tag", 1018);
   footfar->setToolTip(QStringLiteral("Пешком до метро"));
+  return footfar;
+}
+
+TCheckListBox* MakeHouseTypeList(QWidget* owner, QLabel*& label) {
+  auto* list = new TCheckListBox(owner);
+  list->setObjectName(QStringLiteral("BldtpCheckListBox"));
+  list->setProperty("Tag", 1035);
+  list->setMinimumHeight(list->sizeHintForRow(0) * 4 + 8);
+  label = new QLabel(QStringLiteral("Тип дома"), owner);
+  label->setObjectName(QStringLiteral("LabelBldtp"));
+  label->setBuddy(list);
+  return list;
+}
+
+QCheckBox* MakeFlagBox(QWidget* owner, const QString& caption, const QString& name, int tag) {
+  auto* box = new QCheckBox(caption, owner);
+  box->setObjectName(name);
+  if (tag) box->setProperty("Tag", tag);
+  return box;
+}
+
+TMskHabitSearchFrame::TMskHabitSearchFrame(QWidget* owner) : TBaseSearchFrame(owner) {
+  CreateFlatForm();
+}
+
+QComboBox* TMskHabitSearchFrame::AddRange(QLabel* label, const QString& name, const QStringList& items,
+                                          int tag, int upDownMax, bool decimal, int maxLength) {
+  // Keys and checks of the base; the double click and the arrows are this frame's own.
+  const TRangeBoxes boxes = AddRangeRow(label, name,
+                                        {.Items = items,
+                                         .UpDownMax = upDownMax,
+                                         .Decimal = decimal,
+                                         .MaxLength = maxLength,
+                                         .Tag = tag,
+                                         .ClickHint = true,
+                                         .OwnArrows = true});
+  for (QComboBox* combo : {boxes.first, boxes.second}) {
+    FlatEditors[combo->lineEdit()] = combo;
+    TUpDown* upDown = UpDownOf(combo);
+    connect(upDown, &TUpDown::Click, this, Guarded([this, upDown](bool up) { FlatUpDownClick(upDown, up); }));
+  }
+  return boxes.first;
+}
+
+void TMskHabitSearchFrame::CreateFlatForm() {
+  PlcButton = Named(new QPushButton(QStringLiteral("&Метро/Район/Город"), this), QStringLiteral("PlcButton"));
+  footfar = MakeMetroWalkCombo(this);
   cbNova = Named(new QComboBox(this), QStringLiteral("cbNova"));
   cbNova->addItems({QStringLiteral("Включая новостройки"), QStringLiteral("Только новостройки"),
                     QStringLiteral("Кроме новостроек")});
@@ -143,15 +128,10 @@ void TMskHabitSearchFrame::CreateFlatForm() {
   RangesLayout->getItemPosition(roomRow, &row, &column, &rowSpan, &columnSpan);
   RangesLayout->addWidget(fltrmqtPanel, row, 1, 2, 4);
 
-  BldtpCheckListBox = Named(new TCheckListBox(this), QStringLiteral("BldtpCheckListBox"));
-  BldtpCheckListBox->setProperty("Tag", 1035);
-  BldtpCheckListBox->setMinimumHeight(BldtpCheckListBox->sizeHintForRow(0) * 4 + 8);
-  auto* houseLabel = Named(new QLabel(QStringLiteral("Тип дома"), this), QStringLiteral("LabelBldtp"));
-  houseLabel->setBuddy(BldtpCheckListBox);
+  QLabel* houseLabel = nullptr;
+  BldtpCheckListBox = MakeHouseTypeList(this, houseLabel);
   auto check = [this](const QString& caption, const QString& name, int tag) {
-    auto* box = Named(new QCheckBox(caption, this), name);
-    if (tag) box->setProperty("Tag", tag);
-    return box;
+    return MakeFlagBox(this, caption, name, tag);
   };
   IpotekaCheckBox = check(QStringLiteral("Ипотека"), QStringLiteral("IpotekaCheckBox"), 0);
   ExceptFirstFloorCheckBox =
@@ -334,65 +314,8 @@ void TMskHabitSearchFrame::UpdatePlacementButton() {
   SetButtonBold(PlcButton, MoscowPlaceChosen(true));
 }
 
-void TMskHabitSearchFrame::SetPlacement(const TXmlNode& node) {
-  ReplacePlacement(node);
-}
-
 void TMskHabitSearchFrame::PlcButtonClick() {
-  WithErrorContext(QLatin1String(metaObject()->className()) + QStringLiteral(".PlcButtonClick"),
-                   [this] { QueryPlacement(); });
-}
-
-std::optional<TXmlNode> QueryMoscowPlacement(const TXmlNode& frameDef, const TPageDesc* pageDesc,
-                                             const TXmlNode& placement, bool areaFormOptional) {
-  VYM_ASSERT(pageDesc);
-  QString path = pageDesc->AreaKind == 1   ? QStringLiteral("//placement-query-form-area1")
-                 : pageDesc->AreaKind == 2 ? QStringLiteral("//placement-query-form-area2")
-                                           : QStringLiteral("//placement-query-form");
-  if (areaFormOptional && !XPathExists(frameDef, path)) path = QStringLiteral("//placement-query-form");
-  const TXmlNode formDef = MountableNodeOrDie(frameDef, path);
-  const TComPtr<IUnknown> object = VantrelFactory()->CreateObjectFromXMLNode(formDef);
-  const auto formClass = ComQuery<IVCLClass>(object.Get());
-  VYM_ASSERT(formClass);
-  const QMetaObject* cls = nullptr;
-  OleCheck(formClass->GetClass(&cls));
-  VYM_ASSERT(cls && cls->inherits(&QDialog::staticMetaObject));
-  // Made without owner and released in every case.
-  std::unique_ptr<QDialog> form(static_cast<QDialog*>(cls->newInstance(Q_ARG(QWidget*, nullptr))));
-  VYM_ASSERT(form);
-  const auto definable = VCLSupports<IXMLDefinable>(form.get());
-  VYM_ASSERT(definable);
-  OleCheck(definable->Init(MakeDomObject(formDef).Get()));
-  const auto depot = VCLSupports<IParamDepot>(form.get());
-  VYM_ASSERT(depot);
-  OleCheck(depot->SetParams(placement.Xml()));
-  if (form->exec() != QDialog::Accepted) return std::nullopt;
-  TComPtr<IUnknown> result;
-  OleCheck(depot->GetParams(reinterpret_cast<IUnknown**>(result.PutVoid())));
-  const TXmlNode chosen = DomNodeOf(result.Get());
-  VYM_ASSERT(!chosen.IsNull());
-  return chosen;
-}
-
-void TMskHabitSearchFrame::QueryPlacement() {
-  VYM_ASSERT(PageDesc);
-  if (const std::optional<TXmlNode> chosen = QueryMoscowPlacement(XmlDef, PageDesc, PlacementNode())) {
-    SetPlacement(*chosen);
-    NotifyParamsChanged(true);
-  }
-}
-
-void TMskHabitSearchFrame::HideRow(QWidget* control) {
-  const int index = RangesLayout->indexOf(control);
-  if (index < 0) {
-    control->hide();
-    return;
-  }
-  int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-  RangesLayout->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-  for (int c = 0; c < RangesLayout->columnCount(); ++c)
-    if (QLayoutItem* item = RangesLayout->itemAtPosition(row, c); item && item->widget() != fltrmqtPanel)
-      if (QWidget* widget = item->widget()) widget->hide();
+  QueryPlacementForm();
 }
 
 bool TMskHabitSearchFrame::eventFilter(QObject* watched, QEvent* event) {

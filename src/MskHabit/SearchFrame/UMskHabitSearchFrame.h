@@ -9,8 +9,6 @@
 
 #include <QStringList>
 
-#include <optional>
-
 class QPushButton;
 class QWidget;
 class TSpeedButton;
@@ -28,9 +26,6 @@ class TMskHabitSearchFrame : public TBaseSearchFrame {
 
   // Bold while a place is chosen.
   virtual void UpdatePlacementButton();
-  // Node replaces the binder's "placement" element.
-  virtual void SetPlacement(const TXmlNode& node);
-
   // The handlers the form binds.
   void PlcButtonClick();
   // A quick room button, by its Tag.
@@ -42,8 +37,6 @@ class TMskHabitSearchFrame : public TBaseSearchFrame {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-  // Hides the row of the form that holds Control (a label, its boxes and arrows).
-  void HideRow(QWidget* control);
   int PageKind() const;
 
   QLabel* Label1 = nullptr;
@@ -73,7 +66,6 @@ class TMskHabitSearchFrame : public TBaseSearchFrame {
 
  private:
   void CreateFlatForm();
-  void QueryPlacement();
   QComboBox* AddRange(QLabel* label, const QString& name, const QStringList& items, int tag, int upDownMax,
                       bool decimal, int maxLength = 8);
   QWidget* CreateQuickRoomPanel();
@@ -86,9 +78,9 @@ class TMskHabitSearchFrame : public TBaseSearchFrame {
   std::map<const QObject*, QComboBox*> FlatEditors;
 };
 
-// The Moscow-style placement click, shared by the frames with a placement button: the outside
-// placement-query form of the frame's definition ("//placement-query-form", or the page area's
-// own), shown modally over Placement. The place chosen on OK; nothing on cancel. With
-// AreaFormOptional a page area without a form of its own takes the common one.
-std::optional<TXmlNode> QueryMoscowPlacement(const TXmlNode& frameDef, const TPageDesc* pageDesc,
-                                             const TXmlNode& placement, bool areaFormOptional = false);
+// Pieces of the Moscow flat forms, shared with the new buildings' frame: the walk to the metro
+// ("footfar"), the house types ("BldtpCheckListBox") with their label ("LabelBldtp"), and a flag with
+// its Tag (none when 0).
+QComboBox* MakeMetroWalkCombo(QWidget* owner);
+TCheckListBox* MakeHouseTypeList(QWidget* owner, QLabel*& label);
+QCheckBox* MakeFlagBox(QWidget* owner, const QString& caption, const QString& name, int tag);

@@ -10,7 +10,6 @@
 #include "ui/USpeedButton.h"
 #include "ui/UXMLDepot.h"
 #include "utils/UVymError.h"
-#include "vantrel/UVantrelXml.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,73 +21,25 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class T>
-T* Named(T* widget, const QString& name) {
-  widget->setObjectName(name);
-  return widget;
-}
-
-QStringList Steps(int from, int to, int step) {
-  QStringList result;
-  for (int v = from; v <= to; v += step) result << QString::number(v);
-  return result;
-}
-
-QStringList Numbers(std::initializer_list<int> values) {
-  QStringList result;
-  for (const int v : values) result << QString::number(v);
-  return result;
-}
-
-}  // namespace
-
 TMskNovaSearchFrame::TMskNovaSearchFrame(QWidget* owner) : TBaseSearchFrame(owner) {
   CreateNovaForm();
 }
 
 QComboBox* TMskNovaSearchFrame::AddRange(QLabel* label, const QString& name, const QStringList& items,
                                          int tag, int upDownMax, bool decimal, int maxLength) {
-  const int row = RangesLayout->rowCount();
-  RangesLayout->addWidget(label, row, 0);
-  QComboBox* first = nullptr;
-  for (int k = 0; k < 2; ++k) {
-    const QString comboName = name + (k == 0 ? QStringLiteral("_min") : QStringLiteral("_max"));
-    auto* combo = Named(new QComboBox(this), comboName);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->lineEdit()->setMaxLength(maxLength);
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(QString());
-    combo->setProperty("Tag", tag + k);
-    combo->setToolTip(QStringLiteral("Двойной щелчок мыши удаляет значение, \r\nлибо устанавливает его"));
-    auto* upDown = Named(new TUpDown(this), comboName + QStringLiteral("_UpDown"));
-    upDown->SetRange(0, upDownMax);
-    // The arrows exist before binding, so the base steps them and answers the double click.
-    if (decimal)
-      BindDecimalEditor(combo);
-    else
-      BindIntEditor(combo);
-    RangesLayout->addWidget(combo, row, 1 + 2 * k);
-    RangesLayout->addWidget(upDown, row, 2 + 2 * k);
-    if (k == 0) first = combo;
-  }
-  label->setBuddy(first);
-  return first;
+  return AddRangeRow(label, name,
+                     {.Items = items,
+                      .UpDownMax = upDownMax,
+                      .Decimal = decimal,
+                      .MaxLength = maxLength,
+                      .Tag = tag,
+                      .ClickHint = true})
+      .first;
 }
 
 void TMskNovaSearchFrame::CreateNovaForm() {
   PlcButton = Named(new QPushButton(QStringLiteral("&Метро"), this), QStringLiteral("PlcButton"));
-  footfar = Named(new QComboBox(this), QStringLiteral("footfar"));
-  footfar->addItems({QStringLiteral("без ограничений"), QStringLiteral("до 2 мин пешком"),
-                     QStringLiteral("до 5 мин пешком"), QStringLiteral("до 7 мин пешком"),
-                     QStringLiteral("до 10 мин пешком"), QStringLiteral("до 12 мин пешком"),
-                     QStringLiteral("до 15 мин пешком"), QStringLiteral("до 5 мин транспортом"),
-                     QStringLiteral("до 10 мин транспортом"), QStringLiteral("до 15 мин транспортом")});
-  footfar->setProperty("Tag", 1018);
-  footfar->setToolTip(QStringLiteral("Пешком до метро"));
+  footfar = MakeMetroWalkCombo(this);
   auto* place = new QHBoxLayout;
   place->addWidget(PlcButton);
   place->addWidget(footfar, 1);
@@ -144,15 +95,10 @@ void TMskNovaSearchFrame::CreateNovaForm() {
   RangesLayout->getItemPosition(RangesLayout->indexOf(tlrmqt_min), &row, &column, &rowSpan, &columnSpan);
   RangesLayout->addWidget(fltrmqtPanel, row, 1, 1, 4);
 
-  BldtpCheckListBox = Named(new TCheckListBox(this), QStringLiteral("BldtpCheckListBox"));
-  BldtpCheckListBox->setProperty("Tag", 1035);
-  BldtpCheckListBox->setMinimumHeight(BldtpCheckListBox->sizeHintForRow(0) * 4 + 8);
-  auto* houseLabel = Named(new QLabel(QStringLiteral("Тип дома"), this), QStringLiteral("LabelBldtp"));
-  houseLabel->setBuddy(BldtpCheckListBox);
+  QLabel* houseLabel = nullptr;
+  BldtpCheckListBox = MakeHouseTypeList(this, houseLabel);
   auto check = [this](const QString& caption, const QString& name, int tag) {
-    auto* box = Named(new QCheckBox(caption, this), name);
-    if (tag) box->setProperty("Tag", tag);
-    return box;
+    return MakeFlagBox(this, caption, name, tag);
   };
   parking = check(QStringLiteral("&Парковка"), QStringLiteral("parking"), 0);
   IpotekaCheckBox = check(QStringLiteral("Ипотека"), QStringLiteral("IpotekaCheckBox"), 0);
@@ -251,20 +197,8 @@ void TMskNovaSearchFrame::UpdatePlacementButton() {
   SetButtonBold(PlcButton, MoscowPlaceChosen(true));
 }
 
-void TMskNovaSearchFrame::SetPlacement(const TXmlNode& node) {
-  ReplacePlacement(node);
-}
-
 void TMskNovaSearchFrame::PlcButtonClick() {
-  WithErrorContext(QLatin1String(metaObject()->className()) + QStringLiteral(".PlcButtonClick"),
-                   [this] { QueryPlacement(); });
-}
-
-void TMskNovaSearchFrame::QueryPlacement() {
-  if (const std::optional<TXmlNode> chosen = QueryMoscowPlacement(XmlDef, PageDesc, PlacementNode())) {
-    SetPlacement(*chosen);
-    NotifyParamsChanged(true);
-  }
+  QueryPlacementForm();
 }
 
 bool TMskNovaSearchFrame::eventFilter(QObject* watched, QEvent* event) {

@@ -24,9 +24,6 @@ class TMskNovaSearchFrame : public TBaseSearchFrame {
 
   // Bold while a place is chosen.
   virtual void UpdatePlacementButton();
-  // Node replaces the binder's "placement" element.
-  virtual void SetPlacement(const TXmlNode& node);
-
   // The handlers the form binds.
   void PlcButtonClick();
   // A quick room button, by its Tag.
@@ -61,6 +58,5 @@ class TMskNovaSearchFrame : public TBaseSearchFrame {
   QComboBox* AddRange(QLabel* label, const QString& name, const QStringList& items, int tag, int upDownMax,
                       bool decimal, int maxLength = 8);
   QWidget* CreateQuickRoomPanel();
-  void QueryPlacement();
   void FireRoomChanges();
 };

@@ -18,15 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class T>
-T* Named(T* widget, const QString& name) {
-  widget->setObjectName(name);
-  return widget;
-}
-
-}  // namespace
+#include <tuple>
 
 TRegnCottageSearchFrame::TRegnCottageSearchFrame(QWidget* owner) : TBaseSearchFrame(owner) {
   ButtonArea = Named(new QPushButton(QStringLiteral("Регион/Область"), this), QStringLiteral("ButtonArea"));
@@ -47,12 +39,12 @@ TRegnCottageSearchFrame::TRegnCottageSearchFrame(QWidget* owner) : TBaseSearchFr
   object->addWidget(obtp, 1);
   FormLayout->insertLayout(1, object);
 
-  pl_s_min = AddRange(QStringLiteral("Площадь &дома, кв.м"), QStringLiteral("pl_s"),
-                      {50, 80, 100, 150, 200, 300, 500}, 10000);
-  pl_s_max = findChild<QComboBox*>(QStringLiteral("pl_s_max"));
-  pl_min = AddRange(QStringLiteral("&Участок, сот."), QStringLiteral("pl"), {6, 10, 12, 15, 20, 30, 50, 100},
-                    100000);
-  pl_max = findChild<QComboBox*>(QStringLiteral("pl_max"));
+  std::tie(pl_s_min, pl_s_max) =
+      AddRangeRow(QStringLiteral("Площадь &дома, кв.м"), QStringLiteral("pl_s"),
+                  {.Items = Numbers({50, 80, 100, 150, 200, 300, 500}), .UpDownMax = 10000, .Decimal = true});
+  std::tie(pl_min, pl_max) =
+      AddRangeRow(QStringLiteral("&Участок, сот."), QStringLiteral("pl"),
+                  {.Items = Numbers({6, 10, 12, 15, 20, 30, 50, 100}), .UpDownMax = 100000, .Decimal = true});
 
   gas = Named(new QCheckBox(QStringLiteral("&Газ"), this), QStringLiteral("gas"));
   water = Named(new QCheckBox(QStringLiteral("&Водопровод"), this), QStringLiteral("water"));
@@ -68,33 +60,6 @@ TRegnCottageSearchFrame::TRegnCottageSearchFrame(QWidget* owner) : TBaseSearchFr
 
   // Not offered for regional country houses.
   ExceptSoldCheckBox->hide();
-}
-
-QComboBox* TRegnCottageSearchFrame::AddRange(const QString& caption, const QString& name,
-                                             const QList<int>& items, int upDownMax) {
-  const int row = RangesLayout->rowCount();
-  auto* label = Named(new QLabel(caption, this), QStringLiteral("Label_") + name);
-  RangesLayout->addWidget(label, row, 0);
-  QComboBox* first = nullptr;
-  for (int k = 0; k < 2; ++k) {
-    const QString comboName = name + (k == 0 ? QStringLiteral("_min") : QStringLiteral("_max"));
-    auto* combo = Named(new QComboBox(this), comboName);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->lineEdit()->setMaxLength(8);
-    for (const int item : items) combo->addItem(QString::number(item));
-    combo->setCurrentIndex(-1);
-    combo->setEditText(QString());
-    auto* upDown = Named(new TUpDown(this), comboName + QStringLiteral("_UpDown"));
-    upDown->SetRange(0, upDownMax);
-    // The arrows exist before binding, so the base steps them too.
-    BindDecimalEditor(combo);
-    RangesLayout->addWidget(combo, row, 1 + 2 * k);
-    RangesLayout->addWidget(upDown, row, 2 + 2 * k);
-    if (k == 0) first = combo;
-  }
-  label->setBuddy(first);
-  return first;
 }
 
 void TRegnCottageSearchFrame::UpdateState() {

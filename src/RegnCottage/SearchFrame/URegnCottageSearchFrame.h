@@ -32,7 +32,4 @@ class TRegnCottageSearchFrame : public TBaseSearchFrame {
   QCheckBox* sewer = nullptr;
   QCheckBox* electro = nullptr;
   QCheckBox* CheckBox1 = nullptr;
-
- private:
-  QComboBox* AddRange(const QString& caption, const QString& name, const QList<int>& items, int upDownMax);
 };

@@ -22,22 +22,6 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-namespace {
-
-template <class T>
-T* Named(T* widget, const QString& name) {
-  widget->setObjectName(name);
-  return widget;
-}
-
-QStringList Steps(int from, int to, int step) {
-  QStringList result;
-  for (int v = from; v <= to; v += step) result << QString::number(v);
-  return result;
-}
-
-}  // namespace
-
 TRegnNovaSearchFrame::TRegnNovaSearchFrame(QWidget* owner) : TSaleOrRentSearchFrame(owner) {
   // New buildings are only sold, by their builders: no operation, source or withdrawn ones.
   Label8->hide();
@@ -53,9 +37,12 @@ TRegnNovaSearchFrame::TRegnNovaSearchFrame(QWidget* owner) : TSaleOrRentSearchFr
   place->addStretch(1);
   FormLayout->insertLayout(0, place);
 
-  AddRange(QStringLiteral("&Подъездов"), QStringLiteral("entrance_count"), Steps(1, 6, 1), 100);
-  AddRange(QStringLiteral("Этажност&ь"), QStringLiteral("bldht"), Steps(5, 30, 5), 200);
-  AddRange(QStringLiteral("&Лифтов"), QStringLiteral("lift_count"), Steps(1, 6, 1), 100);
+  AddRangeRow(QStringLiteral("&Подъездов"), QStringLiteral("entrance_count"),
+              {.Items = Steps(1, 6, 1), .UpDownMax = 100});
+  AddRangeRow(QStringLiteral("Этажност&ь"), QStringLiteral("bldht"),
+              {.Items = Steps(5, 30, 5), .UpDownMax = 200});
+  AddRangeRow(QStringLiteral("&Лифтов"), QStringLiteral("lift_count"),
+              {.Items = Steps(1, 6, 1), .UpDownMax = 100});
 
   auto* house = new QGridLayout;
   auto* bldtpLabel = Named(new QLabel(QStringLiteral("Тип дома"), this), QStringLiteral("LabelBldtp"));
@@ -76,32 +63,6 @@ TRegnNovaSearchFrame::TRegnNovaSearchFrame(QWidget* owner) : TSaleOrRentSearchFr
   FormLayout->insertLayout(FormLayout->indexOf(RangesLayout) + 1, house);
 
   dlwArea = new TDataLayerWrap(this, QStringLiteral("dlwArea"));
-}
-
-QComboBox* TRegnNovaSearchFrame::AddRange(const QString& caption, const QString& name,
-                                          const QStringList& items, int upDownMax) {
-  const int row = RangesLayout->rowCount();
-  auto* label = Named(new QLabel(caption, this), QStringLiteral("Label_") + name);
-  RangesLayout->addWidget(label, row, 0);
-  QComboBox* first = nullptr;
-  for (int k = 0; k < 2; ++k) {
-    const QString comboName = name + (k == 0 ? QStringLiteral("_min") : QStringLiteral("_max"));
-    auto* combo = Named(new QComboBox(this), comboName);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->lineEdit()->setMaxLength(8);
-    combo->addItems(items);
-    combo->setCurrentIndex(-1);
-    combo->setEditText(QString());
-    auto* upDown = Named(new TUpDown(this), comboName + QStringLiteral("_UpDown"));
-    upDown->SetRange(0, upDownMax);
-    BindIntEditor(combo);
-    RangesLayout->addWidget(combo, row, 1 + 2 * k);
-    RangesLayout->addWidget(upDown, row, 2 + 2 * k);
-    if (k == 0) first = combo;
-  }
-  label->setBuddy(first);
-  return first;
 }
 
 QComboBox* TRegnNovaSearchFrame::AddChoice(QGridLayout* grid, int row, int column, const QString& caption,

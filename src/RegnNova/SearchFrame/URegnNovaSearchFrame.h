@@ -32,7 +32,6 @@ class TRegnNovaSearchFrame : public TSaleOrRentSearchFrame {
   TDataLayerWrap* dlwArea = nullptr;
 
  private:
-  QComboBox* AddRange(const QString& caption, const QString& name, const QStringList& items, int upDownMax);
   QComboBox* AddChoice(QGridLayout* grid, int row, int column, const QString& caption, const QString& name);
 
   QString CurrentAreaList;

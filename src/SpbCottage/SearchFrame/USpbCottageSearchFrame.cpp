@@ -7,7 +7,7 @@
 
 TSpbCottageSearchFrame::TSpbCottageSearchFrame(QWidget* owner) : TMskCottageSearchFrame(owner) {
   PlcButton->setText(QStringLiteral("Район/Город"));
-  HideRangeRow(to_mkad_min);
+  HideRow(to_mkad_min);
 }
 
 void TSpbCottageSearchFrame::UpdateState() {

@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <ostream>
 
 namespace {
 
@@ -28,6 +29,10 @@ struct TKindRow {
   std::uint32_t Seed;
   int Variants;
 };
+
+void PrintTo(const TKindRow& row, std::ostream* os) {
+  *os << row.Name;
+}
 
 const TKindRow kKinds[] = {
     {"Phone", MakePhoneKind, 3101, 4000},
@@ -136,6 +141,8 @@ const TCase kCases[] = {
     {"TableFile", "table-ids-far-apart.zeb"},
     // Ids below 1 and beyond 32 bits: the span overflowed and rows were written outside the index.
     {"TableFile", "table-ids-beyond-32-bits.zeb"},
+    // A place name with a letter windows-1251 lacks: the order was saved with a control character.
+    {"Placement", "placement-letter-outside-cp1251.xml"},
 };
 
 TEST(FuzzCases, InputsThatOnceFoundFaults) {

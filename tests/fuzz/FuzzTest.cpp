@@ -135,7 +135,7 @@ struct TCase {
   const char* File;  // below tests/fuzz/cases
 };
 const TCase kCases[] = {
-    // Ids of a damaged file far apart: the row index spanned billions of slots.
+    // A damaged file, ids repeated and far apart: the row index spanned billions of slots.
     {"TableFile", "table-rowids-out-of-order.zeb"},
     // A valid file whose ids lie far apart: read through a hash, not a vector over the gap.
     {"TableFile", "table-ids-far-apart.zeb"},

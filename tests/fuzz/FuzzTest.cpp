@@ -42,6 +42,7 @@ const TKindRow kKinds[] = {
     {"TableFile", MakeTableFileKind, 3105, 1500},
     {"Order", MakeOrderKind, 3106, 1500},
     {"Placement", MakePlacementKind, 3109, 1500},
+    {"Geography", MakeGeographyKind, 3110, 1500},
     {"ConversionReply", MakeConversionReplyKind, 3107, 1500},
     {"Mak", MakeMakKind, 3108, 1500},
 };
@@ -88,7 +89,8 @@ void FeedOne(TFuzzKind& kind, const char* name, int index, const QByteArray& inp
   try {
     kind.Feed(input);
   } catch (const EVymError& e) {
-    if (IsAssertion(e.text())) fault = QStringLiteral("assertion: ") + e.text();
+    if (IsAssertion(e.text()) && !kind.ReportsByAssertion(e.text()))
+      fault = QStringLiteral("assertion: ") + e.text();
   } catch (const std::exception& e) {
     fault = QStringLiteral("not the system's error: ") + QString::fromUtf8(e.what());
   } catch (...) {

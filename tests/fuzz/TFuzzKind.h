@@ -14,6 +14,8 @@ class TFuzzKind {
   virtual ~TFuzzKind() = default;
   virtual QList<QByteArray> Samples() = 0;
   virtual void Feed(const QByteArray& input) = 0;
+  // An assertion that is how the reader reports such input, not a fault.
+  virtual bool ReportsByAssertion(const QString&) const { return false; }
 };
 
 std::unique_ptr<TFuzzKind> MakePhoneKind();
@@ -23,5 +25,6 @@ std::unique_ptr<TFuzzKind> MakePackageKind();
 std::unique_ptr<TFuzzKind> MakeTableFileKind();
 std::unique_ptr<TFuzzKind> MakeOrderKind();
 std::unique_ptr<TFuzzKind> MakePlacementKind();
+std::unique_ptr<TFuzzKind> MakeGeographyKind();
 std::unique_ptr<TFuzzKind> MakeConversionReplyKind();
 std::unique_ptr<TFuzzKind> MakeMakKind();

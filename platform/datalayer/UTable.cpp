@@ -21,9 +21,86 @@ std::int32_t TColumnsView::RowOf(std::int32_t recId) const {
   return Owner.RowOfRecId(recId);
 }
 std::int32_t TTable::RowOfRecId(std::int32_t recId) const {
-  const std::int64_t slot = std::int64_t(recId) - RowIdBase;
-  if (slot < 0 || std::uint64_t(slot) >= RowOfId.size()) return -1;
-  return RowOfId[std::size_t(slot)];
+  return RowOfId.Find(recId);
+}
+
+void TRowIndex::Clear() {
+  Dense.clear();
+  Sparse.clear();
+  Base = 0;
+  Count = 0;
+  IsSparse = false;
+}
+
+std::int32_t TRowIndex::Find(std::int32_t recId) const {
+  if (IsSparse) {
+    const auto it = Sparse.find(recId);
+    return it == Sparse.end() ? -1 : it->second;
+  }
+  const std::int64_t slot = std::int64_t(recId) - Base;
+  if (slot < 0 || std::uint64_t(slot) >= Dense.size()) return -1;
+  return Dense[std::size_t(slot)];
+}
+
+bool TRowIndex::Add(std::int32_t recId, std::int32_t row) {
+  if (Find(recId) >= 0) return false;
+  if (!IsSparse) {
+    const std::int64_t low = Dense.empty() ? recId : std::min<std::int64_t>(Base, recId);
+    const std::int64_t high =
+        Dense.empty() ? recId : std::max<std::int64_t>(Base + std::int64_t(Dense.size()) - 1, recId);
+    if (Close(low, high)) {
+      if (Dense.empty()) {
+        Base = recId;
+      } else if (recId < Base) {
+        Dense.insert(Dense.begin(), std::size_t(Base - recId), -1);
+        Base = recId;
+      }
+      const std::size_t slot = std::size_t(std::int64_t(recId) - Base);
+      if (slot >= Dense.size()) Dense.resize(slot + 1, -1);
+      Dense[slot] = row;
+      ++Count;
+      return true;
+    }
+    ToSparse();
+  }
+  Sparse.emplace(recId, row);
+  ++Count;
+  return true;
+}
+
+std::optional<std::int32_t> TRowIndex::Build(const std::vector<std::int32_t>& ids) {
+  Clear();
+  if (ids.empty()) return std::nullopt;
+  const auto [low, high] = std::minmax_element(ids.begin(), ids.end());
+  Count = ids.size() - 1;
+  IsSparse = !Close(*low, *high);
+  Count = ids.size();
+  if (IsSparse) {
+    Sparse.reserve(ids.size());
+    for (std::size_t row = 0; row < ids.size(); ++row)
+      if (!Sparse.emplace(ids[row], std::int32_t(row)).second) return ids[row];
+    return std::nullopt;
+  }
+  Base = *low;
+  Dense.assign(std::size_t(std::int64_t(*high) - Base) + 1, -1);
+  for (std::size_t row = 0; row < ids.size(); ++row) {
+    std::int32_t& slot = Dense[std::size_t(std::int64_t(ids[row]) - Base)];
+    if (slot >= 0) return ids[row];
+    slot = std::int32_t(row);
+  }
+  return std::nullopt;
+}
+
+void TRowIndex::ToSparse() {
+  Sparse.reserve(Count + 1);
+  for (std::size_t slot = 0; slot < Dense.size(); ++slot)
+    if (Dense[slot] >= 0) Sparse.emplace(std::int32_t(Base + std::int64_t(slot)), Dense[slot]);
+  Dense = {};
+  IsSparse = true;
+}
+
+std::size_t TRowIndex::Bytes() const {
+  return Dense.capacity() * 4 + Sparse.size() * 16;
 }
 
 const TColumn& TColumnsView::Column(int field) const {
@@ -86,12 +163,13 @@ void TTable::LoadMissing(const std::vector<int>& fields) const {
   ReadColumns(missing, ids, cols);
 
   if (!RowsLoaded) {
+    TRowIndex index;
+    if (const std::optional<std::int32_t> twice = index.Build(ids))
+      throw EVymError(QStringLiteral("Таблица \"%1\": файл повреждён (запись %2 повторяется)")
+                          .arg(TableName)
+                          .arg(*twice));
     Ids = std::move(ids);
-    const auto [minId, maxId] = std::minmax_element(Ids.begin(), Ids.end());
-    RowIdBase = Ids.empty() ? 0 : *minId;
-    RowOfId.assign(Ids.empty() ? 0 : std::size_t(*maxId - RowIdBase) + 1, -1);
-    for (std::size_t row = 0; row < Ids.size(); ++row)
-      RowOfId[std::size_t(Ids[row] - RowIdBase)] = std::int32_t(row);
+    RowOfId = std::move(index);
     RowsLoaded = true;
     for (std::size_t i = 0; i < missing.size(); ++i) Cache[missing[i]] = std::move(owned[i]);
     return;
@@ -198,19 +276,11 @@ void TTable::ApplyToCache(std::int32_t recId, const TFieldChanges& changes) {
   {
     std::unique_lock lock(CacheLock);
     if (RowsLoaded) {
-      if (RowOfId.empty()) {
-        RowIdBase = recId;
-      } else if (recId < RowIdBase) {
-        RowOfId.insert(RowOfId.begin(), std::size_t(RowIdBase - recId), -1);
-        RowIdBase = recId;
-      }
-      const std::size_t slot = std::size_t(recId - RowIdBase);
-      if (slot >= RowOfId.size()) RowOfId.resize(slot + 1, -1);
-      std::int32_t row = RowOfId[slot];
+      std::int32_t row = RowOfId.Find(recId);
       if (row < 0) {
         row = std::int32_t(Ids.size());
+        RowOfId.Add(recId, row);
         Ids.push_back(recId);
-        RowOfId[slot] = row;
         for (auto& [field, col] : Cache) col->Append(std::nullopt);
       }
       for (const auto& [field, value] : changes) {
@@ -266,8 +336,7 @@ void TTable::Invalidate() {
     std::unique_lock lock(CacheLock);
     Cache.clear();
     Ids.clear();
-    RowOfId.clear();
-    RowIdBase = 0;
+    RowOfId.Clear();
     RowsLoaded = false;
   }
   {
@@ -279,7 +348,7 @@ void TTable::Invalidate() {
 
 std::size_t TTable::CacheBytes() const {
   std::shared_lock lock(CacheLock);
-  std::size_t bytes = Ids.capacity() * 4 + RowOfId.capacity() * 4;
+  std::size_t bytes = Ids.capacity() * 4 + RowOfId.Bytes();
   for (const auto& [field, col] : Cache) bytes += col->MemoryBytes();
   return bytes;
 }

@@ -31,6 +31,30 @@ using TFieldChanges = std::vector<std::pair<int, std::optional<QVariant>>>;
 
 class TTable;
 
+// Rows by record id. Ids close together index a vector over their range; ids spread far apart (a
+// damaged file, a source that numbers as it likes) go to a hash, so a gap costs no memory.
+class TRowIndex {
+ public:
+  void Clear();
+  // Ids[row] for every row, sized once; an id that repeats when one does.
+  std::optional<std::int32_t> Build(const std::vector<std::int32_t>& ids);
+  // False when an id is taken already; the index is left as it was then.
+  bool Add(std::int32_t recId, std::int32_t row);
+  std::int32_t Find(std::int32_t recId) const;  // -1 when none
+  std::size_t Bytes() const;
+
+ private:
+  void ToSparse();
+  bool Close(std::int64_t low, std::int64_t high) const {
+    return std::uint64_t(high - low) < 4 * (Count + 1) + 4096;
+  }
+  std::vector<std::int32_t> Dense;  // by id less Base, -1 when none
+  std::int64_t Base = 0;
+  std::size_t Count = 0;
+  bool IsSparse = false;
+  std::unordered_map<std::int32_t, std::int32_t> Sparse;
+};
+
 // Columns of one table while a shared lock is held. Rows are cache positions; ids map to them.
 class TColumnsView {
  public:
@@ -119,9 +143,7 @@ class TTable {
   mutable std::shared_mutex CacheLock;
   mutable bool RowsLoaded = false;
   mutable std::vector<std::int32_t> Ids;
-  // Rows by record id less RowIdBase (the smallest id), -1 when none: ids may begin anywhere.
-  mutable std::vector<std::int32_t> RowOfId;
-  mutable std::int32_t RowIdBase = 0;
+  mutable TRowIndex RowOfId;
   std::int32_t RowOfRecId(std::int32_t recId) const;  // under the cache lock
   mutable std::unordered_map<int, std::unique_ptr<TColumn>> Cache;
 

@@ -8,6 +8,8 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 
+#include <limits>
+
 #include <sqlite3.h>
 
 namespace {
@@ -79,6 +81,13 @@ QVariant MetaValue(TSqlConnection& db, const char* key) {
   TSqlStatement st(db, QStringLiteral("SELECT value FROM meta WHERE key = ?"));
   st.Bind(1, QString::fromLatin1(key));
   return st.Step() ? st.Value(0) : QVariant();
+}
+
+// Ids are 32-bit and positive wherever records travel; another one is no record this program wrote.
+std::int32_t RecordId(std::int64_t id, const QString& file) {
+  if (id < 1 || id > std::numeric_limits<std::int32_t>::max())
+    throw EVymError(QStringLiteral("Таблица \"%1\": файл повреждён (номер записи %2)").arg(file).arg(id));
+  return std::int32_t(id);
 }
 
 void SetMeta(TSqlConnection& db, const char* key, const QVariant& value) {
@@ -263,7 +272,7 @@ void TTableFile::ReadAll(const std::vector<int>& fields, TRowSink& sink) const {
   while (st.Step()) {
     for (std::size_t i = 0; i < fields.size(); ++i)
       values[i] = Load(st, int(i) + 1, Fields()[std::size_t(fields[i])]);
-    sink.Row(std::int32_t(st.Int(0)), values);
+    sink.Row(RecordId(st.Int(0), File), values);
   }
 }
 
@@ -275,7 +284,7 @@ void TTableFile::ReadColumns(const std::vector<int>& fields, std::vector<std::in
   // Repeated texts (streets, agencies) become a QString once per load.
   std::vector<QHash<QByteArray, QString>> seen(fields.size());
   while (st.Step()) {
-    ids.push_back(std::int32_t(sqlite3_column_int64(raw, 0)));
+    ids.push_back(RecordId(sqlite3_column_int64(raw, 0), File));
     for (std::size_t i = 0; i < fields.size(); ++i) {
       const int c = int(i) + 1;
       TColumn& col = *cols[i];

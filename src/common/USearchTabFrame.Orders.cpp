@@ -49,6 +49,15 @@ bool IsValidFileSpec(const QString& name) {
 }
 }  // namespace
 
+QByteArray OrderFileBytes(const QString& xml) {
+  const QString text = kDeclaration + xml;
+  QByteArray bytes = QStringEncoder("windows-1251")(text);
+  // The encoder puts a control character for what the code page lacks, which no XML reader takes:
+  // such an order is written in UTF-8 whole.
+  if (QString(QStringDecoder("windows-1251")(bytes)) == text) return bytes;
+  return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n") + xml).toUtf8();
+}
+
 std::optional<TXmlDocument> LoadOrderDoc(const QString& fileName) {
   // An order is a few kilobytes, a thousand marks included: anything far larger is not one and is
   // not read into memory.
@@ -271,8 +280,7 @@ void TSearchTabFrame::ActionSaveExecute(bool asDefault) {
     SetNodeValue(params, QStringLiteral("xsl-file-name"),
                  NodeAsStr(XmlDef(), QStringLiteral("//search-frame/@Params2LimXSL"), QString()));
     SetNodeValue(params, QStringLiteral("check-url"), PageDesc ? PageDesc->Url : QString());
-    QStringEncoder encode("windows-1251");
-    BytesToFile(encode(kDeclaration + params.Xml()), file);
+    BytesToFile(OrderFileBytes(params.Xml()), file);
     SetLastOrderFolder(file);
     break;
   }

@@ -112,6 +112,8 @@ void SetPathSearchParams(const TXmlNode& params, const QString& pageKey);
 TXmlNode GetPathSearchParams(const QString& pageKey);
 // The whole-base order: the default's update range, no other condition.
 TXmlNode GetAllBaseSearchParams(const QString& pageKey);
+// An order's text as its file holds it: windows-1251, or UTF-8 when a text has letters outside it.
+QByteArray OrderFileBytes(const QString& xml);
 // An order file's document, or nothing when it cannot be read or parsed. A text without "<?xml" is
 // read as windows-1251.
 std::optional<TXmlDocument> LoadOrderDoc(const QString& fileName);

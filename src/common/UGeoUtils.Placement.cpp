@@ -90,7 +90,9 @@ QString TGeoPlacement::GetShortCaption(IBaseGeoDic& dic) const {
   // A street is shown by its place: its own name says little without it.
   if (Street != kGeoNotSet || Place != kGeoNotSet)
     return NameOrEmpty(dic.GetName(Okrug, Region, Area, Place, kGeoNotSet));
-  if (Area != kGeoNotSet) return NameOrEmpty(dic.GetName(Okrug, Region, Area, kGeoNotSet, kGeoNotSet));
+  // A region without areas (places abroad) is named by its region.
+  if (Area != kGeoNotSet && Area != kGeoNoArea)
+    return NameOrEmpty(dic.GetName(Okrug, Region, Area, kGeoNotSet, kGeoNotSet));
   if (Region != kGeoNotSet)
     return NameOrEmpty(dic.GetName(Okrug, Region, kGeoNotSet, kGeoNotSet, kGeoNotSet));
   if (Okrug != kGeoNotSet)

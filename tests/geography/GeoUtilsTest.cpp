@@ -80,6 +80,7 @@ TEST(GeoPlacement, CaptionsNameTheLevelsFromTheDictionary) {
   EXPECT_EQ(TGeoPlacement(1, 1, 1, 1, 2).GetShortCaption(names), QStringLiteral("Одинцово"));
   EXPECT_EQ(TGeoPlacement(1, 1, 2, -1, -1).GetShortCaption(names), QStringLiteral("Балашихинский район"));
   EXPECT_EQ(TGeoPlacement().GetShortCaption(names), QString());
+  EXPECT_EQ(TGeoPlacement(4, 4, -2, -1, -1).GetShortCaption(names), QStringLiteral("Бургасская область"));
   TGeoPlacement given(1, 1, -1, -1, -1);
   given.Caption = QStringLiteral("Подмосковье");
   EXPECT_EQ(given.GetCaption(names), QStringLiteral("Подмосковье"));

@@ -241,6 +241,28 @@ TEST_F(MakImport, StatusPriceAndRegionRules) {
   EXPECT_EQ(Value(r, "fartp_id"), QStringLiteral("2"));
 }
 
+// Files typed on Latin keyboards carry look-alike letters; each must give the code of its Cyrillic twin.
+TEST_F(MakImport, LatinLookAlikeLettersGiveTheCodesOfTheirCyrillicTwins) {
+  struct TCase {
+    int Field;
+    const char16_t* Text;
+    const char* Element;
+    const char* Code;
+  };
+  const TCase cases[] = {
+      {22, u"кирпич", "bldtp_id", "5"}, {22, u"k", "bldtp_id", "5"}, {22, u"K", "bldtp_id", "5"},
+      {22, u"c", "bldtp_id", "5"},      {22, u"m", "bldtp_id", "7"}, {22, u"Б", "bldtp_id", "2"},
+      {22, u"x", "bldtp_id", "0"},      {37, u"H", "fltph_id", "1"}, {37, u"o", "fltph_id", "1"},
+      {37, u"T", "fltph_id", "2"},      {25, u"P", "fltlv_id", "3"}, {25, u"c", "fltlv_id", "2"},
+      {25, u"H", "fltlv_id", "1"},      {27, u"k", "fltfr_id", "5"}, {27, u"h", "fltfr_id", "1"},
+      {27, u"дуб", "fltfr_id", "2"},    {28, u"?", "bldel_id", "0"}, {29, u"+", "bldtr_id", "2"}};
+  for (const TCase& c : cases) {
+    const TXmlNode r = One({{c.Field, QString::fromUtf16(c.Text)}});
+    EXPECT_EQ(Value(r, c.Element), QString::fromLatin1(c.Code))
+        << c.Field << " " << QString::fromUtf16(c.Text).toStdString();
+  }
+}
+
 TEST_F(MakImport, TheImportAppendsCountsRefusalsAndEndsItsJob) {
   QString text;
   for (int i = 0; i < 150; ++i)

@@ -44,8 +44,9 @@ TEST(Views, CurrentViewIsStoredElseByScreenWidth) {
     int Width;
     int Expected;
   } cases[] = {
-      {QStringLiteral("0"), 1024, 0},  {QStringLiteral("2"), 1024, 2}, {QStringLiteral("5"), 1024, 1},
-      {QStringLiteral("-1"), 1280, 3}, {QStringLiteral("-1"), 800, 3}, {QStringLiteral("-1"), 1600, 3},
+      {QStringLiteral("0"), 1024, 0},  {QStringLiteral("2"), 1024, 2},  {QStringLiteral("5"), 1024, 1},
+      {QStringLiteral("-3"), 1024, 1}, {QStringLiteral("-1"), 1280, 3}, {QStringLiteral("-1"), 800, 3},
+      {QStringLiteral("-1"), 1600, 3},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CurrentViewIndex(Page(c.Stored, widths).DocumentElement(), c.Width), c.Expected)

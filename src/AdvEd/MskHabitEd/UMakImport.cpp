@@ -289,7 +289,7 @@ void TMakImportRec::AddRestParts(TXmlNode& record) {
   };
   // Latin letters that look like the Cyrillic ones count as them.
   if (const auto c = first(22))
-    add("bldtp_id", CodeOf(c->toLower(), {{u"кскc", 5}, {u"мm", 7}, {u"б", 2}, {u"п", 3}}));
+    add("bldtp_id", CodeOf(c->toLower(), {{u"ксkc", 5}, {u"мm", 7}, {u"б", 2}, {u"п", 3}}));
   if (const auto c = first(37)) add("fltph_id", CodeOf(*c, {{u"-_НнHБб0ОоOo", 1}, {u"+=ТтT123456789", 2}}));
   if (const auto c = first(25))
     add("fltlv_id", CodeOf(*c, {{u"-_НнH", 1}, {u"РрPp23456789", 3}, {u"СсCc", 2}}));

@@ -124,7 +124,8 @@ int CurrentViewIndex(const TXmlNode& node, int screenWidth) {
   if (count == 0)
     throw EVymError(QStringLiteral("Узел \"view\" не найден  в следующем контексте:\r\n%1").arg(views.Xml()));
   int index = NodeAsInt(node, QStringLiteral("//@view-current-item"), -1);
-  if (index >= int(count)) index = -1;
+  // A stored index that names no view, on either side, leaves the choice to the screen.
+  if (index < 0 || index >= int(count)) index = -1;
   if (index != -1) return index;
   const TXmlNode items = views.FirstChildElement(QStringLiteral("resolution-items"));
   if (!items) return 0;

@@ -269,9 +269,11 @@ void TMonkey::Step() {
     QTimer::singleShot(1, [this] { Step(); });
     return;
   }
-  ++Done;
+  const int step = ++Done;
   QTimer::singleShot(0, [this] { Step(); });
   if (BeforeStep) BeforeStep();
+  // What runs before a step may run events, and later steps with them: this one is then stale.
+  if (Closing || step != Done) return;
   QWidget* window = Stack.Top();
   if (window && IsSystemDialog(window)) {
     Note(QStringLiteral("cancel %1").arg(Describe(window)));
@@ -289,12 +291,16 @@ void TMonkey::Step() {
 }
 
 QWidget* TMonkey::Pick(QWidget* window) {
-  std::vector<QWidget*> shown;
+  // Most of the time a control that takes input: labels and frames are many and do little.
+  std::vector<QWidget*> shown, controls;
   if (window->isEnabled()) shown.push_back(window);
   for (QWidget* w : window->findChildren<QWidget*>())
-    if (w->isVisible() && w->isEnabled() && w->width() > 0 && w->height() > 0 && !w->isWindow())
+    if (w->isVisible() && w->isEnabled() && w->width() > 0 && w->height() > 0 && !w->isWindow()) {
       shown.push_back(w);
-  return shown.empty() ? nullptr : shown[size_t(Below(int(shown.size())))];
+      if (w->focusPolicy() != Qt::NoFocus || qobject_cast<QAbstractButton*>(w)) controls.push_back(w);
+    }
+  const std::vector<QWidget*>& from = !controls.empty() && Below(4) != 0 ? controls : shown;
+  return from.empty() ? nullptr : from[size_t(Below(int(from.size())))];
 }
 
 void TMonkey::Act(QWidget* window) {
@@ -319,8 +325,15 @@ void TMonkey::Key(QWidget* target) {
   const TKey& key = Keys()[size_t(Below(int(Keys().size())))];
   Note(QStringLiteral("key %1 at %2").arg(key.Name, Describe(target)));
   QPointer<QWidget> alive(target);
+  QWidget* top = Stack.Top();
   QTest::sendKeyEvent(QTest::Press, target, key.Code, key.Text, key.Modifiers);
-  if (alive) QTest::sendKeyEvent(QTest::Release, alive, key.Code, key.Text, key.Modifiers);
+  if (Reaches(alive, top)) QTest::sendKeyEvent(QTest::Release, alive, key.Code, key.Text, key.Modifiers);
+}
+
+bool TMonkey::Reaches(const QPointer<QWidget>& target, QWidget* top) {
+  // QTest hands events straight to the widget; the system would not once a dialog or menu opened
+  // over it, so the rest of a click or a key goes nowhere then.
+  return target && Stack.Top() == top;
 }
 
 void TMonkey::Click(QWidget* target, bool twice) {
@@ -332,11 +345,12 @@ void TMonkey::Click(QWidget* target, bool twice) {
            .arg(at.x())
            .arg(at.y()));
   QPointer<QWidget> alive(target);
+  QWidget* top = Stack.Top();
   QTest::mousePress(target, button, Qt::NoModifier, at);
-  if (alive) QTest::mouseRelease(alive, button, Qt::NoModifier, at);
+  if (Reaches(alive, top)) QTest::mouseRelease(alive, button, Qt::NoModifier, at);
   if (!twice) return;
-  if (alive) QTest::mouseDClick(alive, button, Qt::NoModifier, at);
-  if (alive) QTest::mouseRelease(alive, button, Qt::NoModifier, at);
+  if (Reaches(alive, top)) QTest::mouseDClick(alive, button, Qt::NoModifier, at);
+  if (Reaches(alive, top)) QTest::mouseRelease(alive, button, Qt::NoModifier, at);
 }
 
 void TMonkey::ContextMenu(QWidget* target) {

@@ -63,6 +63,7 @@ class TMonkey {
   void Key(QWidget* target);
   void Click(QWidget* target, bool twice);
   void ContextMenu(QWidget* target);
+  bool Reaches(const QPointer<QWidget>& target, QWidget* top);
   QWidget* Pick(QWidget* window);
   int Below(int n) { return int(Random() % unsigned(n)); }
 

@@ -1,6 +1,7 @@
 #include "UDataLayerGrid.h"
 
 #include "UDataLayerGrid.Model.h"
+#include "ui/UGuard.h"
 #include "utils/UVymError.h"
 
 #include <QHeaderView>
@@ -22,7 +23,8 @@ TDataLayerGrid::TDataLayerGrid(QWidget* parent) : QTableView(parent), Model(new 
   horizontalHeader()->setSectionsMovable(true);
   horizontalHeader()->setSectionsClickable(true);
   horizontalHeader()->setHighlightSections(false);
-  connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &TDataLayerGrid::HeaderClicked);
+  connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+          Guarded([this](int section) { HeaderClicked(section); }));
   DelayedChange.setSingleShot(true);
   connect(&DelayedChange, &QTimer::timeout, this, &TDataLayerGrid::RecordChanged);
 }
@@ -146,7 +148,8 @@ void TDataLayerGrid::SetSortXml(const QString& sortXml) {
 }
 
 void TDataLayerGrid::HeaderClicked(int section) {
-  if (!Content) return;
+  // A layer that could not open has nothing to sort or mark.
+  if (!Content || !Content->GetActive()) return;
   if (section == 0) {
     ToggleAllMarks();
     return;
@@ -192,7 +195,7 @@ void TDataLayerGrid::ToggleCurrentMark() {
 }
 
 void TDataLayerGrid::ToggleAllMarks() {
-  if (!Content) return;
+  if (!Content || !Content->GetActive()) return;
   if (Content->MarkedCount() > 0)
     Content->ClearAllMarks();
   else
@@ -236,12 +239,13 @@ QString TDataLayerGrid::GetAllFieldsStr(const QString& separator, const QStringL
 }
 
 void TDataLayerGrid::keyPressEvent(QKeyEvent* event) {
+  // A mark is written to the table, and a failing write must not reach the event loop.
   if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier) {
-    ToggleCurrentMark();
+    GuardedCall([this] { ToggleCurrentMark(); });
     return;
   }
   if (event->key() == Qt::Key_A && event->modifiers() == Qt::ControlModifier) {
-    ToggleAllMarks();
+    GuardedCall([this] { ToggleAllMarks(); });
     return;
   }
   QTableView::keyPressEvent(event);
@@ -253,8 +257,10 @@ void TDataLayerGrid::mousePressEvent(QMouseEvent* event) {
   QTableView::mousePressEvent(event);
   if (cell && cell->first == 0 && event->button() == Qt::LeftButton) {
     if (const auto recId = Content ? Content->RecIdByIdx(cell->second - 1) : std::nullopt) {
-      Content->ToggleMark(*recId);
-      Q_EMIT ToggleMark(*recId);
+      GuardedCall([&] {
+        Content->ToggleMark(*recId);
+        Q_EMIT ToggleMark(*recId);
+      });
     }
   }
 }

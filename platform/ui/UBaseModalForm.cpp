@@ -1,11 +1,35 @@
 #include "UBaseModalForm.h"
 
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 
 TBaseModalForm::TBaseModalForm(QWidget* owner) : QDialog(owner), Storage(this) {}
+
+int TBaseModalForm::exec() {
+  const bool wasModal = testAttribute(Qt::WA_ShowModal);
+  setAttribute(Qt::WA_ShowModal, true);
+  setResult(0);
+  QEventLoop loop;
+  QPointer<TBaseModalForm> alive(this);
+  Loop = &loop;
+  Ended = false;
+  show();
+  if (alive && !Ended && isVisible()) loop.exec(QEventLoop::DialogExec);
+  if (!alive) return QDialog::Rejected;
+  Loop = nullptr;
+  setAttribute(Qt::WA_ShowModal, wasModal);
+  return result();
+}
+
+void TBaseModalForm::done(int result) {
+  QDialog::done(result);
+  Ended = true;
+  if (Loop) Loop->exit();
+}
 
 void TBaseModalForm::WndProc(TMessage& message) {
   message.Handled = false;

@@ -8,6 +8,8 @@
 
 #include <QDialog>
 
+class QEventLoop;
+
 class TBaseModalForm : public QDialog, public TMessageTarget, public IInterfaceProvider {
   Q_OBJECT
  public:
@@ -22,6 +24,11 @@ class TBaseModalForm : public QDialog, public TMessageTarget, public IInterfaceP
   void WndProc(TMessage& message) override;
   HRESULT QueryInterface(const TGUID& iid, void** out) override;
 
+  // The modal loop starts before the form shows: a form's show handlers may run events, and a close
+  // that comes then ends the form, where QDialog's own loop would miss it and never end.
+  int exec() override;
+  void done(int result) override;
+
  protected:
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -33,4 +40,6 @@ class TBaseModalForm : public QDialog, public TMessageTarget, public IInterfaceP
   TFormStorage Storage;
   TPosition Position = TPosition::Designed;
   bool Placed = false;
+  QEventLoop* Loop = nullptr;
+  bool Ended = false;
 };

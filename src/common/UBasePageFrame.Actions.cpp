@@ -94,7 +94,7 @@ void TBasePageFrame::ActionSetShortcuts() {
 
 void TBasePageFrame::ActionListUpdate() {
   const bool activated = IsActivated();
-  ActionToggleShowOnlyMarked->setEnabled(activated && DLW->GetActive());
+  ActionToggleShowOnlyMarked->setEnabled(activated && DLW->GetActive() && GridHasContent());
   ActionToggleShowUserMemo->setEnabled(activated);
   const bool records = activated && Grid->GetContent() && Grid->GetContent()->RecordCount() > 0;
   ActionShowMap->setEnabled(records);

@@ -236,7 +236,11 @@ void TBasePageFrame::ConnectGridSort() {
 
 void TBasePageFrame::SetShowOnlyMarked(bool value) {
   if (UserMemoSaveTimer->isActive()) FlushUserMemo();
-  VYM_ASSERT(GridHasContent());
+  // Before the first search there is no list to narrow: the command stays off.
+  if (!GridHasContent() || !Grid->GetContent()->GetActive()) {
+    ActionToggleShowOnlyMarked->setChecked(false);
+    return;
+  }
   if (value) UnfilteredCount = Grid->GetContent()->RecordCount();
   Grid->SetShowOnlyMarked(value);
 }

@@ -73,7 +73,10 @@ void TBasePageFrame::MemoChanged() {
   }
   UpdateUserMemoFontColor();
   if (MemoShowsPlaceholder()) return;
-  MemoRecId = Grid->GetCurRecId().value_or(-1);
+  // Text typed with no record current belongs to none and is not kept.
+  const std::optional<int> recId = Grid->GetCurRecId();
+  if (!recId) return;
+  MemoRecId = *recId;
   MemoText = mmUserMemo->toPlainText();
   // The first unsaved change starts the timer; later ones do not put the save off.
   if (!UserMemoSaveTimer->isActive()) UserMemoSaveTimer->start();

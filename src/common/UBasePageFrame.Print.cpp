@@ -48,8 +48,8 @@ void TBasePageFrame::miExportToFileClick(QAction* item, Qt::KeyboardModifiers mo
 
 void TBasePageFrame::Print(int kind) {
   TDataLayerWrap* content = Grid->GetContent();
-  VYM_ASSERT(content);
-  if (content->RecordCount() == 0) {
+  // The print menu is open before the first search too: no list is an empty one.
+  if (!content || !content->GetActive() || content->RecordCount() == 0) {
     ShowWarning(QStringLiteral("Нет данных для печати"), ActionPrint->text(), this);
     Grid->setFocus();
     return;

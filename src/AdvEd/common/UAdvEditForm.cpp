@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 IAdvEditPage::~IAdvEditPage() = default;
@@ -393,7 +394,9 @@ TGoogleMapForm::TGoogleMapForm(QWidget* owner) : TBaseModalForm(owner) {
 
 void TGoogleMapForm::showEvent(QShowEvent* event) {
   TBaseModalForm::showEvent(event);
-  MapFrame->ShowMap(StrId, BldAddr, Text, -1, false);
+  // The map waits for its page, running events: from the dialog's own loop, a close meanwhile
+  // ends the dialog; from here, before that loop runs, it would be lost and the loop never end.
+  QTimer::singleShot(0, this, Guarded([this] { MapFrame->ShowMap(StrId, BldAddr, Text, -1, false); }));
 }
 
 void ShowGoogleMapForm(const QString& strId, const QString& bldAddr, const QString& text) {

@@ -13,6 +13,8 @@
 #include <QTreeWidget>
 
 void TGeoPlacementQueryForm::LoadActivePage(int takenFrom) {
+  // Until the deferred load there is no dictionary; that load reads what was chosen meanwhile.
+  if (!Dic) return;
   const int active = PageControl->currentIndex();
   const std::optional<TGeoPlacement> taken = CurrentPlacementOf(takenFrom < 0 ? active : takenFrom);
   bool reloaded = false;

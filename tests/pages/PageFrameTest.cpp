@@ -132,6 +132,13 @@ TEST_F(PageFrame, MenuMergesOverTheHostsItemsAndComesBack) {
     if (a->isVisible()) visible << a->text();
   EXPECT_EQ(visible, QStringList({QStringLiteral("Файл"), QStringLiteral("Настройки"), QStringLiteral("Вид"),
                                   QStringLiteral("Справка")}));
+  // The settings item runs the settings at once; it opens no list of its own.
+  int setups = 0;
+  Frame->ActionSetup->OnExecute = [&] { ++setups; };
+  QAction* setup = bar.actions().at(1);
+  EXPECT_EQ(setup->menu(), nullptr);
+  setup->trigger();
+  EXPECT_EQ(setups, 1);
   Frame->UpdateMenu(&bar, false);
   visible.clear();
   for (QAction* a : bar.actions())

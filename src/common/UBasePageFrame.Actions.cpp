@@ -107,12 +107,15 @@ void TBasePageFrame::ActionListUpdate() {
 void TBasePageFrame::BuildMenus() {
   FrameMenu = new QMenu(this);
   FrameMenu->setObjectName(QStringLiteral("FrameMenu"));
-  MenuItem7 = new QMenu(QStringLiteral("Настройки"), FrameMenu);
+  // A top-level item of its own: one click on it opens the settings.
+  MenuItem7 = new QAction(ActionSetup->text(), FrameMenu);
   MenuItem7->setObjectName(QStringLiteral("MenuItem7"));
-  MenuItem7->addAction(ActionSetup);
+  connect(MenuItem7, &QAction::triggered, ActionSetup, [this] { ActionSetup->Execute(); });
+  connect(ActionSetup, &QAction::changed, MenuItem7,
+          [this] { MenuItem7->setEnabled(ActionSetup->isEnabled()); });
   ViewMainMenuItem = new QMenu(QStringLiteral("Вид"), FrameMenu);
   ViewMainMenuItem->setObjectName(QStringLiteral("ViewMainMenuItem"));
-  FrameMenu->addMenu(MenuItem7);
+  FrameMenu->addAction(MenuItem7);
   FrameMenu->addMenu(ViewMainMenuItem);
 
   pmGrid = new QMenu(this);

@@ -11,6 +11,7 @@
 #include "grid/UDataLayerGrid.h"
 #include "ui/UGuard.h"
 #include "ui/ULinkLabel.h"
+#include "ui/UMessages.h"
 #include "ui/UUserDialogs.h"
 #include "utils/UVymError.h"
 
@@ -50,6 +51,9 @@ void TBasePageFrame::WireControls() {
           Guarded([this](int col, int row, Qt::MouseButton button) { GridMouseUp(col, row, button); }));
   connect(Grid, &TDataLayerGrid::GridMouseDown, this, [this](int, int, Qt::MouseButton) { HidePaidNote(); });
   Grid->installEventFilter(this);
+  // The floating panels over the grid are placed by hand: they follow every change of its room.
+  PanelTabGrid->installEventFilter(this);
+  BottomPanel->installEventFilter(this);
   PageTabBar = PageControl->findChild<QTabBar*>();
   if (PageTabBar) PageTabBar->installEventFilter(this);
   mmUserMemo->installEventFilter(this);
@@ -82,7 +86,9 @@ QLabel* TBasePageFrame::PanelGridInfoCaption() const {
 bool TBasePageFrame::eventFilter(QObject* watched, QEvent* event) {
   bool handled = false;
   GuardedCall([&] {
-    if (watched == Grid && event->type() == QEvent::KeyPress) {
+    if ((watched == PanelTabGrid || watched == BottomPanel) && event->type() == QEvent::Resize) {
+      PostMessage(this, WM_RELAYOUT);
+    } else if (watched == Grid && event->type() == QEvent::KeyPress) {
       auto* key = static_cast<QKeyEvent*>(event);
       handled = GridKeyDown(key) || GridKeyPress(key);
     } else if (watched == mmUserMemo) {

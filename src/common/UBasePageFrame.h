@@ -323,7 +323,7 @@ class TBasePageFrame : public TVantrelFrame,
   TLogComponent* Log;
   QTimer* UserMemoSaveTimer;
   QMenu* FrameMenu;
-  QMenu* MenuItem7;
+  QAction* MenuItem7;
   QMenu* ViewMainMenuItem;
   QMenu* pmGrid;
   QMenu* pmPrint;

@@ -17,6 +17,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -165,6 +166,13 @@ TEST_F(PageFrame, MenuMergesOverTheHostsItemsAndComesBack) {
     if (a->isVisible()) visible << a->text();
   EXPECT_EQ(visible, QStringList({QStringLiteral("Файл"), QStringLiteral("Настройки"), QStringLiteral("Вид"),
                                   QStringLiteral("Справка")}));
+  // The settings item runs the settings at once; it opens no list of its own.
+  int setups = 0;
+  Frame->ActionSetup->OnExecute = [&] { ++setups; };
+  QAction* setup = bar.actions().at(1);
+  EXPECT_EQ(setup->menu(), nullptr);
+  setup->trigger();
+  EXPECT_EQ(setups, 1);
   Frame->UpdateMenu(&bar, false);
   visible.clear();
   for (QAction* a : bar.actions())
@@ -189,5 +197,25 @@ TEST_F(PageFrame, TypingInTheGridGoesIntoTheMemo) {
   memo->setPlainText(QStringLiteral("звонить"));
   QTest::keyClick(Frame->TheGrid(), Qt::Key_A, Qt::NoModifier);
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("звонить; ф"));
+}
+
+TEST_F(PageFrame, TheFetchErrorPanelFollowsTheGridWhenThePageIsResized) {
+  Frame->SetGridActive(true, true);
+  QApplication::processEvents();
+  Frame->OnDataLayerEvent(4);  // the layer could not fetch
+  auto* info = Frame->findChild<QFrame*>(QStringLiteral("PanelGridInfo"));
+  auto* error = Frame->findChild<QFrame*>(QStringLiteral("PanelFetchError"));
+  ASSERT_TRUE(info && error);
+  ASSERT_TRUE(error->isVisible());
+  QWidget* grid = Frame->TheGrid();
+  const auto covers = [&] {
+    QApplication::processEvents();
+    return info->width() == grid->width() && error->x() == (info->width() - error->width()) / 2;
+  };
+  EXPECT_TRUE(WaitFor(covers, 3000));
+  Owner.resize(1400, 900);
+  EXPECT_TRUE(WaitFor(covers, 3000)) << info->width() << " " << grid->width();
+  Owner.resize(700, 500);
+  EXPECT_TRUE(WaitFor(covers, 3000)) << info->width() << " " << grid->width();
 }
 }  // namespace

@@ -18,6 +18,7 @@ class TTestListFrame : public TBasePageFrame {
   Q_OBJECT
  public:
   Q_INVOKABLE explicit TTestListFrame(QWidget* owner) : TBasePageFrame(owner) {}
+  using TBasePageFrame::ActionSetup;
   using TBasePageFrame::SetGridActive;
   using TBasePageFrame::ViewSetup;
   TDataLayerGrid* TheGrid() const { return Grid; }

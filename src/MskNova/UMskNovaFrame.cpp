@@ -80,7 +80,8 @@ TMskNovaFrame::TMskNovaFrame(QWidget* owner) : TBaseHabitFrame(owner) {
   SplitterApart = Named(new QSplitter(Qt::Vertical, PanelTabGrid), "SplitterApart");
   SplitterApart->setChildrenCollapsible(false);
   SplitterApart->setHandleWidth(3);
-  tabGrid->replaceWidget(SplitterBottomPanel, SplitterApart);
+  // The layout hands back the old widget's item, which is ours to delete.
+  delete tabGrid->replaceWidget(SplitterBottomPanel, SplitterApart);
   SplitterApart->addWidget(SplitterBottomPanel);
   PanelApart = Named(new QFrame(SplitterApart), "PanelApart");
   PanelApart->setMinimumHeight(200);

@@ -20,6 +20,11 @@ std::vector<const TComObjectFactory*>& FactoryList() {
   static std::vector<const TComObjectFactory*> list;
   return list;
 }
+// The creator of each factory, by the same index: a new object that nobody holds yet.
+std::vector<TComObjectFactory::Creator>& FactoryCreators() {
+  static std::vector<TComObjectFactory::Creator> creators;
+  return creators;
+}
 
 QString LibraryPath() {
   Dl_info info{};
@@ -52,6 +57,7 @@ bool RegisterCoclassFactory(const char* coclass, const char* autoClass, TComObje
   // A unit that names a coclass outside the table, or one declared without a factory, is a build fault.
   VYM_ASSERT(info && info->Model != TCoclassModel::NoFactory && std::strcmp(info->AutoClass, autoClass) == 0);
   ComServer();  // the server object exists before the first factory
+  FactoryCreators().push_back(create);
   auto factory = std::make_unique<TComObjectFactory>(
       &ComServer(), info->ClsId, QString::fromLatin1(coclass), QString::fromLatin1(autoClass),
       info->Model == TCoclassModel::Single ? TThreadingModel::Single : TThreadingModel::Apartment,
@@ -98,11 +104,8 @@ extern "C" __attribute__((visibility("default"))) HRESULT DllUnregisterServer() 
 }
 
 void RegisterLibraryClassesInProcess() {
-  for (const TComObjectFactory* factory : ComFactories())
-    RegisterInProcessClass(factory->ClassId(), ProgIdOf(*factory), [factory] {
-      IUnknown* object = nullptr;
-      OleCheck(const_cast<TComObjectFactory*>(factory)->CreateInstance(nullptr, IUnknown::IID,
-                                                                       reinterpret_cast<void**>(&object)));
-      return object;
-    });
+  // An in-process creator hands over an object without a reference of its own: the factory's
+  // CreateInstance would keep one that nobody releases.
+  for (size_t i = 0; i < FactoryList().size(); ++i)
+    RegisterInProcessClass(FactoryList()[i]->ClassId(), ProgIdOf(*FactoryList()[i]), FactoryCreators()[i]);
 }

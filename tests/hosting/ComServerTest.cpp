@@ -5,6 +5,7 @@
 #include "VymFrameLib/VymInterfaces.h"
 
 #include "com/UComRuntime.h"
+#include "main/UComServer.h"
 #include "utils/UVymError.h"
 #include "xml/UXmlDom.h"
 
@@ -89,6 +90,19 @@ TEST(ComServer, TheFirstClassCreatedPutsQtsOwnTextsIntoRussian) {
 
 TEST(ComServer, CanUnloadWhenNoObjectIsLeft) {
   ASSERT_EQ(CallLibraryEntry(kLibrary, "DllCanUnloadNow"), S_OK);
+}
+
+// The library's classes offered in the test's own process: the last release ends the object.
+TEST(ComServer, AnInProcessObjectEndsWithItsLastReference) {
+  RegisterLibraryClassesInProcess();
+  const int before = ComServer().ObjectCount();
+  {
+    TComPtr<IVCLClass> object;
+    ASSERT_EQ(CoCreateInstance(CLASS_MskHabitSearchFrameClass, IVCLClass::IID, object.PutVoid()), S_OK)
+        << TakeComErrorInfo().toStdString();
+    EXPECT_EQ(ComServer().ObjectCount(), before + 1);
+  }
+  EXPECT_EQ(ComServer().ObjectCount(), before);
 }
 
 TEST(ComServer, TableHasEveryCoclassOnceWithItsIdentifiers) {

@@ -36,10 +36,14 @@ namespace {
 const QString kMyBaseUrl = QStringLiteral("tolvar://vym5/my-base/");
 const QString kRecycleUrl = QStringLiteral("tolvar://vym5/iwant/my-base/recycle/");
 
-class TCommrePage : public TBasePageEdFrame {
- public:
+// The grid is protected: it is read through a member pointer, for the host built the page as its own
+// class and a cast to a class of the test's would not point to an object of that type.
+struct TGridAccess : TBasePageFrame {
   using TBasePageFrame::Grid;
 };
+TDataLayerGrid* GridOf(TBasePageFrame* page) {
+  return page->*(&TGridAccess::Grid);
+}
 
 struct TPageRow {
   const char* Url;
@@ -77,7 +81,7 @@ TEST_P(CommreHost, APageAddsListsCountsAndArchivesAnAdvertOfItsOperationAndArea)
   const TPageRow& row = GetParam();
   const QString url = QString::fromLatin1(row.Url);
   Window().OpenUrl(url);
-  auto* page = static_cast<TCommrePage*>(PageOf<TBasePageEdFrame>(Window(), url));
+  auto* page = PageOf<TBasePageEdFrame>(Window(), url);
   ASSERT_TRUE(page);
   EXPECT_STREQ(page->metaObject()->className(), row.Class);
   // Only the Moscow page imports spreadsheets.
@@ -104,7 +108,7 @@ TEST_P(CommreHost, APageAddsListsCountsAndArchivesAnAdvertOfItsOperationAndArea)
     form.OKButtonClick();
   });
   ASSERT_TRUE(page->ActionAdd->Execute()) << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
-  const int added = *page->Grid->GetCurRecId();
+  const int added = *GridOf(page)->GetCurRecId();
   EXPECT_EQ(list->RecordCount(), before + 1);
   EXPECT_EQ(list->GetFieldValue(added, QStringLiteral("optp_id"), vkInteger)->toInt(), row.Operation);
   EXPECT_EQ(list->GetFieldValue(added, QStringLiteral("area_id"), vkInteger)->toInt(), row.AreaId);
@@ -113,7 +117,7 @@ TEST_P(CommreHost, APageAddsListsCountsAndArchivesAnAdvertOfItsOperationAndArea)
   ASSERT_TRUE(WaitFor([&] { return Counted(QString::fromLatin1(row.Count)) == before + 1; }))
       << Counted(QString::fromLatin1(row.Count));
 
-  page->Grid->SetCurRecId(added);
+  GridOf(page)->SetCurRecId(added);
   ASSERT_TRUE(page->ActionDelete->Execute());
   EXPECT_EQ(list->RecordCount(), before);
   Window().OpenUrl(kRecycleUrl);

@@ -54,15 +54,14 @@ void PrintTo(const TCounts& c, std::ostream* os) {
   *os << "{flats " << c.Flats << ", marked " << c.Marked << ", archive " << c.Archive << "}";
 }
 
-// The page's own adverts with the protected members a test reads.
-class TFlatsPage : public TMskHabitEdWithImportFrame {
- public:
+// The grid is protected: it is read through a member pointer, for the host built the page as its own
+// class and a cast to a class of the test's would not point to an object of that type.
+struct TGridAccess : TBasePageFrame {
   using TBasePageFrame::Grid;
 };
-class TBinPage : public TMyBaseRecycleFrame {
- public:
-  using TBasePageFrame::Grid;
-};
+TDataLayerGrid* GridOf(TBasePageFrame* page) {
+  return page->*(&TGridAccess::Grid);
+}
 
 class OwnAdvertsHost : public THostTest {
  protected:
@@ -120,7 +119,7 @@ class OwnAdvertsHost : public THostTest {
 TEST_F(OwnAdvertsHost, AnAdvertFromAddingToDeletingWithTheCountsRightAfterEachStep) {
   // The page from the tree: the host opens the my-base page first.
   Window().OpenUrl(kFlatsUrl);
-  auto* flats = static_cast<TFlatsPage*>(PageOf<TMskHabitEdWithImportFrame>(Window(), kFlatsUrl));
+  auto* flats = PageOf<TMskHabitEdWithImportFrame>(Window(), kFlatsUrl);
   ASSERT_TRUE(flats);
   ASSERT_TRUE(MyBase());
   // The base's document names its own tab when it has loaded behind the page that needed it.
@@ -154,16 +153,16 @@ TEST_F(OwnAdvertsHost, AnAdvertFromAddingToDeletingWithTheCountsRightAfterEachSt
     form.OKButtonClick();
   });
   ASSERT_TRUE(flats->ActionAdd->Execute());
-  const int added = *flats->Grid->GetCurRecId();
+  const int added = *GridOf(flats)->GetCurRecId();
   EXPECT_EQ(list->GetFieldValue(added, QStringLiteral("bldaddr"))->toString(), QStringLiteral("77"));
   EXPECT_EQ(cityFlats(), before + 1);
   EXPECT_EQ(Shown(), (TCounts{before + 1, 0, 0}));
 
   // Mark two: the grid's mark is the publication mark.
-  flats->Grid->SetCurRecId(added);
-  flats->Grid->ToggleCurrentMark();
-  flats->Grid->SetCurRecId(cityFlatIds().front() == added ? cityFlatIds().back() : cityFlatIds().front());
-  flats->Grid->ToggleCurrentMark();
+  GridOf(flats)->SetCurRecId(added);
+  GridOf(flats)->ToggleCurrentMark();
+  GridOf(flats)->SetCurRecId(cityFlatIds().front() == added ? cityFlatIds().back() : cityFlatIds().front());
+  GridOf(flats)->ToggleCurrentMark();
   ShowTab(kMyBaseUrl);
   Script(QStringLiteral("document.getElementById('recount').click()"));
   ASSERT_TRUE(WaitFor([&] { return Shown().Marked == 2; })) << testing::PrintToString(Shown());
@@ -192,14 +191,14 @@ TEST_F(OwnAdvertsHost, AnAdvertFromAddingToDeletingWithTheCountsRightAfterEachSt
   EXPECT_EQ(list->MarkedCount(), 0);
 
   // Archive the added advert.
-  flats->Grid->SetCurRecId(added);
+  GridOf(flats)->SetCurRecId(added);
   ASSERT_TRUE(flats->ActionDelete->Execute());
   EXPECT_FALSE(list->IndexOfRecId(added).has_value());
   EXPECT_EQ(Shown(), (TCounts{before, 0, 1}));
 
   // Restore it from the recycle bin.
   Window().OpenUrl(kRecycleUrl);
-  auto* bin = static_cast<TBinPage*>(PageOf<TMyBaseRecycleFrame>(Window(), kRecycleUrl));
+  auto* bin = PageOf<TMyBaseRecycleFrame>(Window(), kRecycleUrl);
   ASSERT_TRUE(bin);
   ASSERT_EQ(bin->MainLayer()->RecordCount(), 1);
   ASSERT_TRUE(bin->ActionRestoreFromRecycle->Execute());
@@ -209,7 +208,7 @@ TEST_F(OwnAdvertsHost, AnAdvertFromAddingToDeletingWithTheCountsRightAfterEachSt
   EXPECT_TRUE(list->IndexOfRecId(added).has_value()) << "the page refreshes when it is shown again";
 
   // Archive it again and delete it for good.
-  flats->Grid->SetCurRecId(added);
+  GridOf(flats)->SetCurRecId(added);
   ASSERT_TRUE(flats->ActionDelete->Execute());
   ShowTab(kRecycleUrl);
   ASSERT_EQ(bin->MainLayer()->RecordCount(), 1);
@@ -233,7 +232,7 @@ TEST_F(OwnAdvertsHost, AnAdvertFromAddingToDeletingWithTheCountsRightAfterEachSt
 
 TEST_F(OwnAdvertsHost, PublishingFromAPageBringsTheUsersBaseForward) {
   Window().OpenUrl(kFlatsUrl);
-  auto* flats = PageOf<TFlatsPage>(Window(), kFlatsUrl);
+  auto* flats = PageOf<TMskHabitEdWithImportFrame>(Window(), kFlatsUrl);
   ASSERT_TRUE(flats);
   ASSERT_EQ(Window().CurrentTab()->Page().Url, kFlatsUrl);
   ASSERT_TRUE(flats->ActionFreePublicationPage->Execute());

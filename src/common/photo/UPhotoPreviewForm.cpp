@@ -87,7 +87,8 @@ TPhotoPreviewForm::TPhotoPreviewForm(QWidget* owner, TPageDesc* pageDesc)
   SplitterNote = new QSplitter(Qt::Vertical, this);
   SplitterNote->setObjectName(QStringLiteral("SplitterNote"));
   SplitterNote->setChildrenCollapsible(false);
-  MainLayout->replaceWidget(WB, SplitterNote);
+  // The layout hands back the old widget's item, which is ours to delete.
+  delete MainLayout->replaceWidget(WB, SplitterNote);
   MainLayout->setStretchFactor(SplitterNote, 1);
   SplitterNote->addWidget(WB);
   PanelWBNote = new QWidget(SplitterNote);

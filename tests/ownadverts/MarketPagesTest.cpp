@@ -105,6 +105,28 @@ TEST(MarketPages, OnlyTheMoscowFlatPagesExportToMak) {
   EXPECT_FALSE(exports(f.Open<TSpbHabitEdFrame>(kSpbUrl)));
 }
 
+// In a narrow window every command keeps its whole caption: the row grows rather than cut them.
+TEST(MarketPages, TheCommandButtonsShowTheirWholeCaptions) {
+  TOwnAdvertsFixture f;
+  const auto open = [&](int i) -> TBasePageFrame* {
+    if (i == 0) return f.Open<TMskHabitRentEdFrame>(kRentUrl);
+    return f.Open<TMskHabitEdWithImportFrame>(QStringLiteral("tolvar://vym5/iwant/msk/habit-ed/"));
+  };
+  for (int i = 0; i < 2; ++i) {
+    TBasePageFrame* page = open(i);  // the fixture's owner holds one page at a time
+    page->window()->resize(800, 700);
+    page->window()->show();
+    QApplication::processEvents();
+    auto* panel = page->findChild<QFrame*>(QStringLiteral("PanelModify"));
+    ASSERT_TRUE(panel);
+    for (QAbstractButton* button : panel->findChildren<QAbstractButton*>()) {
+      if (!button->isVisibleTo(page)) continue;
+      EXPECT_GE(button->width(), button->sizeHint().width())
+          << page->metaObject()->className() << " " << button->objectName().toStdString();
+    }
+  }
+}
+
 class OnlinePages : public testing::Test {
  protected:
   QString Store(const char* file) {

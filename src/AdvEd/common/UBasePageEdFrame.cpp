@@ -36,6 +36,17 @@
 
 #include <algorithm>
 
+namespace {
+// The command panel is never narrower than its floor, nor than its buttons' captions: a fixed
+// minimum would hide a button shown later (a page's import) behind a cut caption.
+class TCommandFrame : public QFrame {
+ public:
+  using QFrame::QFrame;
+  int Floor = 0;
+  QSize minimumSizeHint() const override { return QFrame::minimumSizeHint().expandedTo(QSize(Floor, 0)); }
+};
+}  // namespace
+
 TBasePageEdFrame::TBasePageEdFrame(QWidget* owner) : TBasePageFrame(owner) {
   BuildOwnForm();
   BuildOwnActions();
@@ -78,10 +89,10 @@ TBasePageEdFrame::~TBasePageEdFrame() {
 void TBasePageEdFrame::BuildOwnForm() {
   auto* commands = qobject_cast<QBoxLayout*>(CommandPanel->layout());
   VYM_ASSERT(commands);
-  PanelModify = new QFrame(CommandPanel);
+  auto* modifyFrame = new TCommandFrame(CommandPanel);
+  modifyFrame->Floor = 349;
+  PanelModify = modifyFrame;
   PanelModify->setObjectName(QStringLiteral("PanelModify"));
-  // 349 pixels at the least, and never narrower than its buttons' captions.
-  PanelModify->setMinimumWidth(349);
   auto* modify = new QHBoxLayout(PanelModify);
   modify->setContentsMargins(0, 0, 0, 0);
   modify->setSpacing(4);
@@ -261,10 +272,8 @@ void TBasePageEdFrame::Activate(TPageDesc* pageDesc) {
   // A market page that offers an import has shown its action by now.
   if (!ActionImportMak->isVisible() && !ActionImportRealto->isVisible() && !ButtonImport->isHidden()) {
     ButtonImport->hide();
-    PanelModify->setMinimumWidth(PanelModify->minimumWidth() - ButtonImport->sizeHint().width() - 8);
+    static_cast<TCommandFrame*>(PanelModify)->Floor -= ButtonImport->sizeHint().width() + 8;
   }
-  PanelModify->setMinimumWidth(
-      std::max(PanelModify->minimumWidth(), PanelModify->layout()->minimumSize().width()));
   TBasePageFrame::Activate(pageDesc);
   WithErrorContext(ClassName() + QStringLiteral(".FormCreate"), [&] {
     GetAdvSetup(XmlDef);

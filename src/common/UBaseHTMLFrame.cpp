@@ -184,6 +184,10 @@ bool TBaseHTMLFrame::WaitComplete() {
   return WaitReadyState(WB, rsComplete, false, 3000);
 }
 
+void TBaseHTMLFrame::WaitReady() {
+  WaitComplete();
+}
+
 QVariant TBaseHTMLFrame::ExecScript(const QString& scriptLine) {
   if (IsNeedUpdatePage(WB->LocationURL())) return {};
   if (!Completed) {

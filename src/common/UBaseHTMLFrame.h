@@ -68,6 +68,7 @@ class TBaseHTMLFrame : public TVantrelFrame, public IPageRefresh, public IPageFr
   virtual QString GetUrl();
   // True when the internal URL was handled.
   virtual bool NavigateTolvarURLImpl(const QString& url);
+  virtual void WaitReady();
   virtual bool RefreshPage();
   virtual bool NeedsCalcFrame() { return false; }
   // A key pressed in the document; true when it was handled here or by the host.

@@ -34,6 +34,12 @@ const TGeoItem& TGeoItemList::GetItem(int index) const {
   return Items[std::size_t(index)];
 }
 
+void TGeoItemList::InsertItem(int index, const TGeoItem& item) {
+  if (index < 0 || index > Count())
+    throw EVymError(QStringLiteral("Индекс списка вне границ (%1)").arg(index));
+  Items.insert(Items.begin() + index, item);
+}
+
 std::optional<int> TGeoItemList::Search(const TGeoItem& item) const {
   const auto it = std::find_if(Items.begin(), Items.end(),
                                [&](const TGeoItem& other) { return CompareGeoItems(item, other) == 0; });

@@ -72,6 +72,7 @@ class TGeoItemList {
   int Count() const { return int(Items.size()); }
   // Raises EVymError for an index outside 0 to Count - 1.
   const TGeoItem& GetItem(int index) const;
+  void InsertItem(int index, const TGeoItem& item);
   void Clear() { Items.clear(); }
   virtual std::optional<int> Search(const TGeoItem& item) const;
   virtual int Add(const TGeoItem& item);  // the new item's index

@@ -17,11 +17,15 @@
 #include <zip.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
 QMutex gUnpackMutex;
 const QString kStampName = QStringLiteral(".package");
+// A package is pages and pictures: far below these. Beyond them it is a bomb that would fill the disk.
+constexpr zip_uint64_t kMaxUnpackedBytes = 256ull << 20;
+constexpr zip_int64_t kMaxEntries = 20000;
 
 struct TZipCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -67,7 +71,9 @@ QString Identity(const QString& dic) {
            QString::number(info.lastModified().toMSecsSinceEpoch()));
 }
 
-void CopyEntry(zip_t* archive, zip_uint64_t index, const QString& target, const QString& entry) {
+// Writes no more than the size the directory declares: the packed data may expand further.
+void CopyEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t declared, const QString& target,
+               const QString& entry) {
   TZipFile in(zip_fopen_index(archive, index, 0));
   if (!in)
     throw EVymError(
@@ -77,16 +83,21 @@ void CopyEntry(zip_t* archive, zip_uint64_t index, const QString& target, const 
   if (!out.open(QIODevice::WriteOnly))
     throw EVymError(QStringLiteral("не записан файл %1: %2").arg(Native(target), out.errorString()));
   char buffer[65536];
+  zip_uint64_t written = 0;
   for (;;) {
     const zip_int64_t read = zip_fread(in.get(), buffer, sizeof buffer);
     if (read < 0) throw EVymError(QStringLiteral("испорчен элемент \"%1\"").arg(entry));
     if (read == 0) break;
+    written += zip_uint64_t(read);
+    if (written > declared)
+      throw EVymError(QStringLiteral("элемент \"%1\" больше размера, заявленного в архиве").arg(entry));
     if (out.write(buffer, read) != read)
       throw EVymError(QStringLiteral("не записан файл %1: %2").arg(Native(target), out.errorString()));
   }
 }
 
-// Unpacks into Temp and answers the pages. Every name is checked before anything is written.
+// Unpacks into Temp and answers the pages. Every name, the number of entries and their total size are
+// checked before anything is written.
 QStringList Unpack(const QString& dic, const QString& temp) {
   int error = 0;
   TZip archive(zip_open(QFile::encodeName(dic).constData(), ZIP_RDONLY, &error));
@@ -98,12 +109,25 @@ QStringList Unpack(const QString& dic, const QString& temp) {
     throw EVymError(QStringLiteral("не открыт архив: %1").arg(text));
   }
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+  if (count > kMaxEntries) throw EVymError(QStringLiteral("в архиве больше %1 элементов").arg(kMaxEntries));
   QStringList paths;
+  std::vector<zip_uint64_t> sizes;
+  zip_uint64_t total = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     const QString entry = EntryName(zip_get_name(archive.get(), zip_uint64_t(i), ZIP_FL_ENC_RAW));
     const QString path = SafeEntryPath(entry);
     if (path.isEmpty()) throw EVymError(QStringLiteral("недопустимое имя элемента \"%1\"").arg(entry));
     paths << path;
+    zip_stat_t stat;
+    if (zip_stat_index(archive.get(), zip_uint64_t(i), ZIP_FL_UNCHANGED, &stat) < 0 ||
+        !(stat.valid & ZIP_STAT_SIZE))
+      throw EVymError(QStringLiteral("испорчен элемент \"%1\"").arg(entry));
+    sizes.push_back(stat.size);
+    // Compared before adding, so that a huge declared size cannot wrap the sum.
+    if (stat.size > kMaxUnpackedBytes - total)
+      throw EVymError(
+          QStringLiteral("распакованный архив больше %1 МБ").arg(QString::number(kMaxUnpackedBytes >> 20)));
+    total += stat.size;
   }
   QStringList pages;
   for (zip_int64_t i = 0; i < count; ++i) {
@@ -112,7 +136,7 @@ QStringList Unpack(const QString& dic, const QString& temp) {
       ForceDirectories(temp + path);
       continue;
     }
-    CopyEntry(archive.get(), zip_uint64_t(i), temp + path, path);
+    CopyEntry(archive.get(), zip_uint64_t(i), sizes[size_t(i)], temp + path, path);
     if (IsPage(path)) pages << path;
   }
   pages.sort(Qt::CaseInsensitive);

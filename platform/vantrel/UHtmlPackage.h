@@ -12,7 +12,8 @@
 // a package from elsewhere goes to "unpacked/external/<hash of its path>/<name>/". Ends in "/".
 QString DicPath(const QString& dic);
 // Unpacks (unless the folder is up to date) and answers the package's pages (".htm" and ".html"),
-// relative to DicPath and sorted. An entry named with ".." or an absolute name refuses the package.
+// relative to DicPath and sorted. An entry named with ".." or an absolute name refuses the package, and
+// so does one of more than 20,000 entries or more than 256 MB unpacked (declared or as it expands).
 QStringList ExtractHTMLPackage(const QString& dic);
 // The same; a failure is logged and gives nothing.
 std::optional<QStringList> ExtractHTMLPackageList(const QString& dic);

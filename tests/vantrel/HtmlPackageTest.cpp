@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -89,6 +91,54 @@ TEST(HtmlPackage, ABrokenOrMissingPackageIsAnError) {
   EXPECT_FALSE(ExtractHTMLPackageList(dic).has_value());
   EXPECT_FALSE(ExtractHTMLPackageList(ExePath() + QStringLiteral("none.dic")).has_value());
   EXPECT_FALSE(QFileInfo::exists(DicPath(dic)));
+}
+
+// Sets the uncompressed size that every local and central header of Zip declares.
+QByteArray Declaring(QByteArray zip, quint32 size) {
+  for (const auto& [signature, offset] :
+       {std::pair{QByteArray("PK\x03\x04"), 22}, std::pair{QByteArray("PK\x01\x02"), 24}})
+    for (qsizetype at = zip.indexOf(signature); at >= 0; at = zip.indexOf(signature, at + 4))
+      qToLittleEndian(size, zip.data() + at + offset);
+  return zip;
+}
+
+TEST(HtmlPackage, APackageThatWouldFillTheDiskIsRefused) {
+  struct TBomb {
+    const char* What;
+    std::function<void(const QString&)> Write;
+    QString Error;
+  };
+  const TBomb bombs[] = {
+      {"expands beyond what it declares",
+       [](const QString& dic) {
+         WriteZip(dic, {{"index.html", QByteArray(8 << 20, '\0')}});
+         BytesToFile(Declaring(FileToBytes(dic), 1000), dic);
+       },
+       QStringLiteral("элемент \"index.html\" больше размера")},
+      {"declares more than the limit in all",
+       [](const QString& dic) {
+         WriteZip(dic, {{"a.html", "a"}, {"b.png", "b"}, {"c.png", "c"}});
+         BytesToFile(Declaring(FileToBytes(dic), 100u << 20), dic);
+       },
+       QStringLiteral("больше 256 МБ")},
+      {"has too many entries",
+       [](const QString& dic) {
+         TEntries entries;
+         for (int i = 0; i <= 20000; ++i) entries.emplace_back(QByteArray::number(i), QByteArray());
+         WriteZip(dic, entries);
+       },
+       QStringLiteral("больше 20000 элементов")},
+  };
+  for (const TBomb& bomb : bombs) {
+    SCOPED_TRACE(bomb.What);
+    const QString dic = ExePath() + QStringLiteral("bomb.dic");
+    bomb.Write(dic);
+    const QString error = ErrorOf([&] { ExtractHTMLPackage(dic); });
+    EXPECT_TRUE(error.contains(bomb.Error)) << error;
+    EXPECT_TRUE(error.contains(QStringLiteral("bomb.dic"))) << error;
+    EXPECT_FALSE(QFileInfo::exists(DicPath(dic)));
+    EXPECT_FALSE(QFileInfo::exists(DicPath(dic).chopped(1) + QStringLiteral(".part")));
+  }
 }
 
 }  // namespace

@@ -31,6 +31,13 @@ void TBaseModalForm::done(int result) {
   if (Loop) Loop->exit();
 }
 
+void TBaseModalForm::setVisible(bool visible) {
+  QDialog::setVisible(visible);
+  if (visible || isVisible() || !Loop) return;
+  Ended = true;
+  Loop->exit();
+}
+
 void TBaseModalForm::WndProc(TMessage& message) {
   message.Handled = false;
 }

@@ -28,6 +28,8 @@ class TBaseModalForm : public QDialog, public TMessageTarget, public IInterfaceP
   // that comes then ends the form, where QDialog's own loop would miss it and never end.
   int exec() override;
   void done(int result) override;
+  // A form hidden by other means than done ends its loop too, as QDialog's own does.
+  void setVisible(bool visible) override;
 
  protected:
   bool event(QEvent* event) override;

@@ -11,4 +11,13 @@ class TSpeedButton : public QToolButton {
  public:
   explicit TSpeedButton(QWidget* parent = nullptr);
   void SetDropDownMenu(QMenu* menu, bool menuOnly = false);
+
+ protected:
+  // A menu-only button pops its menu up without a loop of its own: the menu's loop would outlive a
+  // menu closed while events ran under it, and nothing would end it.
+  void mousePressEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  bool PopUpMenu();
 };

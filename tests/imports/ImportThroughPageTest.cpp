@@ -51,6 +51,9 @@ TEST(ImportThroughPage, AFileChosenInTheDialogIsImportedAndEachAdvertOpensInItsE
   f.Dialogs.AnswerFile(std::nullopt);
   ASSERT_TRUE(page->ActionImportMak->Execute());
   EXPECT_EQ(page->MainLayer()->RecordCount(), before);
+  ASSERT_FALSE(f.Dialogs.Records().empty());
+  EXPECT_EQ(f.Dialogs.Records().back().Kind, TDialogKind::OpenFile);
+  EXPECT_EQ(f.Dialogs.Records().back().Caption, QStringLiteral("Импорт из формата \"МАКЛЕР\""));
 
   f.Dialogs.AnswerFile(file);
   ASSERT_TRUE(page->ActionImportMak->Execute());

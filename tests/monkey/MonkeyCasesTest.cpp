@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -135,6 +136,37 @@ TEST_F(MonkeyHostCase, TheMapDialogClosedWhileItLoads) {
   EXPECT_TRUE(onShow.Seen);
   EXPECT_FALSE(rescued) << "the dialog's loop went on after it was closed";
   EXPECT_LT(took.elapsed(), 10000);
+}
+
+TEST_F(MonkeyHostCase, ThePublicationMenuPressedAgainAfterAChoice) {
+  QWidget* page = OpenPage("tolvar://vym5/iwant/msk/habit-ed/");
+  ASSERT_TRUE(page);
+  auto* button = page->findChild<QToolButton*>(QStringLiteral("ButtonPublicate"));
+  ASSERT_TRUE(button && button->menu() && !button->menu()->actions().isEmpty());
+  QMenu* menu = button->menu();
+  // A press that runs the menu's loop does not come back while the menu is open.
+  bool blocked = false;
+  QTimer rescue;
+  QObject::connect(&rescue, &QTimer::timeout, [&blocked, menu] {
+    blocked = true;
+    if (!menu->isVisible()) menu->popup(QPoint());
+    menu->hide();
+  });
+  rescue.start(3000);
+  const QPoint at(5, 5);
+  QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_TRUE(menu->isVisible());
+  QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
+                    menu->actionGeometry(menu->actions().back()).center());
+  EXPECT_FALSE(menu->isVisible());
+  QTest::mouseDClick(button, Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_TRUE(menu->isVisible());
+  QTest::keyClick(menu, Qt::Key_Escape);
+  EXPECT_FALSE(menu->isVisible());
+  rescue.stop();
+  EXPECT_FALSE(blocked) << "the button's press ran the menu's own loop";
+  EXPECT_TRUE(Errors(*Person).isEmpty()) << Errors(*Person).join(u'\n').toStdString();
 }
 
 }  // namespace

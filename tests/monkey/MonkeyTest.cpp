@@ -26,7 +26,7 @@ constexpr int kSteps = 600;
 
 const TMonkeyPage kPages[] = {
     {"MoscowFlats", "tolvar://vym5/iwant/msk/habit/", 1101},
-    {"OwnFlats", "tolvar://vym5/iwant/msk/habit-ed/", 1205},
+    {"OwnFlats", "tolvar://vym5/iwant/msk/habit-ed/", 1202},
     {"MyBase", "tolvar://vym5/my-base/", 1303},
     {"RecycleBin", "tolvar://vym5/iwant/my-base/recycle/", 1404},
     {"KaliningradFlats", "tolvar://vym5/iwant/klgd/habit/", 1505},

@@ -91,13 +91,13 @@ TEST(SpeedButton, AMenuOnlyButtonOpensItsMenuWhenPressed) {
   EXPECT_EQ(button.popupMode(), QToolButton::InstantPopup);
   button.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
-  QTimer::singleShot(0, &menu, [&] {
-    ASSERT_TRUE(menu.isVisible());
-    menu.actions().constFirst()->trigger();
-    menu.close();
-  });
+  // The press comes back with the menu open: it runs no loop of its own.
   QTest::mouseClick(&button, Qt::LeftButton);
+  ASSERT_TRUE(menu.isVisible());
+  QTest::mouseClick(&menu, Qt::LeftButton, Qt::NoModifier,
+                    menu.actionGeometry(menu.actions().constFirst()).center());
   EXPECT_TRUE(ran);
+  EXPECT_FALSE(menu.isVisible());
 }
 
 TEST(Keyboard, LatinKeysGiveTheRussianLettersOnThem) {

@@ -54,6 +54,7 @@ void TMskCommreEdFrame::ActionImportRealtoExecute() {
   target.RefreshMainLayer = [this] { MainLayer()->Refresh(); };
   target.FocusGrid = [this] { SetFocusOnGrid(); };
   target.Parent = this;
+  target.Caption = ActionImportRealto->Caption();
   ExecuteImportRealto(target, GetImportLastPath(), [this](const QString& file) { SetImportLastPath(file); });
 }
 

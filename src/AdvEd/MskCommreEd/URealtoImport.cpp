@@ -263,6 +263,7 @@ QString RealtoFileFilter() {
 void ExecuteImportRealto(const TRealtoImportTarget& target, const QString& lastPath,
                          const std::function<void(const QString&)>& setLastPath) {
   TFileDialogOptions options;
+  options.Caption = target.Caption;
   options.Dir = lastPath;
   options.Filter = RealtoFileFilter();
   const std::optional<QString> file = GetOpenFileName(options, target.Parent);

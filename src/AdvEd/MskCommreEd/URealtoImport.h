@@ -28,6 +28,8 @@ struct TRealtoImportTarget {
   std::function<void()> RefreshMainLayer;
   std::function<void()> FocusGrid;
   QWidget* Parent = nullptr;
+  // The open dialog's title: the caption of the page's command.
+  QString Caption;
 };
 
 // "http://" + the definition root's "realto-import/service-host" + the service's path; raises when

@@ -7,6 +7,8 @@
 
 void TMskHabitEdWithImportFrame::ActionImportMakExecute() {
   TFileDialogOptions options;
+  // The dialog is titled with the command that opened it.
+  options.Caption = ActionImportMak->Caption();
   options.Dir = GetImportLastPath();
   options.Filter = MakFileFilter();
   const std::optional<QString> file = GetOpenFileName(options, this);

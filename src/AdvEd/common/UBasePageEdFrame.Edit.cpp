@@ -25,6 +25,8 @@ QWidget* TBasePageEdFrame::PageWidget() {
 }
 
 bool TBasePageEdFrame::EditRec(int recId, bool addPhoto) {
+  // Input that reaches the page while a dialog runs events must not open a second one over it.
+  if (Editing) return false;
   return WithErrorContext(ClassName() + QStringLiteral(".EditRec"), [&] {
     FlushUserMemo();
     const bool was = std::exchange(Editing, true);

@@ -2,6 +2,7 @@
 // The sample host as the random-input runs and their replays open it: the shipped definition, small
 // sample tables, the loopback service and a person who answers at random.
 
+#include "HostTestSupport.h"
 #include "RandomDialogs.h"
 #include "TestSupport.h"
 
@@ -63,16 +64,7 @@ class TMonkeyHost : public testing::Test {
  protected:
   // The sample host over small sample tables, with a person who answers from the seed.
   void StartHost(quint32 seed) {
-    SetCmdLineForProcess({QStringLiteral("test")});
-    static const bool once = [] {
-      RegisterLibraryClassesInProcess();
-      RegisterHostClasses();
-      return true;
-    }();
-    (void)once;
-    UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
-    Service.Start();
-    PublishServiceAddresses(Service);
+    StartHostInProcess({QStringLiteral("test")}, Service);
     TSampleOptions options;
     options.Folder = ExePath();
     options.MoscowFlats = options.MoscowRentals = options.SpbFlats = 300;
@@ -96,10 +88,8 @@ class TMonkeyHost : public testing::Test {
     Window->show();
   }
   THostPageTab* Tab(const QString& url) const {
-    for (int i = 0; i < Window->Tabs()->count(); ++i)
-      if (auto* tab = qobject_cast<THostPageTab*>(Window->Tabs()->widget(i)); tab && tab->Page().Url == url)
-        return tab;
-    return nullptr;
+    const int i = TabOf(*Window, url);
+    return i < 0 ? nullptr : qobject_cast<THostPageTab*>(Window->Tabs()->widget(i));
   }
   // Pages the input opened from this one are closed again, so that the run stays on its page.
   void KeepToPage(const QString& url) {

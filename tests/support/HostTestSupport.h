@@ -21,6 +21,21 @@
 
 #include <memory>
 
+// The host in this process as from the command line: its classes and the library's registered once,
+// the shipped definition laid out, the loopback service started and its addresses published.
+inline void StartHostInProcess(const QStringList& commandLine, TLoopbackService& service) {
+  SetCmdLineForProcess(commandLine);
+  static const bool once = [] {
+    RegisterLibraryClassesInProcess();
+    RegisterHostClasses();
+    return true;
+  }();
+  (void)once;
+  UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
+  service.Start();
+  PublishServiceAddresses(service);
+}
+
 // The index of the window's tab that shows the page of Url, or -1.
 inline int TabOf(TVymMainWindow& window, const QString& url) {
   for (int i = 0; i < window.Tabs()->count(); ++i)
@@ -42,16 +57,7 @@ T* PageOf(TVymMainWindow& window, const QString& url) {
 class THostTest : public testing::Test {
  protected:
   void StartHost(const QStringList& commandLine = {QStringLiteral("test")}) {
-    SetCmdLineForProcess(commandLine);
-    static const bool once = [] {
-      RegisterLibraryClassesInProcess();
-      RegisterHostClasses();
-      return true;
-    }();
-    (void)once;
-    UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
-    Service.Start();
-    PublishServiceAddresses(Service);
+    StartHostInProcess(commandLine, Service);
   }
   TVymMainWindow& Window() {
     if (!MainWindow) {

@@ -6,11 +6,15 @@ TScriptedDialogs::~TScriptedDialogs() {
   SetUserDialogs(Previous);
 }
 
-QStringList TScriptedDialogs::Texts(TDialogKind kind) const {
+QStringList DialogTexts(const std::vector<TDialogRecord>& records, TDialogKind kind) {
   QStringList texts;
-  for (const TDialogRecord& record : Log)
+  for (const TDialogRecord& record : records)
     if (record.Kind == kind) texts << record.Text;
   return texts;
+}
+
+QStringList TScriptedDialogs::Texts(TDialogKind kind) const {
+  return DialogTexts(Log, kind);
 }
 
 void TScriptedDialogs::Unexpected(const QString& what) {

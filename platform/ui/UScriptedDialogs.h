@@ -32,6 +32,9 @@ struct TDialogRecord {
   QString Details;  // the exception's details
 };
 
+// The texts of the records of one kind, in order.
+QStringList DialogTexts(const std::vector<TDialogRecord>& records, TDialogKind kind);
+
 class TScriptedDialogs : public IUserDialogs {
  public:
   TScriptedDialogs();  // installs itself

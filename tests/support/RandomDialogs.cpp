@@ -10,10 +10,7 @@ TRandomDialogs::~TRandomDialogs() {
 }
 
 QStringList TRandomDialogs::Texts(TDialogKind kind) const {
-  QStringList texts;
-  for (const TDialogRecord& record : Log)
-    if (record.Kind == kind) texts << record.Text;
-  return texts;
+  return DialogTexts(Log, kind);
 }
 
 bool TRandomDialogs::Chance(int percent) {

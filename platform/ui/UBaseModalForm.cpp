@@ -3,9 +3,12 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QPlatformSurfaceEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
 
 TBaseModalForm::TBaseModalForm(QWidget* owner) : QDialog(owner), Storage(this) {}
 
@@ -18,6 +21,10 @@ int TBaseModalForm::exec() {
   Loop = &loop;
   Ended = false;
   show();
+  // Just shown, the form is the application's topmost modal window; when it is not, its window was
+  // made anew while it showed.
+  if (alive && windowHandle() && QGuiApplication::modalWindow() != windowHandle()) ModalityLost = true;
+  if (alive) KeepModal();
   if (alive && !Ended && isVisible()) loop.exec(QEventLoop::DialogExec);
   if (!alive) return QDialog::Rejected;
   Loop = nullptr;
@@ -48,7 +55,27 @@ HRESULT TBaseModalForm::QueryInterface(const TGUID&, void** out) {
 }
 
 bool TBaseModalForm::event(QEvent* event) {
+  if (event->type() == QEvent::PlatformSurface && testAttribute(Qt::WA_ShowModal)) {
+    const auto type = static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType();
+    if (type == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed && isVisible())
+      ModalityLost = true;
+    else if (type == QPlatformSurfaceEvent::SurfaceCreated && ModalityLost && Loop)
+      QTimer::singleShot(0, this, [this] { KeepModal(); });
+  }
   return DispatchMessageEvent(this, event) || QDialog::event(event);
+}
+
+// A view drawn through textures (the browser) that comes into a shown form makes the platform
+// window anew, and on a real X server the application then no longer counts the form among its
+// modal windows: the main window takes clicks and keys again. Shown anew, the form is modal again.
+void TBaseModalForm::KeepModal() {
+  if (!ModalityLost) return;
+  ModalityLost = false;
+  QWindow* window = windowHandle();
+  if (!window || !isVisible() || !testAttribute(Qt::WA_ShowModal)) return;
+  // Through the window, not the form: hiding the form would end its loop.
+  window->setVisible(false);
+  window->setVisible(true);
 }
 
 void TBaseModalForm::showEvent(QShowEvent* event) {

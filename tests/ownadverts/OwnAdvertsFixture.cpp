@@ -15,6 +15,9 @@
 #include "vantrel/UVantrelFactory.h"
 #include "vantrel/UVantrelXml.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +34,10 @@ TOwnAdvertsFixture::TOwnAdvertsFixture() : Home(ProcessHome()) {
   if (!SampleGeographyPresent(data)) WriteSampleGeography(data);
   // The dictionaries that name the lists' ids, as a new user's program folder has them.
   EnsureSampleDictionaries(data);
+  // Each test starts from an empty base: what an earlier one archived in another table would be in
+  // the recycle bin.
+  for (const QString& file : QDir(data).entryList({QStringLiteral("my_*.zeb*")}, QDir::Files))
+    QFile::remove(data + file);
   FreshTable(data + QStringLiteral("my_msk_habit.zeb"), OwnAdvertFields());
   Root = TXmlDocument::Load(Home.File(QStringLiteral("vym.xml")));
   SetXMLDefRootNode(Root.DocumentElement());

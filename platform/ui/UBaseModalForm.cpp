@@ -55,6 +55,9 @@ HRESULT TBaseModalForm::QueryInterface(const TGUID&, void** out) {
 }
 
 bool TBaseModalForm::event(QEvent* event) {
+  // Shown anew only to be modal again: what a form does when it shows (a banner's turn, a load)
+  // is not done twice.
+  if (Reshowing && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) return true;
   if (event->type() == QEvent::PlatformSurface && testAttribute(Qt::WA_ShowModal)) {
     const auto type = static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType();
     if (type == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed && isVisible())
@@ -74,8 +77,10 @@ void TBaseModalForm::KeepModal() {
   QWindow* window = windowHandle();
   if (!window || !isVisible() || !testAttribute(Qt::WA_ShowModal)) return;
   // Through the window, not the form: hiding the form would end its loop.
+  Reshowing = true;
   window->setVisible(false);
   window->setVisible(true);
+  Reshowing = false;
 }
 
 void TBaseModalForm::showEvent(QShowEvent* event) {

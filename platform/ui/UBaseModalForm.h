@@ -47,4 +47,5 @@ class TBaseModalForm : public QDialog, public TMessageTarget, public IInterfaceP
   bool Ended = false;
   // The platform window went while the form showed: the application forgot it was modal.
   bool ModalityLost = false;
+  bool Reshowing = false;
 };

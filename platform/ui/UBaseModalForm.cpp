@@ -21,9 +21,7 @@ int TBaseModalForm::exec() {
   Loop = &loop;
   Ended = false;
   show();
-  // Just shown, the form is the application's topmost modal window; when it is not, its window was
-  // made anew while it showed.
-  if (alive && windowHandle() && QGuiApplication::modalWindow() != windowHandle()) ModalityLost = true;
+  // Its window may have been made anew while it showed.
   if (alive) KeepModal();
   if (alive && !Ended && isVisible()) loop.exec(QEventLoop::DialogExec);
   if (!alive) return QDialog::Rejected;

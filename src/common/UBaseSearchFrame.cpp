@@ -273,6 +273,8 @@ void TBaseSearchFrame::CreateForm() {
           Guarded([this] { SearchDeepComboEditButtonClick(); }));
   connect(deep, &QWidget::customContextMenuRequested, this,
           Guarded([this](const QPoint& at) { SearchDeepPopupMenu->popup(deep->mapToGlobal(at)); }));
+  // The menu shows what the conditions allow at the moment it opens.
+  connect(SearchDeepPopupMenu, &QMenu::aboutToShow, this, Guarded([this] { UpdateDepthMenu(); }));
   connect(SearchDeepPopupMenu, &QMenu::triggered, this,
           Guarded([this](QAction* item) { SearchDeepClick(item); }));
   connect(pmPrcUnit, &QMenu::aboutToShow, this, Guarded([this] { pmPrcUnitPopup(); }));
@@ -541,14 +543,18 @@ void TBaseSearchFrame::UpdateDepthMenu() {
   const QDate newest = MaxUpdt.date();
   bool rangePresent = false;
   for (QAction* item : SearchDeepPopupMenu->actions()) {
-    item->setChecked(false);
     const int tag = item->data().toInt();
+    // The item of an earlier range goes; the periods follow the range the data has now, both ways.
+    if (!item->actionGroup() && tag != range) {
+      SearchDeepPopupMenu->removeAction(item);
+      item->deleteLater();
+      continue;
+    }
+    item->setChecked(false);
     if (tag == range) rangePresent = true;
     const QDate since = newest.addDays(-tag);
-    if (since < MinUpdt.date())
-      item->setVisible(false);
-    else if (since == shown)
-      item->setChecked(true);
+    item->setVisible(since >= MinUpdt.date());
+    if (item->isVisible() && since == shown) item->setChecked(true);
   }
   if (rangePresent) return;
   QAction* item =

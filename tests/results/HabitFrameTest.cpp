@@ -265,13 +265,30 @@ TEST_F(HabitFrame, FirstOrderOpensTheSearchTabAndTheWholeBaseReadsSo) {
   EXPECT_TRUE(Page->CurrencyRateEdit->text().startsWith(QStringLiteral("USD=")));
 }
 
-TEST_F(HabitFrame, ARepeatedPreparationTakesThePathParametersOnce) {
+// The host opens the page with its path parameters, then hands it an order, as it does for a link
+// from another page; the person then asks the search tab for the whole base and for a new order.
+TEST_F(HabitFrame, TheWholeBaseAndANewOrderCarryThePathParametersOnce) {
   const QString path = QStringLiteral("<params><bldtp>2</bldtp></params>");
   Page->ApplySearchParams(QString(), QString(), path);
-  Page->ApplySearchParams(QString(), QString(), path);  // no order yet: the preparation runs again
-  const TXmlNode defaults = GetDefSearchParams(Page->GetPageKey(false));
-  EXPECT_EQ(defaults.SelectNodes(QStringLiteral("bldtp")).size(), 1u);
-  EXPECT_EQ(Page->CurrentParams().SelectNodes(QStringLiteral("bldtp")).size(), 1u);
+  Page->ApplySearchParams(QStringLiteral("<params><tlrmqt_min>2</tlrmqt_min><bldtp>2</bldtp></params>"),
+                          QStringLiteral("Две"), path);
+  ASSERT_EQ(Page->Tabs()->currentIndex(), 0);
+  ASSERT_TRUE(SearchDone());
+  TSearchTabFrame* tab = Page->SearchTabFrame();
+  const QString deep = NodeAsStr(GetDefSearchParams(Page->GetPageKey(false)), QStringLiteral("deep"));
+  ASSERT_FALSE(deep.isEmpty());
+
+  QTest::mouseClick(tab->AllBtn, Qt::LeftButton);
+  const TXmlNode all = tab->GetParams();
+  EXPECT_EQ(all.SelectNodes(QStringLiteral("bldtp")).size(), 1u) << all.Xml().toStdString();
+  EXPECT_EQ(NodeAsStr(all, QStringLiteral("bldtp")), QStringLiteral("2"));
+  EXPECT_EQ(NodeAsStr(all, QStringLiteral("not-null-meets")), QStringLiteral("1"));
+
+  QTest::mouseClick(tab->NewBtn, Qt::LeftButton);
+  const TXmlNode fresh = tab->GetParams();
+  EXPECT_EQ(fresh.SelectNodes(QStringLiteral("bldtp")).size(), 1u) << fresh.Xml().toStdString();
+  EXPECT_EQ(NodeAsStr(fresh, QStringLiteral("deep")), deep);
+  EXPECT_EQ(NodeAsStr(fresh, QStringLiteral("tlrmqt_min")), QString());
   EXPECT_EQ(GetPathSearchParams(Page->GetPageKey(false)).Xml(), path);
 }
 

@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "common/USearchTabFrame.h"
+#include "main/UVymGlobals.h"
 
 #include "SearchTestSupport.h"
 
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFrame>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -75,11 +77,14 @@ class SearchTab : public testing::Test {
     Tab = TSearchTabFrame::Create(&Page, Def.DocumentElement(), Settings.DocumentElement(), &Class);
     Tab->OnFind = [this](TSearchTabFrame*) { ++Finds; };
     Tab->OnAutoSearch = [this](TSearchTabFrame*) { ++AutoSearches; };
+    // As a result page does: the tab goes onto the page's search sheet, and the page registers its
+    // default order under its own key.
+    Tab->setParent(&Sheet);
     SetDefSearchParams(
         TXmlDocument::Parse(QStringLiteral("<params><min-updt>100</min-updt><max-updt>900</max-updt>"
                                            "<rgn>1</rgn></params>"))
             .DocumentElement(),
-        Tab->PageKey());
+        MakeFrameKey(&Page, &Desc, false));
     Page.resize(600, 400);
     Page.show();
   }
@@ -88,7 +93,9 @@ class SearchTab : public testing::Test {
 
   TTempFolder Folder;
   TPageDesc Desc;
-  QWidget Page;
+  // The page and its search sheet are of different classes, as a result page and its sheet are.
+  QFrame Page;
+  QWidget Sheet{&Page};
   TXmlDocument Def;
   QString SettingsFile;
   TXmlDocument Settings;

@@ -100,8 +100,9 @@ void TBasePageFrame::ViewMenuClick(QAction* sender) {
 
 void TBasePageFrame::SelectView(int index, bool store) {
   if (index == -1 || index == ViewIndex) return;
-  ViewIndex = index;
+  // The index names the view shown only once that view is found and set.
   Grid->SetViewXML(MakeGridViewXml(ViewByIndex(index, ViewsNode)));
+  ViewIndex = index;
   if (store)
     UpdateValueInStorage(XmlDef, QStringLiteral("//views/@view-current-item"), QString::number(index));
   for (QMenu* menu : {miViews, ViewMainMenuItem})
@@ -151,7 +152,11 @@ void TBasePageFrame::WMViewSetupChanged(const TMessage& message) {
 }
 
 void TBasePageFrame::SetViewIndex(int index) {
-  SelectView(index, false);
+  // An index from the host that names no view falls back as the page's own stored one does: to the
+  // stored view, or the one for the screen.
+  const int count = int(
+      ResolveMountedNode(ViewsNode, QStringLiteral("//views")).ChildElements(QStringLiteral("view")).size());
+  SelectView(index >= 0 && index < count ? index : CurrentViewIndex(ViewsNode), false);
 }
 
 QString TBasePageFrame::MakeGridViewXml(const TXmlNode& viewNode) {

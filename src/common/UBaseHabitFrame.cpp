@@ -707,9 +707,9 @@ void TBaseHabitFrame::ActivateTabSearch() {
   AddMarkedToParams();
   SearchTab->SetParams(Params.Xml());
   TSplashForm::Clear();
-  if (firstShow) {
-    // The first visit counts the current conditions on the worker, and reads the columns of the
-    // others with them.
+  if (firstShow && SearchTab->chkAutoUpdate->isChecked()) {
+    // With automatic search on, the first visit counts the current conditions on the worker, and
+    // reads the columns of the others with them; with it off nothing is fetched before "Найти".
     PreloadSearchColumns();
     StartAutoSearch();
   }

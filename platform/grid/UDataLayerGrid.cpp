@@ -1,6 +1,7 @@
 #include "UDataLayerGrid.h"
 
 #include "UDataLayerGrid.Model.h"
+#include "log/ULog.h"
 #include "ui/UGuard.h"
 #include "utils/UVymError.h"
 
@@ -179,6 +180,26 @@ bool TDataLayerGrid::GetShowOnlyMarked() const {
   return Content && Content->GetShowOnlyMarked();
 }
 
+void TDataLayerGrid::ReportReadFailure() const noexcept {
+  try {
+    QString text = QStringLiteral("Неизвестная ошибка");
+    int help = 0;
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      text = ExceptionText(e);
+      help = ExceptionHelpContext(e);
+    } catch (...) {
+    }
+    if (std::exchange(ReadFailureReported, true)) return;
+    LogMsg(lmtError, QStringLiteral("TDataLayerGrid: ") + text);
+    auto* self = const_cast<TDataLayerGrid*>(this);
+    QMetaObject::invokeMethod(
+        self, [self, text, help] { Q_EMIT self->ReadFailed(text, help); }, Qt::QueuedConnection);
+  } catch (...) {
+  }
+}
+
 bool TDataLayerGrid::IsRowMarked(int row) const {
   if (!Content || row < 1) return false;
   const auto recId = Content->RecIdByIdx(row - 1);
@@ -274,9 +295,12 @@ void TDataLayerGrid::mouseReleaseEvent(QMouseEvent* event) {
 void TDataLayerGrid::mouseMoveEvent(QMouseEvent* event) {
   QTableView::mouseMoveEvent(event);
   std::optional<QCursor> cursor;
-  if (OnSetCursor)
-    if (const auto cell = CellAt(event->position().toPoint()))
-      cursor = OnSetCursor(cell->first, cell->second);
+  if (OnSetCursor) try {
+      if (const auto cell = CellAt(event->position().toPoint()))
+        cursor = OnSetCursor(cell->first, cell->second);
+    } catch (...) {
+      ReportReadFailure();
+    }
   if (cursor)
     viewport()->setCursor(*cursor);
   else

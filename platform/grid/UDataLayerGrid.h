@@ -84,6 +84,9 @@ class TDataLayerGrid : public QTableView {
   void SortChanged();
   void GridMouseUp(int col, int row, Qt::MouseButton button);
   void GridMouseDown(int col, int row, Qt::MouseButton button);
+  // A cell, a hint or the row count could not be read while painting: it was drawn empty. Comes
+  // once after the paint, until the content changes.
+  void ReadFailed(const QString& text, int helpContext);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -94,6 +97,10 @@ class TDataLayerGrid : public QTableView {
 
  private:
   friend class TDataLayerGridModel;
+  friend class TDataLayerGridDelegate;
+  // Inside a catch, while painting: nothing may be thrown there, the failure is told afterwards.
+  void ReportReadFailure() const noexcept;
+  mutable bool ReadFailureReported = false;
   void HeaderClicked(int section);
   void ContentChanged();
   void ApplyColumnWidths();

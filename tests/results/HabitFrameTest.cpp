@@ -73,7 +73,6 @@ class TTestHabitFrame : public TBaseHabitFrame {
   using TBaseHabitFrame::AddMarkedToParams;
   using TBaseHabitFrame::cbSaleMark;
   using TBaseHabitFrame::CurrencyRateEdit;
-  using TBaseHabitFrame::FlushUserMemo;
   using TBaseHabitFrame::IsGraySaleMark;
   using TBaseHabitFrame::mmUserMemo;
   using TBaseHabitFrame::PrcLabel;
@@ -419,7 +418,7 @@ TEST_F(HabitFrame, OnlyMarkedRecordsAreSummedOnTheWorker) {
 }
 
 // The memo typed for an advert and its sale mark are the user's: they stay with that advert in
-// the local-edit table, dim its row, and come back with the page.
+// the local-edit table, dim its row, and come back with the page, even when it closes at once.
 TEST_F(HabitFrame, MemoAndSaleMarkAreKeptPerAdvertAcrossReopening) {
   Page->ApplySearchParams(QString(), QString(), QString());
   ASSERT_TRUE(SearchDone());  // the first visit of the search tab counts on the worker
@@ -434,12 +433,12 @@ TEST_F(HabitFrame, MemoAndSaleMarkAreKeptPerAdvertAcrossReopening) {
   Page->mmUserMemo->clear();
   QTest::keyClicks(Page->mmUserMemo, QStringLiteral("19:00 "));  // typed keys are Latin only
   Page->mmUserMemo->insertPlainText(memo.mid(6));
-  Page->FlushUserMemo();
   Page->cbSaleMark->setCurrentIndex(3);
   Q_EMIT Page->cbSaleMark->activated(3);
   EXPECT_TRUE(Page->IsGraySaleMark(2));
   EXPECT_FALSE(Page->IsGraySaleMark(1));
 
+  // The page closes within the memo's ten seconds: it is written all the same.
   delete Page;
   Page = OpenTestPage<TTestHabitFrame>(Owner, Def.DocumentElement(), Desc);
   Page->ApplySearchParams(QString(), QString(), QString());

@@ -11,7 +11,6 @@
 #include "UGeoSample.h"
 #include "USampleData.h"
 
-#include "datalayer/UDataTypes.h"
 #include "log/ULog.h"
 #include "ui/USplashForm.h"
 #include "utils/UFileUtils.h"
@@ -21,7 +20,6 @@
 #include "vantrel/UVantrelFactory.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QSettings>
 

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMainWindow>
+#include <QTabWidget>
 #include <QTimer>
 
 #include <cstdio>
@@ -133,12 +134,16 @@ int main(int argc, char** argv) {
       Check(WaitFor([&] { return grid->GetContent() && grid->GetContent()->RecordCount() > 0; }),
             "the search found no adverts");
 
+      // Back on the search tab, the place button opens the host's place picker.
+      auto* tabs = page->findChild<QTabWidget*>(QStringLiteral("PageControl"));
       auto* picker = page->findChild<QAbstractButton*>(QStringLiteral("PlcButton"));
-      Check(picker, "the search tab has no place button");
-      pickerShown = false;
+      Check(tabs && picker, "the page has no search tab with a place button");
+      tabs->setCurrentIndex(0);
       picker->click();
       Check(pickerShown, "the place picker did not open");
 
+      Check(CallLibraryEntry(library, "DllCanUnloadNow") != S_OK,
+            "the page library would unload under its page");
       form.Page = nullptr;
       delete page;
     }

@@ -53,7 +53,9 @@ class MakImport : public testing::Test {
     const QString file = Write(Cp1251(MakBlock(fields)));
     TMakImportRec reader(file, Areas.Get(), Streets.Get(), QStringLiteral("Агентство Дом"));
     EXPECT_EQ(reader.Count(), 1);
-    return reader.BuildMakRecordXml(0);
+    TXmlNode record = reader.BuildMakRecordXml(0);
+    Remarks = reader.Remarks();
+    return record;
   }
   static QString Value(const TXmlNode& record, const char* name) {
     const TXmlNode n = record.FirstChildElement(QString::fromLatin1(name));
@@ -78,6 +80,7 @@ class MakImport : public testing::Test {
   TComPtr<IDataLayer> Areas, Streets;
   TXmlDocument Page;
   int Modified = 0, Notified = 0, Tables = 0;
+  QStringList Remarks;  // of the record One built last
 };
 
 TEST(MakImportUtils, NumbersAndNames) {
@@ -251,6 +254,8 @@ TEST_F(MakImport, StatusPriceAndRegionRules) {
   EXPECT_EQ(Value(r, "cm"), QStringLiteral("Малаховка (пос.), продажа"));
   EXPECT_EQ(Value(r, "area_id"), QStringLiteral("2"));
   EXPECT_EQ(Value(r, "rgn_id"), QStringLiteral("<none>"));
+  EXPECT_EQ(Remarks, QStringList(QStringLiteral("метро или населенный пункт \"Малаховка (пос.)\" не найден "
+                                                "в словарях, он оставлен в примечании")));
   // In the region the street is never looked up.
   EXPECT_EQ(Value(r, "street"), QStringLiteral("Тверская"));
   EXPECT_EQ(Value(r, "bldaddr"), QStringLiteral("5"));
@@ -260,6 +265,7 @@ TEST_F(MakImport, StatusPriceAndRegionRules) {
   r = One({{6, QStringLiteral("#нет д.4")}, {8, QStringLiteral("5")}, {9, QStringLiteral("транспортом")}});
   EXPECT_EQ(Value(r, "street"), QStringLiteral("<none>"));
   EXPECT_EQ(Value(r, "bldaddr"), QStringLiteral("<none>"));
+  EXPECT_EQ(Remarks, QStringList(QStringLiteral("дом \"4\" без улицы не записан")));
   EXPECT_EQ(Value(r, "fartp_id"), QStringLiteral("2"));
 }
 

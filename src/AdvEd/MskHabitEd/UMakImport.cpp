@@ -242,7 +242,10 @@ void TMakImportRec::AddAddressPart(TXmlNode& record, const TDistrict& district) 
   }
   if (street.startsWith(u'#')) street.clear();
   if (area == 2 && street.endsWith(QStringLiteral("М.О"))) street = street.chopped(3).trimmed();
-  if (street.isEmpty()) return;
+  if (street.isEmpty()) {
+    if (!house.isEmpty()) LastRemarks << QStringLiteral("дом \"%1\" без улицы не записан").arg(house);
+    return;
+  }
   const QString name = NormalizeStreetName(street);
   const std::optional<int> streetId = area == 1 ? Streets.Find(name) : std::nullopt;
   if (streetId)

@@ -45,6 +45,8 @@ void TBasePageFrame::WireControls() {
           Guarded([this] {
             if (GridHasContent()) GridRecordChangedImmediate();
           }));
+  // The counts follow every change of the rows and marks, not only a move of the cursor.
+  connect(Grid, &TDataLayerGrid::ContentUpdated, this, Guarded([this] { ShowRecordCounts(); }));
   connect(Grid, &TDataLayerGrid::ToggleMark, this, [this](int) { MarksChanged(true); });
   connect(Grid, &TDataLayerGrid::AllMark, this, [this] { MarksChanged(true); });
   connect(Grid, &TDataLayerGrid::GridMouseUp, this,
@@ -159,7 +161,9 @@ bool TBasePageFrame::cbSaleMarkKeyDown(QKeyEvent* event) {
 }
 
 bool TBasePageFrame::cbPhonesKeyDown(QWidget* control, QKeyEvent* event) {
-  // Read-only boxes: Ctrl+C copies their text; every key ends here.
+  // Read-only boxes: Ctrl+C copies their text and every key ends here, but Tab and Shift+Tab, which
+  // move the focus on.
+  if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) return false;
   if (event->matches(QKeySequence::Copy)) CopyControlText(control);
   return true;
 }

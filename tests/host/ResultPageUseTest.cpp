@@ -67,17 +67,22 @@ class ResultPageUse : public THostTest {
     MainWindow.reset();
   }
 
-  // Opens the page of Url from the host, presses "Найти" and waits for the rows on the result tab.
+  // Opens the page of Url from the host, presses "Вся база" and waits for the rows on the result tab:
+  // the tests of this process may have written fewer adverts than the first order finds.
   TBaseHabitFrame* Results(const QString& url) {
     Window().OpenUrl(url);
     auto* page = PageOf<TBaseHabitFrame>(Window(), url);
     if (!page) return nullptr;
     EXPECT_TRUE(WaitFor([&] { return page->AutoSearchWorker()->IsIdle(); }));
-    if (auto* find = page->SearchTabFrame()
-                         ? page->SearchTabFrame()->findChild<QPushButton*>(QStringLiteral("OkBtn"))
-                         : nullptr;
-        find && find->isVisible())
-      QTest::mouseClick(find, Qt::LeftButton);
+    if (TSearchTabFrame* tab = page->SearchTabFrame())
+      for (const char* name : {"AllBtn", "OkBtn"})
+        if (auto* button = tab->findChild<QPushButton*>(QLatin1String(name)); button && button->isVisible()) {
+          QTest::mouseClick(button, Qt::LeftButton);
+          EXPECT_TRUE(WaitFor([&] { return page->AutoSearchWorker()->IsIdle(); }));
+        }
+    // Focus moves only in the active window, under a real X server too.
+    Window().activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Window()));
     EXPECT_TRUE(WaitFor([&] {
       return page->MainLayer()->GetActive() && page->MainLayer()->RecordCount() > 0;
     })) << url.toStdString()

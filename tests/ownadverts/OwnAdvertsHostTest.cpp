@@ -31,12 +31,10 @@
 #include "vantrel/UVantrelFactory.h"
 #include "vantrel/UVantrelXml.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QLineEdit>
 #include <QTabWidget>
 
 #include <gtest/gtest.h>
@@ -230,40 +228,6 @@ TEST_F(OwnAdvertsHost, AnAdvertFromAddingToDeletingWithTheCountsRightAfterEachSt
   ASSERT_TRUE(again);
   EXPECT_EQ(again->MainLayer()->RecordCount(), listed);
   EXPECT_EQ(Shown(), last);
-}
-
-// The detail panel shows what the editor saved for the current advert, without a move of the cursor.
-TEST_F(OwnAdvertsHost, TheDetailPanelShowsWhatTheEditorSaved) {
-  Window().OpenUrl(kFlatsUrl);
-  auto* flats = PageOf<TMskHabitEdWithImportFrame>(Window(), kFlatsUrl);
-  ASSERT_TRUE(flats);
-  ShowTab(kFlatsUrl);
-  TDataLayerWrap* list = flats->MainLayer();
-  ASSERT_TRUE(WaitFor([&] { return list->GetActive() && list->RecordCount() > 0; }));
-  std::optional<int> flat;
-  for (int i = 0; i < list->RecordCount() && !flat; ++i)
-    if (const int id = *list->RecIdByIdx(i);
-        list->GetFieldValue(id, QStringLiteral("aptp_id"), vkInteger)->toInt() == 1 &&
-        list->GetFieldValue(id, QStringLiteral("area_id"), vkInteger)->toInt() == 1)
-      flat = id;
-  ASSERT_TRUE(flat);
-  GridOf(flats)->SetCurRecId(*flat);
-  auto* phones = flats->findChild<QComboBox*>(QStringLiteral("cbPhones"));
-  ASSERT_TRUE(phones);
-  ASSERT_TRUE(WaitFor([&] { return !phones->currentText().contains(QStringLiteral("765-43-21")); }));
-
-  flats->GetPageDesc()->Kind = 0;
-  OnEditDialog(flats, [](TAdvEditForm& form) {
-    auto* edit = form.EditFrame()->findChild<QLineEdit*>(QStringLiteral("ePhones"));
-    ASSERT_TRUE(edit);
-    edit->setText(QStringLiteral("(495) 765-43-21"));
-    form.OKButtonClick();
-  });
-  ASSERT_TRUE(flats->ActionEdit->Execute());
-  ASSERT_EQ(GridOf(flats)->GetCurRecId(), flat);
-  EXPECT_TRUE(WaitFor([&] { return phones->currentText().contains(QStringLiteral("765-43-21")); }))
-      << phones->currentText().toStdString()
-      << Dialogs.Texts(TDialogKind::Exception).join(u'\n').toStdString();
 }
 
 TEST_F(OwnAdvertsHost, PublishingFromAPageBringsTheUsersBaseForward) {

@@ -98,10 +98,14 @@ void TDataLayerGrid::ContentChanged() {
     LastRecId = now;
     Q_EMIT RecordChangedImmediate();
     DelayedChange.start(RecordChangeDelay);
-  } else if (row != previousRow) {
-    Q_EMIT RecordChangedImmediate();  // the same record at another row: its index is news
+  } else {
+    if (row != previousRow)
+      Q_EMIT RecordChangedImmediate();  // the same record at another row: its index is news
+    // Its fields may have changed (an editor saved it): what shows them reads them again.
+    if (now) DelayedChange.start(RecordChangeDelay);
   }
   viewport()->update();
+  Q_EMIT ContentUpdated();
 }
 
 void TDataLayerGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {

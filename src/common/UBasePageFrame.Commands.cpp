@@ -50,6 +50,8 @@ void TBasePageFrame::WireControls() {
   connect(Grid, &TDataLayerGrid::ReadFailed, this, PageGuarded([](const QString& text, int helpContext) {
             if (text.contains(QStringLiteral("getdata.fpsp"))) throw EVymError(text, helpContext);
           }));
+  // The counts follow every change of the rows and marks, not only a move of the cursor.
+  connect(Grid, &TDataLayerGrid::ContentUpdated, this, PageGuarded([this] { ShowRecordCounts(); }));
   connect(Grid, &TDataLayerGrid::ToggleMark, this, [this](int) { MarksChanged(true); });
   connect(Grid, &TDataLayerGrid::AllMark, this, [this] { MarksChanged(true); });
   connect(Grid, &TDataLayerGrid::GridMouseUp, this,
@@ -164,7 +166,9 @@ bool TBasePageFrame::cbSaleMarkKeyDown(QKeyEvent* event) {
 }
 
 bool TBasePageFrame::cbPhonesKeyDown(QWidget* control, QKeyEvent* event) {
-  // Read-only boxes: Ctrl+C copies their text; every key ends here.
+  // Read-only boxes: Ctrl+C copies their text and every key ends here, but Tab and Shift+Tab, which
+  // move the focus on.
+  if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) return false;
   if (event->matches(QKeySequence::Copy)) CopyControlText(control);
   return true;
 }

@@ -27,6 +27,7 @@
 #include <QPalette>
 #include <QScopedValueRollback>
 #include <QTabWidget>
+#include "ui/UCaptions.h"
 #include "ui/UGuard.h"
 #include "ui/UWaitCursor.h"
 
@@ -78,7 +79,7 @@ void TBasePageFrame::FillViewMenu(QMenu* item, bool withSetup) {
   if (views.empty()) return;
   auto* group = new QActionGroup(item);
   for (const TViewItem& view : views) {
-    QAction* action = item->addAction(view.Name);
+    QAction* action = item->addAction(CaptionFromText(view.Name));
     action->setCheckable(true);
     action->setData(view.Index);
     action->setChecked(view.Index == ViewIndex);

@@ -232,6 +232,8 @@ class TBasePageFrame : public TVantrelFrame,
   void EditLocalRecord(const QVariant& id);
   void GridRecordChanged();
   virtual void GridRecordChangedImmediate();
+  // "Всего:", the record index and "Отмечено:" from the grid's content; the record count.
+  int ShowRecordCounts();
   // The grid's cell painting; a market may bind its own that calls this first.
   void GridDrawCellText(int col, int row, TCellPaint& paint);
   std::optional<int> IsOfferStatusFieldAndGetContent(int col, int row) const;

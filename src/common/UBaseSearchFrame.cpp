@@ -6,6 +6,7 @@
 
 #include "com/UDomObject.h"
 #include "datalayer/UDataTypes.h"
+#include "ui/UCaptions.h"
 #include "ui/UCheckListBox.h"
 #include "ui/UComboEdit.h"
 #include "ui/UGuard.h"
@@ -521,7 +522,7 @@ void TBaseSearchFrame::UpdateNotesCaption() {
   if (!note.isEmpty())
     caption = QStringLiteral("%1 (%2)").arg(caption,
                                             note.size() > 15 ? note.left(15) + QStringLiteral("...") : note);
-  PageControl->setTabText(PageControl->indexOf(TabSheetNotes), caption);
+  PageControl->setTabText(PageControl->indexOf(TabSheetNotes), CaptionFromText(caption));
 }
 
 void TBaseSearchFrame::UpdateUpDowns() {
@@ -635,7 +636,9 @@ void TBaseSearchFrame::cbMinMaxDblClick(QComboBox* combo) {
 }
 
 void TBaseSearchFrame::EditorChange(QComboBox* combo) {
-  const std::optional<double> value = GetFloatValue(combo->currentText());
+  // A lone point is a fraction being typed (",5" or ".5"): it stays, and counts as 0 meanwhile.
+  const bool started = combo->currentText() == u'.';
+  const std::optional<double> value = started ? 0.0 : GetFloatValue(combo->currentText());
   if (!value && !combo->currentText().isEmpty()) combo->setEditText(QString());
   if (TUpDown* upDown = UpDownOf(combo)) upDown->SetPosition(static_cast<int>(value.value_or(0)));
 }

@@ -214,7 +214,7 @@ class OrderFiles : public testing::Test {
 TEST_F(OrderFiles, SavedOrdersCarryTheirPageAndOpenAgainOnIt) {
   TTestDialogs person;
   Frame()->SetParams(QStringLiteral("<params><rooms>2</rooms><street>Тверская</street></params>"));
-  const QString file = Folder.File(QStringLiteral("Мой заказ.zk5"));
+  const QString file = Folder.File(QStringLiteral("Мой заказ Tom&Jerry.zk5"));
   person.AnswerFile(file);
   Tab->ActionSaveExecute(false);
   const QByteArray bytes = FileToBytes(file);
@@ -226,9 +226,17 @@ TEST_F(OrderFiles, SavedOrdersCarryTheirPageAndOpenAgainOnIt) {
             QStringLiteral("MskHabitParams2Lim.xsl"));
   // The folder is remembered and the order turns up in the menu.
   EXPECT_EQ(QDir(Tab->LastOrderFolder()), QDir(Folder.Path()));
-  bool listed = false;
-  for (QAction* item : Tab->DirFilesMenu->actions()) listed |= item->text().remove(u'&') == file;
-  EXPECT_TRUE(listed);
+  // Listed with its "&" shown as it is, and opened from the menu.
+  QAction* listed = nullptr;
+  for (QAction* item : Tab->DirFilesMenu->actions())
+    if (item->text() == QString(file).replace(u'&', QStringLiteral("&&"))) listed = item;
+  ASSERT_TRUE(listed);
+  Frame()->SetParams(QStringLiteral("<params/>"));
+  listed->trigger();
+  EXPECT_TRUE(person.Texts(TDialogKind::Information).isEmpty())
+      << person.Texts(TDialogKind::Information).join(u'\n').toStdString();
+  EXPECT_EQ(Frame()->Order.DocumentElement().SelectSingleNode(QStringLiteral("rooms")).Text(),
+            QStringLiteral("2"));
 
   Frame()->SetParams(QStringLiteral("<params/>"));
   person.AnswerFile(file);

@@ -260,7 +260,7 @@ bool TBasePageFrame::IsPhotoField(int col) const {
 std::optional<QString> TBasePageFrame::IsPhotoFieldAndGetContent(int col, int row) const {
   if (row < 0 || !IsPhotoField(col)) return std::nullopt;
   const QString text = Grid->LayoutCellData(col, row);
-  return text == QLatin1String("пусто") ? QString() : text;
+  return text == QStringLiteral("пусто") ? QString() : text;
 }
 
 bool TBasePageFrame::HasPhotoContent(const QString& content, int) {
@@ -363,7 +363,7 @@ QString TBasePageFrame::GridGetCellHint(int col, int row) {
   if (row != 0) {
     if (const std::optional<QString> photo = IsPhotoFieldAndGetContent(col, row)) {
       if (HasPhotoContent(*photo, row)) return QString();
-      return ColumnLinkText(col).compare(QLatin1String("Фото"), Qt::CaseInsensitive) == 0
+      return ColumnLinkText(col).compare(QStringLiteral("Фото"), Qt::CaseInsensitive) == 0
                  ? QStringLiteral("нет фото")
                  : QString();
     }

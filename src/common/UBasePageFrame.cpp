@@ -50,12 +50,14 @@ TBasePageFrame::TBasePageFrame(QWidget* owner) : TVantrelFrame(owner) {
   DebugMode = GetCmdLineOption(QStringLiteral("-debug"));
   ViewIndex = -1;
 
-  connect(PageControl, &QTabWidget::currentChanged, this, [this](int) { PageControlChange(); });
-  connect(ButtonClosePanelHabit, &QToolButton::clicked, this, Guarded([this] { ClosePanelHabit(); }));
+  connect(PageControl, &QTabWidget::currentChanged, this,
+          PageGuarded([this](int index) { TabChanged(index); }));
+  LastTab = PageControl->currentWidget();
+  connect(ButtonClosePanelHabit, &QToolButton::clicked, this, PageGuarded([this] { ClosePanelHabit(); }));
   connect(ButtonClosePanelErrorAction, &QToolButton::clicked, PanelErrorAction, &QWidget::hide);
-  connect(SplitterBottomPanel, &QSplitter::splitterMoved, this, Guarded([this] { SplitterMoved(); }));
+  connect(SplitterBottomPanel, &QSplitter::splitterMoved, this, PageGuarded([this] { SplitterMoved(); }));
   connect(SplitterUserMemoAndBannerPanel, &QSplitter::splitterMoved, this,
-          Guarded([this] { SplitterMoved(); }));
+          PageGuarded([this] { SplitterMoved(); }));
   connect(Log, &TLogComponent::BeginJob, this, [this](int, const QString& text, int) {
     // While the data module is made its many lines would only flicker on the splash window.
     if (TSplashForm::IsActive() && !CreatingDataModule) TSplashForm::LogStr(text);
@@ -89,22 +91,32 @@ void TBasePageFrame::StepLog(const QString& method, const QString& step) {
 HRESULT TBasePageFrame::Init(IUnknown* xmlDef) {
   return ComGuard([&] {
     const TXmlNode node = DomNodeOf(xmlDef);
-    VYM_ASSERT(!node.IsNull());
+    VYM_ASSERT_HOST(!node.IsNull(),
+                    "Init wants the page's definition element as a DOM node object (MakeDomObject)");
     XmlDef = node;
   });
 }
 
 void TBasePageFrame::Activate(TPageDesc* pageDesc) {
   StepLog(QStringLiteral("Activate"), QStringLiteral("start"));
+  VYM_ASSERT_HOST(pageDesc, "Activate wants the page's TPageDesc, which the host keeps while the page lives");
+  VYM_ASSERT_HOST(!XmlDef.IsNull(),
+                  "no definition given: the host calls IXMLDefinable::Init before Activate");
   PageDesc = pageDesc;
   SavePtrToAttr(XmlDef, QStringLiteral("page-desc"), PageDesc);
   StepLog(QStringLiteral("FormCreate"), QStringLiteral("1"));
+  VYM_ASSERT_HOST(
+      XPathExists(XmlDef, QStringLiteral("views-def")),
+      "the definition given to Init is no page definition: the host gives the element that the "
+      "page element's <mount> stands for (MountableNodeOrDie(page, \".\")), not the page element");
   ViewsDef = MountableNodeOrDie(XmlDef, QStringLiteral("views-def"));
   StepLog(QStringLiteral("FormCreate"), QStringLiteral("2"));
   CreatePopup();
   HideIpoteka = NodeAsBoolean(XMLDefRootNode(), QStringLiteral("//hide-ipoteka"), false);
   Host = GetVymMainForm();
-  VYM_ASSERT(Host);
+  VYM_ASSERT_HOST(Host,
+                  "no main form answers IVymMainForm: the host registers its main window with "
+                  "SetApplicationMainForm, and that window answers IVymMainForm through IInterfaceProvider");
   StepLog(QStringLiteral("FormCreate"), QStringLiteral("3"));
   ViewsNode = NodeOrDie(XmlDef, QStringLiteral("//views"));
   Log->SetActive(true);
@@ -116,7 +128,12 @@ void TBasePageFrame::Activate(TPageDesc* pageDesc) {
   QString alias;
   GetDetailPar2DepXsl(alias);
   const std::optional<QString> detailFile = FindFileSpecByAlias(alias);
-  VYM_ASSERT(detailFile.has_value());
+  VYM_ASSERT_HOST(
+      detailFile.has_value(),
+      XMLDefRootNode().IsNull()
+          ? "no definition root set: the host calls SetXMLDefRootNode with the root element of its "
+            "definition (vym.xml of the program folder) before it activates a page"
+          : "the definition root names no file for the page's detail alias");
   DetailXsl = TXmlDocument::Load(*detailFile);
   if (XPathExists(XmlDef, QStringLiteral("//photo"))) CreatePhotoSetup(XmlDef);
   StepLog(QStringLiteral("FormCreate"), QStringLiteral("6"));
@@ -214,6 +231,21 @@ void TBasePageFrame::SwitchToTab(int index) {
     throw;
   }
   SwitchingTab = false;
+}
+
+void TBasePageFrame::TabChanged(int index) {
+  // A key, the host or other code changed the tab past the page's steps: the page goes back to the
+  // tab it showed and comes again through them, the leaving step first, as a click does.
+  if (!SwitchingTab && LastTab && PageControl->indexOf(LastTab) >= 0 && PageControl->widget(index) &&
+      PageControl->widget(index) != LastTab) {
+    {
+      const QSignalBlocker block(PageControl);
+      PageControl->setCurrentWidget(LastTab);
+    }
+    SwitchToTab(index);
+    return;
+  }
+  PageControlChange();
 }
 
 void TBasePageFrame::PageControlChanging() {

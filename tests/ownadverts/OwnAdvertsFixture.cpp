@@ -27,7 +27,7 @@ const TTempFolder& ProcessHome() {
 }
 }  // namespace
 
-TOwnAdvertsFixture::TOwnAdvertsFixture() : Home(ProcessHome()) {
+TOwnAdvertsFixture::TOwnAdvertsFixture(TFlatsTable flats) : Home(ProcessHome()) {
   SetExePathForProcess(Home.Path());
   UpdateVendorFiles(BuiltDefinitionDir(), Home.Path());
   const QString data = Home.File(QStringLiteral("data/"));
@@ -38,7 +38,7 @@ TOwnAdvertsFixture::TOwnAdvertsFixture() : Home(ProcessHome()) {
   // the recycle bin.
   for (const QString& file : QDir(data).entryList({QStringLiteral("my_*.zeb*")}, QDir::Files))
     QFile::remove(data + file);
-  FreshTable(data + QStringLiteral("my_msk_habit.zeb"), OwnAdvertFields());
+  if (flats == TFlatsTable::Sample) FreshTable(data + QStringLiteral("my_msk_habit.zeb"), OwnAdvertFields());
   Root = TXmlDocument::Load(Home.File(QStringLiteral("vym.xml")));
   SetXMLDefRootNode(Root.DocumentElement());
   InitMyBase(MountableNodeOrDie(Root.DocumentElement(), QStringLiteral("//my-base")));
@@ -54,8 +54,9 @@ TOwnAdvertsFixture::~TOwnAdvertsFixture() {
   for (const TXmlNode& table : MountableNode(module).ChildElements())
     DataLayerFactory().Unregister(QStringLiteral("MyBaseDataModule.") + table.Name());
   DataLayerFactory().Unregister(QStringLiteral("MyBaseRecycleDataModule.DLW"));
-  for (const char* page : {"TMskHabitEdWithImportFrame", "TMskHabitEdFrame", "TMyBaseRecycleFrame"})
-    for (const QString& url : {kFlatsUrl, kRecycleUrl}) {
+  for (const char* page : {"TMskHabitEdWithImportFrame", "TMskHabitEdFrame", "TMyBaseRecycleFrame",
+                           "TMskHabitEdGeoFrame", "TMskNovaEdGeoFrame"})
+    for (const QString& url : {kFlatsUrl, kRecycleUrl, kGeoFlatsUrl, kGeoNovaUrl}) {
       QString key = QString::fromLatin1(page) + u'_' + url;
       key.replace(u'/', u'_').replace(u':', u'_').replace(u'-', u'_');
       DataLayerFactory().Unregister(key + QStringLiteral(".DLWWithPathLim"));

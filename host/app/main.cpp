@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
       TVymMainWindow window(definition);
       window.show();
       THostPageTab* opened = options.Url.isEmpty() ? nullptr : window.OpenUrl(options.Url);
+      if (options.Url.isEmpty() && options.GalleryDir.isEmpty() && !options.StartupReport)
+        window.OfferToOpenLastTabs();
       std::unique_ptr<TFirstRowsReport> report;
       if (options.StartupReport) {
         auto* grid = opened ? opened->findChild<TDataLayerGrid*>(QStringLiteral("Grid")) : nullptr;

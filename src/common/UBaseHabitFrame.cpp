@@ -14,6 +14,7 @@
 #include "ui/UGuard.h"
 #include "ui/USplashForm.h"
 #include "ui/UWaitCursor.h"
+#include "utils/UFileUtils.h"
 #include "utils/UFlagScope.h"
 #include "utils/UVymError.h"
 #include "vantrel/UMountable.h"
@@ -697,6 +698,13 @@ void TBaseHabitFrame::ActivateTabSearch() {
     StepLog(QStringLiteral("ActivateTabSearch"), QStringLiteral("2"));
     SearchTab->OnFind = [this](TSearchTabFrame*) { SearchTabFind(); };
     SearchTab->OnAutoSearch = [this](TSearchTabFrame*) { StartAutoSearch(); };
+    SearchTab->OnDefaultOrderSaved = [this](const TXmlNode& params) { Params = params; };
+    // Relative to the program folder, as the settings dialog shows it.
+    SearchTab->SharedFolder = [this] {
+      const QString path = NodeAsStr(CommonSetup, QStringLiteral("shared-path")).trimmed();
+      return path.isEmpty() ? path : ResolveFileName(path, GetNodeBasePath(SetupDoc.DocumentElement()));
+    };
+    SearchTab->RebuildDirFilesMenu();
     SearchTab->setParent(tsSearch);
     SearchTab->move(0, 0);
   }

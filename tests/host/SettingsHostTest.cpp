@@ -50,7 +50,11 @@ class TOnModal {
       if (!modal || modal == Seen) return;
       Seen = modal;
       ++Count;
-      QTimer::singleShot(0, modal, [this, modal] { Act(*modal); });
+      QTimer::singleShot(0, modal, [this, modal] {
+        // A real X server takes clicks only on a window it shows.
+        (void)QTest::qWaitForWindowExposed(modal);
+        Act(*modal);
+      });
     });
     Timer.start();
   }

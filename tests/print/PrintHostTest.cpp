@@ -64,11 +64,16 @@ class TModalDriver {
     Timer.setInterval(20);
     QObject::connect(&Timer, &QTimer::timeout, [this] {
       QWidget* modal = QApplication::activeModalWidget();
-      if (!modal || modal == Handled) return;
-      Handled = modal;
+      // A real X server may not have made the new dialog the active one yet.
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (!modal && w->isVisible() && w->isModal()) modal = w;
+      if (!modal || Handled.contains(modal)) return;
+      Handled << modal;
       // Out of the timer's own call: what the step opens (a nested dialog) must find it running.
       QTimer::singleShot(0, modal, [this, modal] {
-        if (!Step(modal)) Handled = nullptr;
+        // A real X server takes clicks only on a window it shows.
+        (void)QTest::qWaitForWindowExposed(modal);
+        if (!Step(modal)) Handled.removeAll(modal);
       });
     });
     Timer.start();
@@ -77,7 +82,7 @@ class TModalDriver {
  private:
   std::function<bool(QWidget*)> Step;
   QTimer Timer;
-  QPointer<QWidget> Handled;
+  QList<QPointer<QWidget>> Handled;  // each window is dealt with once
 };
 
 // The list dialog's OK, then the printer dialog told to print into File (its file box, its button).

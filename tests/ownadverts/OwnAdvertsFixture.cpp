@@ -17,14 +17,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-const TTempFolder& ProcessHome() {
-  static const TTempFolder* home = new TTempFolder;
-  return *home;
-}
-}  // namespace
-
-TOwnAdvertsFixture::TOwnAdvertsFixture() : Home(ProcessHome()) {
+TOwnAdvertsFixture::TOwnAdvertsFixture() {
   SetExePathForProcess(Home.Path());
   UpdateVendorFiles(BuiltDefinitionDir(), Home.Path());
   const QString data = Home.File(QStringLiteral("data/"));

@@ -331,16 +331,11 @@ class HabitFilter : public HabitSearch, public TMarketLayer {
 
   void SetUp() override {
     HabitSearch::SetUp();
-    // Once for every market: the open dictionaries keep the files they were opened on.
-    static const bool generated = [] {
-      TSampleOptions options;
-      options.Folder = ExePath();
-      options.MoscowFlats = 3000;
-      options.SpbFlats = 3000;
-      GenerateSampleData(options);
-      return true;
-    }();
-    ASSERT_TRUE(generated);
+    TSampleOptions options;
+    options.Folder = ExePath();
+    options.MoscowFlats = 3000;
+    options.SpbFlats = 3000;
+    GenerateSampleData(options);
     RegisterDictionaries({"dicts/Dicts.xml"});
     OpenLayer(MarketFile("Data.xml"), MarketFile("Params2Lim.xsl"), false);
     ReadFlats();

@@ -11,7 +11,6 @@
 #include "UGeoSample.h"
 #include "USampleData.h"
 
-#include "datalayer/UDataTypes.h"
 #include "log/ULog.h"
 #include "ui/USplashForm.h"
 #include "utils/UFileUtils.h"
@@ -21,7 +20,6 @@
 #include "vantrel/UVantrelFactory.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -29,12 +27,25 @@ QString ProgramDir() {
   return NormalDir(QCoreApplication::applicationDirPath());
 }
 
+namespace {
+// Beside the program in the build tree; installed, in the prefix's folder that Installed names
+// relative to the program's.
+QString ShippedPath(const QString& name, const QString& installed) {
+  const QString beside = ProgramDir() + name;
+  if (QFileInfo::exists(beside)) return beside;
+  return QFileInfo(ProgramDir() + installed).absoluteFilePath();
+}
+}  // namespace
+
 void InstallVendorFiles() {
-  UpdateVendorFiles(ProgramDir() + QStringLiteral("definition"));
+  UpdateVendorFiles(
+      ShippedPath(QStringLiteral("definition"), QStringLiteral(VYM_DEFINITION_DIR_FROM_BINDIR)));
 }
 
 void RegisterFrameLibrary() {
-  const QString library = QFileInfo(ProgramDir() + QStringLiteral("libVymFrameLib.so")).absoluteFilePath();
+  const QString library = QFileInfo(ShippedPath(QStringLiteral("libVymFrameLib.so"),
+                                                QStringLiteral(VYM_LIBDIR_FROM_BINDIR "/libVymFrameLib.so")))
+                              .absoluteFilePath();
   if (TComRegistry::TypeLibServer(LIBID_VymFrameLib) == library) return;
   OleCheck(CallLibraryEntry(library, "DllRegisterServer"));
   LogMsgFmt(lmtSuccess, QStringLiteral("Зарегистрирована библиотека %1"), library);
@@ -95,13 +106,7 @@ void EnsureSampleData() {
     QCoreApplication::processEvents();
   };
   GenerateSampleData(options);
-  // The update window of the generated adverts, which the result pages read through their
-  // definitions ("//db-info").
-  const std::int32_t newest = DateTimeToZEBTime(QDateTime::currentDateTime());
-  EditIniFile(ExePath() + QStringLiteral("Vym.ini"), [&](QSettings& ini) {
-    ini.setValue(QStringLiteral("sample/max-updt"), newest);
-    ini.setValue(QStringLiteral("sample/min-updt"), newest - 50 * 86400);
-  });
+  WriteSampleUpdateWindow(ExePath());
   TSplashForm::Clear();
   job.Finish(lmtSuccess, QStringLiteral("Демонстрационные данные готовы"));
 }

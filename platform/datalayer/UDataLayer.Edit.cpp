@@ -1,6 +1,8 @@
 // Editing one record of a layer and posting it to the table beneath.
 #include "UDataLayer.h"
 
+#include <QScopeGuard>
+
 #include "utils/UVymError.h"
 
 void TDataLayer::EditRec(int recId) {
@@ -49,10 +51,13 @@ int TDataLayer::PostChanges() {
   }
   TFieldChanges changes;
   for (const auto& [field, value] : edit.Values) changes.emplace_back(Fields->TableField(field), value);
-  const int id = Tab->Post(edit.RecId, changes);
-  std::unique_lock lock(StateLock);
-  Edit.reset();
-  return id;
+  // Posted or refused, the edit ends: a refused value must not stay on screen as if the table held it.
+  // Whoever asked for the post keeps what the user typed and may edit again.
+  const auto endEdit = qScopeGuard([this] {
+    std::unique_lock lock(StateLock);
+    Edit.reset();
+  });
+  return Tab->Post(edit.RecId, changes);
 }
 
 void TDataLayer::CancelChanges() {

@@ -22,6 +22,7 @@
 #include "ui/UApplication.h"
 #include "ui/UScriptedDialogs.h"
 #include "utils/UFileUtils.h"
+#include "utils/UProcessState.h"
 #include "utils/UVymError.h"
 #include "vantrel/UMountable.h"
 #include "vantrel/USettingsFiles.h"
@@ -34,7 +35,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -424,6 +427,51 @@ void Statistics(TPageBench& bench, const TPeer& peer, const TPeer& rates) {
            .arg(ours.size()));
 }
 
+// The person moves the grid's cursor one record down: from the key to the detail panel filled with the
+// new record and the window painted, the grid's rest delay aside. On the whole base of the page's
+// result tab, from its middle; the milliseconds of each move.
+std::vector<double> RecordChangeMoves(TPageBench& bench, int& records) {
+  bench.Page->SearchTabFind();
+  WaitFor(
+      [&] { return bench.Page->AutoSearchWorker()->IsIdle() && bench.Page->StatisticsWorker()->IsIdle(); });
+  auto* grid = bench.Page->findChild<TDataLayerGrid*>(QStringLiteral("Grid"));
+  auto* address = bench.Page->findChild<QLineEdit*>(QStringLiteral("eAddr"));
+  if (bench.Tabs->currentIndex() != 1 || !grid || !address || !grid->GetContent())
+    throw EVymError(QStringLiteral("record_change: no result grid"));
+  // Every advert of the table: the default order keeps only the recent ones.
+  bench.Page->MainLayer()->SetLimXML(QString());
+  WaitFor([&] { return bench.Page->StatisticsWorker()->IsIdle(); });
+  records = grid->GetContent()->RecordCount();
+  grid->RecordChangeDelay = 0;
+  grid->setFocus();
+  grid->SetRecordIndex(records / 2);
+  QCoreApplication::processEvents();
+  bool changed = false;
+  // Connected after the page: the page's own handler has filled the panel when this runs.
+  const QMetaObject::Connection probe =
+      QObject::connect(grid, &TDataLayerGrid::RecordChanged, [&] { changed = true; });
+  std::vector<double> times;
+  for (int move = 0; move < 41; ++move) {
+    const int from = grid->GetRecordIndex();
+    address->clear();
+    changed = false;
+    QElapsedTimer clock;
+    clock.start();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(grid, &press);
+    QApplication::sendEvent(grid, &release);
+    while (!changed && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::processEvents();  // the paint of the grid and the panel
+    const double ms = double(clock.nsecsElapsed()) / 1e6;
+    if (!changed || grid->GetRecordIndex() != from + 1 || address->text().isEmpty())
+      throw EVymError(QStringLiteral("record_change: the detail panel did not show the next record"));
+    if (move > 0) times.push_back(ms);  // the first move finds the panel's transform not yet compiled
+  }
+  QObject::disconnect(probe);
+  return times;
+}
+
 // Every page of the host's tree after the first, on the sample data: from the page's creation, as the
 // host creates it from its definition, through the person's "Найти" on the search tab it opens on,
 // to the first paint of the result grid with rows. The first page, open all along, has loaded the
@@ -550,6 +598,20 @@ void PageOpen(const QString& home) {
   delete first->Frame;
 }
 
+// The page's program folder with Count Moscow flats: the definition and the sample tables.
+void GenerateOnce(const QString& home, int count) {
+  if (SampleDataPresent(home)) return;
+  std::cerr << "generating " << count << " adverts into " << home.toStdString() << std::endl;
+  TSampleOptions options;
+  options.Folder = home;
+  options.MoscowFlats = count;
+  options.Progress = [](int done, int total) {
+    if (done % 100000 == 0) std::cerr << "\r" << done << " / " << total << std::flush;
+  };
+  GenerateSampleData(options);
+  std::cerr << std::endl;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -590,21 +652,44 @@ int main(int argc, char** argv) {
       PageOpen(home);
       return 0;
     }
+    // The same moves over 10,000 adverts, in a program folder of their own, then the million's.
+    if (wanted.contains(u"record_change")) {
+      if (wanted.size() > 1) throw EVymError(QStringLiteral("record_change runs alone"));
+      RegisterLibraryClasses();
+      struct TRun {
+        std::vector<double> Times;
+        int Records = 0;
+      } small, big;
+      for (auto [run, count] : {std::pair{&small, 10000}, std::pair{&big, kAdverts}}) {
+        const TPutBack putBack = TakeProcessState();
+        const QString home =
+            folder + (count == kAdverts ? QStringLiteral("/page-1m/") : QStringLiteral("/page-10k/"));
+        SetExePathForProcess(home);
+        SetCmdLineForProcess({app.arguments().front()});
+        GenerateOnce(home, count);
+        {
+          TPageBench bench(home);
+          bench.Open();
+          run->Times = RecordChangeMoves(bench, run->Records);
+        }
+        putBack();
+      }
+      const double smallMs = Median(small.Times), bigMs = Median(big.Times);
+      const double slowest = *std::max_element(big.Times.begin(), big.Times.end());
+      const bool ok = bigMs <= 8 && bigMs <= 1.5 * smallMs;
+      std::printf(
+          "record_change %.2fms <=8.0ms %s (median of %zu moves at %d records; slowest %.2fms; "
+          "at %d records %.2fms, ratio %.2f <=1.5)\n",
+          bigMs, ok ? "ok" : "short", big.Times.size(), big.Records, slowest, small.Records, smallMs,
+          bigMs / smallMs);
+      std::fflush(stdout);
+      return 0;
+    }
     // The page's program folder: the definition and the sample tables, generated once.
     const QString home = folder + QStringLiteral("/page-1m/");
     SetExePathForProcess(home);
     SetCmdLineForProcess({app.arguments().front()});
-    if (!SampleDataPresent(home)) {
-      std::cerr << "generating " << kAdverts << " adverts into " << home.toStdString() << std::endl;
-      TSampleOptions options;
-      options.Folder = home;
-      options.MoscowFlats = kAdverts;
-      options.Progress = [](int done, int total) {
-        if (done % 100000 == 0) std::cerr << "\r" << done << " / " << total << std::flush;
-      };
-      GenerateSampleData(options);
-      std::cerr << std::endl;
-    }
+    GenerateOnce(home, kAdverts);
     RegisterLibraryClasses();
     TPageBench bench(home);
     TPeer peer(home + QStringLiteral("data/msk_habit.zeb"));

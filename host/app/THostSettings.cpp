@@ -4,6 +4,7 @@
 
 #include "utils/UFileUtils.h"
 #include "utils/UIniFile.h"
+#include "utils/UProcessState.h"
 #include "vantrel/UMountable.h"
 #include "vantrel/UVantrelXml.h"
 
@@ -83,13 +84,24 @@ void RestorePageState(THostPageTab& tab) {
   if (!sort.isEmpty()) control->SetSortXml(sort);
 }
 
+namespace {
+TAccountStore* gAccountStore = nullptr;  // held by the process
+// Read again from the settings when it was made after the state was taken.
+[[maybe_unused]] const bool kKept = KeepProcessState([] {
+  return TPutBack([taken = gAccountStore] {
+    if (gAccountStore == taken) return;
+    gAccountStore->Release();
+    gAccountStore = taken;
+  });
+});
+}  // namespace
+
 TAccountStore& TAccountStore::Instance() {
-  static TAccountStore* store = [] {
-    auto* s = new TAccountStore;
-    s->AddRef();  // held by the process
-    return s;
-  }();
-  return *store;
+  if (!gAccountStore) {
+    gAccountStore = new TAccountStore;
+    gAccountStore->AddRef();
+  }
+  return *gAccountStore;
 }
 
 TAccountStore::TAccountStore() {

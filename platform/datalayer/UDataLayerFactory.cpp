@@ -6,6 +6,7 @@
 #include "UTableFile.h"
 #include "UUnionTable.h"
 #include "utils/UFileUtils.h"
+#include "utils/UProcessState.h"
 #include "utils/UVymError.h"
 #include "vantrel/UVantrelFactory.h"
 
@@ -199,9 +200,22 @@ QString TDataLayerFactory::RegisteredName(IDataLayer* layer) {
   return QString();
 }
 
+std::function<void()> TDataLayerFactory::TakeState() {
+  std::lock_guard lock(Lock);
+  return [this, entries = Entries] {
+    auto released = entries;  // layers close after the lock: closing may find other layers
+    std::lock_guard lock(Lock);
+    released.swap(Entries);
+  };
+}
+
 TDataLayerFactory& DataLayerFactory() {
   static TDataLayerFactory factory;
   return factory;
+}
+
+namespace {
+[[maybe_unused]] const bool kKept = KeepProcessState([] { return DataLayerFactory().TakeState(); });
 }
 
 TComPtr<IDataLayer> FindDataLayer(const QString& name) {

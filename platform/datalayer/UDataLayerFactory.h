@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,8 @@ class TDataLayerFactory : public IDataLayerFactory {
   void Unregister(const QString& name);
   // A name the layer is registered under; empty when none.
   QString RegisteredName(IDataLayer* layer);
+  // What is registered now, and how to bring exactly that back.
+  std::function<void()> TakeState();
 
  private:
   struct TEntry {

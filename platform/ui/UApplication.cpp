@@ -1,8 +1,12 @@
 #include "UApplication.h"
 
+#include "utils/UProcessState.h"
+
 namespace {
 QPointer<QWidget> gMainForm;
-}
+[[maybe_unused]] const bool kKept =
+    KeepProcessState([] { return TPutBack([form = gMainForm] { gMainForm = form; }); });
+}  // namespace
 
 IInterfaceProvider::~IInterfaceProvider() = default;
 

@@ -3,6 +3,7 @@
 #include "UApplication.h"
 #include "UExceptionDialogForm.h"
 #include "log/ULog.h"
+#include "utils/UProcessState.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -121,6 +122,8 @@ TQtUserDialogs& QtDialogs() {
 }
 
 IUserDialogs* gDialogs = nullptr;
+[[maybe_unused]] const bool kKept =
+    KeepProcessState([] { return TPutBack([dialogs = gDialogs] { gDialogs = dialogs; }); });
 
 }  // namespace
 

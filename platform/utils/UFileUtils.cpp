@@ -1,5 +1,6 @@
 #include "UFileUtils.h"
 
+#include "UProcessState.h"
 #include "UVymError.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,16 @@ QMutex gMutex;
 QString gExePath;
 QStringList gArguments;
 bool gArgumentsSet = false;
+
+[[maybe_unused]] const bool kKept = KeepProcessState([] {
+  QMutexLocker lock(&gMutex);
+  return TPutBack([exePath = gExePath, arguments = gArguments, set = gArgumentsSet] {
+    QMutexLocker lock(&gMutex);
+    gExePath = exePath;
+    gArguments = arguments;
+    gArgumentsSet = set;
+  });
+});
 
 QString Native(const QString& file) {
   return QDir::toNativeSeparators(file);

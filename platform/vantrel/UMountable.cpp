@@ -5,6 +5,7 @@
 #include "UVantrelXml.h"
 
 #include "utils/UFileUtils.h"
+#include "utils/UProcessState.h"
 #include "utils/UVymError.h"
 
 #include <QDir>
@@ -97,6 +98,12 @@ TXmlNode ExpandIn(const TXmlNode& element, const QStringList& chain) {
 
 QMutex gRootMutex;
 TXmlNode gRoot;
+[[maybe_unused]] const bool kKept = KeepProcessState([] {
+  return TPutBack([root = XMLDefRootNode()] {
+    QMutexLocker lock(&gRootMutex);
+    gRoot = root;
+  });
+});
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "com/UComRuntime.h"
 #include "com/UDomObject.h"
 #include "utils/UFileUtils.h"
+#include "utils/UProcessState.h"
 #include "utils/UVymError.h"
 
 #include <QDir>
@@ -137,6 +138,18 @@ class TVantrelFactory : public IVantrelFactory {
   bool DeveloperMode() override { return Developer; }
   void SetDeveloperMode(bool on) override { Developer = on; }
 
+  TPutBack TakeState() {
+    QMutexLocker lock(&Mutex);
+    return [this, objects = Objects, aliases = Aliases, developer = Developer.load()] {
+      std::map<QString, TComPtr<IUnknown>> released = objects;  // released after the lock
+      QMutexLocker lock(&Mutex);
+      released.swap(Objects);
+      Aliases = aliases;
+      Developer = developer;
+      lock.unlock();
+    };
+  }
+
  private:
   QMutex Mutex;
   std::map<QString, TComPtr<IUnknown>> Objects;
@@ -146,10 +159,17 @@ class TVantrelFactory : public IVantrelFactory {
 
 }  // namespace
 
-IVantrelFactory* VantrelFactory() {
+namespace {
+TVantrelFactory* TheFactory() {
   // Never destroyed: registered objects may come from libraries that are gone at exit.
   static TVantrelFactory* factory = new TVantrelFactory;
   return factory;
+}
+[[maybe_unused]] const bool kKept = KeepProcessState([] { return TheFactory()->TakeState(); });
+}  // namespace
+
+IVantrelFactory* VantrelFactory() {
+  return TheFactory();
 }
 
 std::optional<QString> FindFileSpecByAlias(const QString& alias) {

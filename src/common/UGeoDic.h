@@ -83,6 +83,8 @@ class TGeoDic final : public TComObject<IGeoDic> {
   };
   // The node at Depth by the ids from the top, its levels read first.
   TFound Lookup(int depth, const std::array<int, 5>& ids);
+  // The same without opening anything or naming the path: the levels above are in the trees.
+  TGeoNode* FindNode(int depth, const std::array<int, 5>& ids) const;
   bool PreloadedList(TGeoItemList& list, bool raiseIfMissing, int depth, const std::array<int, 5>& ids);
 
   // On-demand lookups (UGeoUtils.Listing.cpp).

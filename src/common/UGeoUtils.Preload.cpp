@@ -2,6 +2,8 @@
 
 #include "UGeoDic.h"
 
+#include "datalayer/UDataTypes.h"
+#include "datalayer/UTable.h"
 #include "log/ULog.h"
 
 namespace {
@@ -9,11 +11,47 @@ namespace {
 const char* const kIdFields[] = {"okrug_id", "region_id", "area_id", "place_id", "street_id"};
 const char* const kReaders[] = {"", "InitRegion", "InitArea", "InitPlace", "InitStreet"};
 
-int ReadInt(IDataLayer& dl, int recId, int field) {
-  const std::optional<QVariant> value = dl.GetFieldValue(recId, field, vkInteger);
-  VYM_ASSERT(value);
-  return value->toInt();
-}
+// The integer fields of a level's records. Where the layer stands over a table the values come from
+// the table's column vectors, loaded in one pass: a read of each record would go to the file once a
+// record. Names and counts stay in the file until a node is asked for them.
+class TLevelValues {
+ public:
+  TLevelValues(const TDLDesc& desc, const std::vector<int>& fields, const QStringList& names)
+      : Layer(*desc.DL.Get()), Fields(fields) {
+    const auto inside = desc.DL.As<IDataLayerInside>();
+    const TTablePtr table = inside ? inside->Table() : nullptr;
+    if (!table) return;
+    for (const QString& name : names) {
+      const std::optional<int> field = table->FieldIndex(name);
+      if (!field || table->Fields()[std::size_t(*field)].Type != TFieldType::Int) return;
+      Columns.push_back(*field);
+    }
+    View.emplace(table->Columns(Columns));
+  }
+  // The next record's values are asked for.
+  void Seek(int recId) {
+    RecId = recId;
+    Row = View ? View->RowOf(recId) : -1;
+  }
+  std::optional<int> Get(std::size_t k) const {
+    if (!View) {
+      const std::optional<QVariant> value = Layer.GetFieldValue(RecId, Fields[k], vkInteger);
+      return value ? std::optional<int>(value->toInt()) : std::nullopt;
+    }
+    const std::int32_t row = Row;
+    if (row < 0) return std::nullopt;
+    const std::int32_t value = View->Column(Columns[k]).IntData()[row];
+    return value == kNullInt ? std::nullopt : std::optional<int>(value);
+  }
+
+ private:
+  IDataLayer& Layer;
+  std::vector<int> Fields;   // the layer's
+  std::vector<int> Columns;  // the table's, in the same order
+  std::optional<TColumnsView> View;
+  int RecId = 0;
+  std::int32_t Row = -1;
+};
 
 }  // namespace
 
@@ -47,41 +85,76 @@ void TGeoDic::ReadIntoTrees(TLevel level) {
                     QStringLiteral("TGeoDic: нет поля \"%1\" для загрузки").arg(QString::fromLatin1(name)));
     return *id;
   };
-  std::array<int, 5> ancestorFields{};
-  for (int d = 1; d < depth; ++d) ancestorFields[std::size_t(d - 1)] = required(kIdFields[d - 1]);
+  // The fields read here: the ancestors' ids, the id, the old id.
+  std::vector<int> read;
+  QStringList names;
+  for (int d = 1; d < depth; ++d) {
+    read.push_back(required(kIdFields[d - 1]));
+    names << QString::fromLatin1(kIdFields[d - 1]);
+  }
+  const std::size_t idAt = read.size();
+  read.push_back(desc.IdField);
+  names << QStringLiteral("id");
   const int oldIdField = depth >= 4 ? required("old_id") : -1;
+  if (oldIdField >= 0) {
+    read.push_back(oldIdField);
+    names << QStringLiteral("old_id");
+  }
   if (depth == 1) Okrugs = std::make_unique<TGeoTree>(fields);
 
+  // The layer's order, taken before the table's columns are held.
   const int count = dl.RecordCount();
+  std::vector<int> recIds(std::size_t(std::max(count, 0)));
   for (int index = 0; index < count; ++index) {
     const std::optional<int> recId = dl.RecIdByIdx(index);
     VYM_ASSERT(recId);
+    recIds[std::size_t(index)] = *recId;
+  }
+  TLevelValues values(desc, read, names);
+  const auto readInt = [&](std::size_t k) {
+    const std::optional<int> value = values.Get(k);
+    VYM_ASSERT(value);
+    return *value;
+  };
+
+  for (const int recId : recIds) {
+    values.Seek(recId);
     std::array<int, 5> ids = {kGeoNotSet, kGeoNotSet, kGeoNotSet, kGeoNotSet, kGeoNotSet};
-    for (int d = 1; d < depth; ++d)
-      ids[std::size_t(d - 1)] = ReadInt(dl, *recId, ancestorFields[std::size_t(d - 1)]);
-    const int id = ReadInt(dl, *recId, desc.IdField);
+    for (int d = 1; d < depth; ++d) ids[std::size_t(d - 1)] = readInt(std::size_t(d - 1));
+    const int id = readInt(idAt);
     if (depth == 1) {
-      Okrugs->Add(id, *recId);
+      Okrugs->Add(id, recId);
       continue;
     }
-    const TFound parent = Lookup(depth - 1, ids);
-    if (parent.Node)
-      parent.Node->ChildrenOf(fields).Add(id, *recId);
+    TGeoNode* parent = FindNode(depth - 1, ids);
+    if (parent)
+      parent->ChildrenOf(fields).Add(id, recId);
     else if (Debug)
       LogMsg(lmtWarning, QStringLiteral("TGeoDic.%1: cannot find: %2")
-                             .arg(QString::fromLatin1(kReaders[depth - 1]), parent.Path));
+                             .arg(QString::fromLatin1(kReaders[depth - 1]), Lookup(depth - 1, ids).Path));
     if (oldIdField < 0) continue;
-    const std::optional<QVariant> oldId = dl.GetFieldValue(*recId, oldIdField, vkInteger);
+    const std::optional<int> oldId = values.Get(idAt + 1);
     if (!oldId) continue;
-    if (depth == 4 && oldId->toInt() > 0) {
+    if (depth == 4 && *oldId > 0) {
       // Old adverts name a place by a code that was unique within its region.
-      const TFound region = Lookup(2, ids);
-      GEO_ASSERT_TEXT(region.Node, QStringLiteral("TGeoDic.InitPlace(old_id): cannot find: ") + region.Path);
-      region.Node->AddOldId(oldId->toInt(), {id, ids[2]});
-    } else if (depth == 5 && parent.Node) {
-      parent.Node->AddOldId(oldId->toInt(), {id, kGeoNotSet});
+      TGeoNode* region = FindNode(2, ids);
+      GEO_ASSERT_TEXT(region,
+                      QStringLiteral("TGeoDic.InitPlace(old_id): cannot find: ") + Lookup(2, ids).Path);
+      region->AddOldId(*oldId, {id, ids[2]});
+    } else if (depth == 5 && parent) {
+      parent->AddOldId(*oldId, {id, kGeoNotSet});
     }
   }
+}
+
+TGeoNode* TGeoDic::FindNode(int depth, const std::array<int, 5>& ids) const {
+  const TGeoTree* tree = Okrugs.get();
+  TGeoNode* node = nullptr;
+  for (int d = 1; d <= depth; ++d) {
+    node = tree ? tree->Find(ids[std::size_t(d - 1)]) : nullptr;
+    tree = node ? node->Children() : nullptr;
+  }
+  return node;
 }
 
 TGeoDic::TFound TGeoDic::Lookup(int depth, const std::array<int, 5>& ids) {

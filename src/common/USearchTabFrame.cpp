@@ -7,6 +7,7 @@
 #include "browser/UWebBrowser.h"
 #include "com/UDomObject.h"
 #include "ui/UGuard.h"
+#include "utils/UProcessState.h"
 #include "utils/UVymError.h"
 #include "vantrel/USettingsFiles.h"
 #include "vantrel/USettingsStorage.h"
@@ -40,6 +41,8 @@ TXmlNode& LastDefault() {
   static TXmlNode node;
   return node;
 }
+[[maybe_unused]] const bool kKept =
+    KeepProcessState([] { return TPutBack([node = LastDefault()] { LastDefault() = node; }); });
 
 }  // namespace
 

@@ -20,14 +20,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-const TTempFolder& ProcessHome() {
-  static const TTempFolder* home = new TTempFolder;
-  return *home;
-}
-}  // namespace
-
-TOwnAdvertsFixture::TOwnAdvertsFixture(TFlatsTable flats) : Home(ProcessHome()) {
+TOwnAdvertsFixture::TOwnAdvertsFixture(TFlatsTable flats) {
   SetExePathForProcess(Home.Path());
   UpdateVendorFiles(BuiltDefinitionDir(), Home.Path());
   const QString data = Home.File(QStringLiteral("data/"));

@@ -40,8 +40,8 @@ class TOwnAdvertsFixture {
   // The my-base counts of a category path, from a fresh count.
   int Count(const QString& path, bool forPublication = false) const;
 
-  // One program folder for the process: the advert settings, made once, keep its definition.
-  const TTempFolder& Home;
+  // The test's own program folder.
+  const TTempFolder Home;
   TXmlDocument Root;
   TComPtr<IDataLayer> Table;
   TTestMainForm MainForm;

@@ -31,6 +31,15 @@ TPhotoViewEnvironment& TPhotoViewEnvironment::Get() {
   return environment;
 }
 
+namespace {
+// Made before the first test, so that its settings are what every test starts from.
+class TMadeFirst : public testing::Environment {
+ public:
+  void SetUp() override { TPhotoViewEnvironment::Get(); }
+};
+const auto* const kMadeFirst = testing::AddGlobalTestEnvironment(new TMadeFirst);
+}  // namespace
+
 TPhotoViewEnvironment::TPhotoViewEnvironment() {
   Service.Start();
   const QString shipped = SourceDir() + QStringLiteral("host/definition/photo/");

@@ -34,11 +34,9 @@ QString Table(const QString& fields, const QString& records) {
 
 // Two okrugs and two towns; ids follow the records' order.
 void RegisterDictionaries() {
-  static std::vector<TXmlDocument> docs;
-  if (!docs.empty()) return;
   const auto reg = [](const char* name, const QString& xml) {
-    docs.push_back(TXmlDocument::Parse(xml));
-    DataLayerFactory().RegisterDefinition(QString::fromLatin1(name), docs.back().DocumentElement(), false);
+    DataLayerFactory().RegisterDefinition(QString::fromLatin1(name),
+                                          TXmlDocument::Parse(xml).DocumentElement(), false);
   };
   reg("Place.rgn",
       Table(QStringLiteral(
@@ -265,7 +263,7 @@ TEST_F(PlacementForm, ReadsTheShippedDictionariesOfTheSampleData) {
   QDir().mkpath(ExePath() + QStringLiteral("dicts"));
   const QString dicts = ExePath() + QStringLiteral("dicts/Dicts.xml");
   ASSERT_TRUE(QFile::copy(SourceDir() + QStringLiteral("host/definition/dicts/Dicts.xml"), dicts));
-  static const TXmlDocument doc = TXmlDocument::Load(dicts);
+  const TXmlDocument doc = TXmlDocument::Load(dicts);
   for (const TXmlNode& layer : doc.DocumentElement().ChildElements())
     DataLayerFactory().RegisterDefinition(QStringLiteral("Dicts.") + layer.Name(), layer, false);
 

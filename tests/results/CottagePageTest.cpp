@@ -114,7 +114,7 @@ class TSpbCottageProbe : public TSpbCottageFrame {
 
 class CottagePage : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  void WriteProgramFolder() {
     RegisterPageClasses();
     UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
     TSampleOptions options;
@@ -124,6 +124,7 @@ class CottagePage : public testing::Test {
     GenerateSampleData(options);
   }
   void SetUp() override {
+    WriteProgramFolder();
     Root = LoadDefinitionRoot();
     Owner.resize(1280, 900);
   }

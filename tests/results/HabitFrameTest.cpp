@@ -122,7 +122,7 @@ constexpr int kFlats = 3000;
 
 class HabitFrame : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  void WriteProgramFolder() {
     UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
     TSampleOptions options;
     options.Folder = ExePath();
@@ -166,6 +166,7 @@ class HabitFrame : public testing::Test {
   }
 
   void SetUp() override {
+    WriteProgramFolder();
     RegisterInProcessClass(kFrameClass, QStringLiteral("Test.HabitSearchFrame"),
                            [] { return static_cast<IVCLClass*>(new TFrameCoclass); });
     Root = TXmlDocument::Load(ExePath() + QStringLiteral("testvym.xml"));

@@ -59,7 +59,7 @@ const QString kAwkwardComment = QStringLiteral("Сдача ]]> в срок, <b>�
 
 class MskNovaPage : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  void WriteProgramFolder() {
     RegisterPageClasses();
     UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
     TSampleOptions options;
@@ -84,6 +84,7 @@ class MskNovaPage : public testing::Test {
   }
 
   void SetUp() override {
+    WriteProgramFolder();
     Root = LoadDefinitionRoot();
     Def = TXmlDocument::Load(ExePath() + QStringLiteral("MskNova/MskNova.xml"));
     Owner.setObjectName(QStringLiteral("MskNovaTab"));

@@ -60,7 +60,7 @@ void PrintTo(const TPageCase& page, std::ostream* out) {
 
 class RegnHabitPage : public testing::TestWithParam<TPageCase> {
  protected:
-  static void SetUpTestSuite() {
+  void SetUp() override {
     RegisterPageClasses();
     UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
     TSampleOptions options;

@@ -53,7 +53,7 @@ struct TPageCase {
 
 class RegnOtherPage : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
+  void SetUp() override {
     RegisterPageClasses();
     UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
     TSampleOptions options;

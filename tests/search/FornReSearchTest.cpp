@@ -55,17 +55,12 @@ class FornReFilter : public TSearchFrameTest<TFornReSearchFrame>, public TMarket
     OpenFrame(QStringLiteral("FornRe/FornRe.xml"), QStringLiteral("tolvar://vym5/iwant/forn/re/"),
               QStringLiteral("FornReSearchFrameClass"), QStringLiteral("TFornReSearchClass"));
 
-    static const bool generated = [] {
-      // The options of the flat markets' filter test, so that both find the same tables.
-      TSampleOptions options;
-      options.Folder = ExePath();
-      options.MoscowFlats = 3000;
-      options.SpbFlats = 3000;
-      options.FornRe = 3000;
-      GenerateSampleData(options);
-      return true;
-    }();
-    ASSERT_TRUE(generated);
+    TSampleOptions options;
+    options.Folder = ExePath();
+    options.MoscowFlats = 3000;
+    options.SpbFlats = 3000;
+    options.FornRe = 3000;
+    GenerateSampleData(options);
     RegisterDictionaries({"dicts/Dicts.xml"});
     OpenLayer(File("Data.xml"), File("Params2Lim.xsl"), false);
     const auto records = ReadRecords(Layer.Get(), {std::begin(kNumbers), std::end(kNumbers)});

@@ -80,15 +80,11 @@ class KlgdHabitSearch : public TSearchFrameTest<TKlgdHabitSearchFrame> {
     Desc.Kind = 1;
     LoadDefinition(File(definition), url);
     Class = KlgdCoclass(NodeOrDie(Def.DocumentElement(), QStringLiteral("//search-frame")));
-    static const bool generated = [] {
-      TSampleOptions options;
-      options.Folder = ExePath();
-      options.MoscowFlats = 10;
-      GenerateSampleData(options);
-      WriteSampleGeography(ExePath() + QStringLiteral("data"));
-      return true;
-    }();
-    ASSERT_TRUE(generated);
+    TSampleOptions options;
+    options.Folder = ExePath();
+    options.MoscowFlats = 10;
+    GenerateSampleData(options);
+    WriteSampleGeography(ExePath() + QStringLiteral("data"));
     BuildFrame(760);
   }
 

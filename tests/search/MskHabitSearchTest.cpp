@@ -294,6 +294,8 @@ TEST_F(MskHabitSearch, PlacementFormReplacesThePlaceOnOkOnly) {
       "<placement><area>1</area><metro value=\"3\" caption=\"Арбатская\"><street value=\"\" caption=\"\"/>"
       "</metro><submoscow value=\"\" caption=\"\"/></placement>");
 
+  // Other tests made forms before, in whatever order they ran.
+  const int made = TFakePlacementForm::Made, released = TFakePlacementForm::Released;
   TFakePlacementForm::Accept = false;
   const QString before = Host->GetParams().Xml();
   QTest::mouseClick(button, Qt::LeftButton);
@@ -313,13 +315,13 @@ TEST_F(MskHabitSearch, PlacementFormReplacesThePlaceOnOkOnly) {
   EXPECT_TRUE(
       TFakePlacementForm::Definition.contains(QStringLiteral("<metro-layer>Dicts.metro</metro-layer>")));
   EXPECT_TRUE(TFakePlacementForm::Given.startsWith(QStringLiteral("<placement>")));
-  EXPECT_EQ(TFakePlacementForm::Made, 2);
-  EXPECT_EQ(TFakePlacementForm::Released, 2);
+  EXPECT_EQ(TFakePlacementForm::Made, made + 2);
+  EXPECT_EQ(TFakePlacementForm::Released, released + 2);
 
   // A page of the city's own area needs a form of its own, and there is none.
   Desc.AreaKind = 1;
   EXPECT_THROW(Frame->PlcButtonClick(), EVymError);
-  EXPECT_EQ(TFakePlacementForm::Made, 2);
+  EXPECT_EQ(TFakePlacementForm::Made, made + 2);
   UnregisterInProcessClass(kFakeForm);
 }
 
@@ -331,16 +333,11 @@ class HabitFilter : public HabitSearch, public TMarketLayer {
 
   void SetUp() override {
     HabitSearch::SetUp();
-    // Once for every market: the open dictionaries keep the files they were opened on.
-    static const bool generated = [] {
-      TSampleOptions options;
-      options.Folder = ExePath();
-      options.MoscowFlats = 3000;
-      options.SpbFlats = 3000;
-      GenerateSampleData(options);
-      return true;
-    }();
-    ASSERT_TRUE(generated);
+    TSampleOptions options;
+    options.Folder = ExePath();
+    options.MoscowFlats = 3000;
+    options.SpbFlats = 3000;
+    GenerateSampleData(options);
     RegisterDictionaries({"dicts/Dicts.xml"});
     OpenLayer(MarketFile("Data.xml"), MarketFile("Params2Lim.xsl"), false);
     ReadFlats();

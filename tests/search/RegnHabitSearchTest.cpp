@@ -206,19 +206,14 @@ class RegnHabitFilter : public RegnHabitSearch, public TMarketLayer {
  protected:
   void SetUp() override {
     RegnHabitSearch::SetUp();
-    static const bool generated = [] {
-      // The options of the flat markets' filter tests, so that all find the same tables.
-      TSampleOptions options;
-      options.Folder = ExePath();
-      options.MoscowFlats = 3000;
-      options.SpbFlats = 3000;
-      options.FornRe = 3000;
-      GenerateSampleData(options);
-      if (!SampleGeographyPresent(ExePath() + QStringLiteral("data")))
-        WriteSampleGeography(ExePath() + QStringLiteral("data"));
-      return true;
-    }();
-    ASSERT_TRUE(generated);
+    TSampleOptions options;
+    options.Folder = ExePath();
+    options.MoscowFlats = 3000;
+    options.SpbFlats = 3000;
+    options.FornRe = 3000;
+    GenerateSampleData(options);
+    if (!SampleGeographyPresent(ExePath() + QStringLiteral("data")))
+      WriteSampleGeography(ExePath() + QStringLiteral("data"));
     RegisterDictionaries({"dicts/Dicts.xml", "RegnHabit/RegnDicts.xml"});
     OpenLayer(File("Data.xml"), File("Params2Lim.xsl"));
     const auto records = ReadRecords(Layer.Get(), {std::begin(kNumbers), std::end(kNumbers)});

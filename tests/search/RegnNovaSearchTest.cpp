@@ -64,15 +64,11 @@ class RegnNovaFilter : public TSearchFrameTest<TRegnNovaSearchFrame>, public TMa
     Class =
         SearchFrameClass(QStringLiteral("RegnNovaSearchFrameClass"), QStringLiteral("TRegnNovaSearchClass"));
     ASSERT_TRUE(Class);
-    static const bool generated = [] {
-      TSampleOptions options;
-      options.Folder = ExePath();
-      options.MoscowFlats = 10;
-      GenerateSampleData(options);
-      WriteSampleGeography(ExePath() + QStringLiteral("data"));
-      return true;
-    }();
-    ASSERT_TRUE(generated);
+    TSampleOptions options;
+    options.Folder = ExePath();
+    options.MoscowFlats = 10;
+    GenerateSampleData(options);
+    WriteSampleGeography(ExePath() + QStringLiteral("data"));
     BuildFrame(760);
 
     RegisterDictionaries({"dicts/Dicts.xml", "RegnNova/RegnNovaDicts.xml"}, TDictRegistration::Mounted);

@@ -136,8 +136,8 @@ TEST(ExceptionDialog, ShowsTheTextAsItStandsAndClosesWithOk) {
 
 namespace {
 
-// The Qt implementation, answered through its real widgets.
-// Called from a timer once exec() runs: the dialog is the active modal widget.
+// The Qt implementation, answered through its real widgets, in place of the run's scripted one (put
+// back after the test). Called from a timer once exec() runs: the dialog is the active modal widget.
 template <class W>
 W* ActiveModal() {
   return qobject_cast<W*>(QApplication::activeModalWidget());
@@ -150,6 +150,7 @@ QAbstractButton* ButtonWithText(QWidget* box, const QString& text) {
 }
 
 TEST(QtDialogs, QuestionsHaveRussianButtonsAndTellWhichWasPressed) {
+  SetUserDialogs(nullptr);
   QStringList captions;
   QTimer::singleShot(0, [&] {
     auto* box = ActiveModal<QMessageBox>();
@@ -164,6 +165,7 @@ TEST(QtDialogs, QuestionsHaveRussianButtonsAndTellWhichWasPressed) {
 }
 
 TEST(QtDialogs, SavingOverAFileAsksFirstInRussian) {
+  SetUserDialogs(nullptr);
   TTempFolder folder;
   const QString existing = folder.Write(QStringLiteral("отчёт.txt"), "old");
   QString question;

@@ -2,6 +2,7 @@
 
 #include "datalayer/IDataLayer.h"
 #include "utils/UNumUtils.h"
+#include "utils/UProcessState.h"
 #include "utils/UVymError.h"
 #include "vantrel/UMountable.h"
 #include "vantrel/USettingsStorage.h"
@@ -15,6 +16,12 @@ namespace {
 
 // Freed with the library's statics when it unloads.
 std::unique_ptr<TAdvSetup> gAdvSetup;
+// Made again from the next definition when it was made after the state was taken.
+[[maybe_unused]] const bool kKept = KeepProcessState([] {
+  return TPutBack([taken = gAdvSetup.get()] {
+    if (gAdvSetup.get() != taken) gAdvSetup.reset();
+  });
+});
 
 TXmlNode SetupNodeOf(const TXmlNode& def) {
   VYM_ASSERT(!def.IsNull());

@@ -2,6 +2,7 @@
 
 #include "log/ULog.h"
 #include "utils/UFileUtils.h"
+#include "utils/UProcessState.h"
 #include "utils/UUrlUtils.h"
 #include "utils/UVymError.h"
 #include "vantrel/UMountable.h"
@@ -72,6 +73,12 @@ std::unique_ptr<TPhotoSetup>& Instance() {
   static std::unique_ptr<TPhotoSetup> setup;
   return setup;
 }
+// Made again from the next definition when it was made after the state was taken.
+[[maybe_unused]] const bool kKept = KeepProcessState([] {
+  return TPutBack([taken = Instance().get()] {
+    if (Instance().get() != taken) Instance().reset();
+  });
+});
 }  // namespace
 
 TPhotoSetup& PhotoSetup(const TXmlNode& node) {

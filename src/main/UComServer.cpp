@@ -57,6 +57,12 @@ bool RegisterCoclassFactory(const char* coclass, const char* autoClass, TComObje
   // A unit that names a coclass outside the table, or one declared without a factory, is a build fault.
   VYM_ASSERT(info && info->Model != TCoclassModel::NoFactory && std::strcmp(info->AutoClass, autoClass) == 0);
   ComServer();  // the server object exists before the first factory
+  // A host that did not install Qt's Russian texts still shows the pages' standard buttons in Russian,
+  // also when it keeps a factory it got earlier or the class is offered in its own process.
+  create = [create = std::move(create)] {
+    InstallQtTranslations();
+    return create();
+  };
   FactoryCreators().push_back(create);
   auto factory = std::make_unique<TComObjectFactory>(
       &ComServer(), info->ClsId, QString::fromLatin1(coclass), QString::fromLatin1(autoClass),

@@ -17,7 +17,9 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vymtest-XXXXXX"));
-  SetExePathForProcess(home.path());
+  // A second program on the folder of the first is started with that folder.
+  const QString shared = QString::fromLocal8Bit(qgetenv("VYM_TEST_HOME"));
+  SetExePathForProcess(shared.isEmpty() ? home.path() : shared);
   SetCmdLineForProcess({QStringLiteral("test")});
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -160,7 +160,13 @@ void TBasePageEdFrame::MarkForPublication(int recId, bool mark) {
 }
 
 void TBasePageEdFrame::GridToggleMark(int recId) {
-  MarkForPublication(recId, DLW->IsMarked(recId));
+  try {
+    MarkForPublication(recId, DLW->IsMarked(recId));
+  } catch (const std::exception&) {
+    // The mark shows what is stored: a refused write takes it back.
+    DLW->ToggleMark(recId);
+    throw;
+  }
   MarksChanged(true);
 }
 

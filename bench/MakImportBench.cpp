@@ -89,7 +89,7 @@ QString AdvertTableXml(const QString& file) {
         "farval",   "fartp_id", "sqtl",     "sqlf",     "sqkt",      "bldflr",   "bldht",     "bldtp_id",
         "fltph_id", "fltlv_id", "fltfr_id", "bldtr_id", "bldel_id",  "prc",      "prcunit_id"})
     fields += QStringLiteral("<field name=\"%1\" type=\"int\"/>").arg(QLatin1String(f));
-  for (const char* f : {"rgn_text", "street_text", "bldaddr", "phones", "cm", "sqdl"})
+  for (const char* f : {"street", "bldaddr", "phones", "cm", "sqdl"})
     fields += QStringLiteral("<field name=\"%1\" type=\"text\"/>").arg(QLatin1String(f));
   return QStringLiteral(
              "<data-layer class=\"DL.DataLayer\"><table class=\"DL.ZEBFile\" create=\"1\"><file>%1</file>"

@@ -2,11 +2,11 @@
 function(vym_target_defaults target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
     -Wno-missing-field-initializers)
-  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY
-    VYM_SOURCE_ROOT="${CMAKE_SOURCE_DIR}")
+  target_compile_definitions(${target} PRIVATE QT_NO_KEYWORDS QT_NO_CAST_FROM_BYTEARRAY)
 endfunction()
 
-# A test executable of one area: links what it asks for, runs offscreen, carries its label.
+# A test executable of one area: links what it asks for, carries its label. It runs on the platform
+# QT_QPA_PLATFORM names, offscreen when none is named (tests/support/TestMain.cpp).
 # INCLUDES are folders below the source root; DEPENDS, targets built first.
 function(vym_add_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS;INCLUDES;DEPENDS" ${ARGN})
@@ -19,11 +19,9 @@ function(vym_add_test name)
   if(T_DEPENDS)
     add_dependencies(${name} ${T_DEPENDS})
   endif()
-  # Tests of the shipped definition read it as the build lays it out, generated files included.
-  target_compile_definitions(${name} PRIVATE VYM_BUILT_DEFINITION_DIR="${CMAKE_BINARY_DIR}/bin/definition/")
   add_dependencies(${name} vym_definition)
   gtest_discover_tests(${name}
     PROPERTIES LABELS "${T_LABEL}"
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VYM_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    ENVIRONMENT "VYM_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -11,7 +11,6 @@
 #include "UGeoSample.h"
 #include "USampleData.h"
 
-#include "datalayer/UDataTypes.h"
 #include "log/ULog.h"
 #include "ui/USplashForm.h"
 #include "utils/UFileUtils.h"
@@ -23,7 +22,6 @@
 #include "vantrel/UVantrelXml.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -32,6 +30,14 @@ QString ProgramDir() {
 }
 
 namespace {
+// Beside the program in the build tree; installed, in the prefix's folder that Installed names
+// relative to the program's.
+QString ShippedPath(const QString& name, const QString& installed) {
+  const QString beside = ProgramDir() + name;
+  if (QFileInfo::exists(beside)) return beside;
+  return QFileInfo(ProgramDir() + installed).absoluteFilePath();
+}
+
 // A service host that the user wrote into the program folder's vym.xml, where the setting lived
 // before it had a file of its own, goes into that file's user copy before the update replaces
 // vym.xml.
@@ -56,11 +62,15 @@ void KeepRealtoServiceHost() {
 
 void InstallVendorFiles(const QString& shipped) {
   KeepRealtoServiceHost();
-  UpdateVendorFiles(shipped.isEmpty() ? ProgramDir() + QStringLiteral("definition") : shipped);
+  UpdateVendorFiles(shipped.isEmpty() ? ShippedPath(QStringLiteral("definition"),
+                                                    QStringLiteral(VYM_DEFINITION_DIR_FROM_BINDIR))
+                                      : shipped);
 }
 
 void RegisterFrameLibrary() {
-  const QString library = QFileInfo(ProgramDir() + QStringLiteral("libVymFrameLib.so")).absoluteFilePath();
+  const QString library = QFileInfo(ShippedPath(QStringLiteral("libVymFrameLib.so"),
+                                                QStringLiteral(VYM_LIBDIR_FROM_BINDIR "/libVymFrameLib.so")))
+                              .absoluteFilePath();
   if (TComRegistry::TypeLibServer(LIBID_VymFrameLib) == library) return;
   OleCheck(CallLibraryEntry(library, "DllRegisterServer"));
   LogMsgFmt(lmtSuccess, QStringLiteral("Зарегистрирована библиотека %1"), library);
@@ -153,13 +163,7 @@ void EnsureSampleData() {
     QCoreApplication::processEvents();
   };
   GenerateSampleData(options);
-  // The update window of the generated adverts, which the result pages read through their
-  // definitions ("//db-info").
-  const std::int32_t newest = DateTimeToZEBTime(QDateTime::currentDateTime());
-  EditIniFile(ExePath() + QStringLiteral("Vym.ini"), [&](QSettings& ini) {
-    ini.setValue(QStringLiteral("sample/max-updt"), newest);
-    ini.setValue(QStringLiteral("sample/min-updt"), newest - 50 * 86400);
-  });
+  WriteSampleUpdateWindow(ExePath());
   TSplashForm::Clear();
   job.Finish(lmtSuccess, QStringLiteral("Демонстрационные данные готовы"));
 }

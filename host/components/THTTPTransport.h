@@ -13,7 +13,7 @@
 class THTTPTransport : public TComObject<IHTTPTransport, IXMLDefinable> {
  public:
   static constexpr TGUID CLSID = TGUID::FromString("{4B1E2C7A-9D35-4F60-8A21-6C0E5D7B3F94}");
-  static constexpr const char* ProgId = "VymHost.HTTPTransport";
+  static constexpr const char* ProgId = kHTTPTransportProgId;
   static constexpr int kDefaultTimeoutMs = 30000;
 
   HRESULT Init(IUnknown* xmlDef) override;

@@ -17,7 +17,7 @@
 //   </placement>
 // Whatever else the given element held stays as it was.
 
-#include "VymFrameLib/VymInterfaces.h"
+#include "VymFrameLib/VymComponents.h"
 
 #include "TPlaceCheckList.h"
 
@@ -86,7 +86,7 @@ class TPlacementQueryForm : public TBaseModalForm, public IXMLDefinable, public 
 class TPlacementQueryFormClass : public TComObject<IVCLClass, IXMLDefinable> {
  public:
   static constexpr TGUID CLSID = TGUID::FromString("{773AB1FC-27A8-4C18-AD97-31D53DFD919E}");
-  static constexpr const char* ProgId = "VymHost.PlacementQueryForm";
+  static constexpr const char* ProgId = kPlacementQueryFormProgId;
 
   HRESULT GetClass(const QMetaObject** result) override;
   // The form takes the definition itself.

@@ -4,7 +4,7 @@
 // the document asks for. While it works it shows its progress with "Отмена"; WM_CANCELPRINT stops it
 // too. An export goes into a temporary file beside the target, renamed into place only when whole.
 
-#include "VymFrameLib/VymInterfaces.h"
+#include "VymFrameLib/VymComponents.h"
 
 #include "com/UComObject.h"
 #include "ui/UBaseModalForm.h"
@@ -21,7 +21,7 @@ struct TReport;
 class TPrintFormClass : public TComObject<IVCLClass> {
  public:
   static constexpr TGUID CLSID = TGUID::FromString("{5C0E2A61-7B3D-4F0E-9C58-2D7F1A9E4B36}");
-  static constexpr const char* ProgId = "VymHost.PrintForm";
+  static constexpr const char* ProgId = kPrintFormProgId;
   HRESULT GetClass(const QMetaObject** result) override;
 };
 

@@ -2,7 +2,7 @@
 // "VymHost.ShortcutsFrame": the part of the settings dialog that lists the programs the host can start
 // from its shortcuts (each a shortcut node of the frame's definition: "caption", "file").
 
-#include "VymFrameLib/VymInterfaces.h"
+#include "VymFrameLib/VymComponents.h"
 
 #include "com/UComObject.h"
 #include "ui/UVantrelFrame.h"
@@ -24,6 +24,6 @@ class TShortcutsFrame : public TVantrelFrame, public IXMLDefinable {
 class TShortcutsFrameClass : public TComObject<IVCLClass> {
  public:
   static constexpr TGUID CLSID = TGUID::FromString("{4E1B7C2A-93D5-4F68-A0B1-2C7D9E5F3A18}");
-  static constexpr const char* ProgId = "VymHost.ShortcutsFrame";
+  static constexpr const char* ProgId = kShortcutsFrameProgId;
   HRESULT GetClass(const QMetaObject** result) override;
 };

@@ -15,7 +15,7 @@
 class TViewSetupForm : public TComObject<IViewSetupForm, IXMLDefinable> {
  public:
   static constexpr TGUID CLSID = CLSID_ViewSetupForm;
-  static constexpr const char* ProgId = "VymHost.ViewSetupForm";
+  static constexpr const char* ProgId = kViewSetupFormProgId;
 
   HRESULT Init(IUnknown* xmlDef) override;
   HRESULT SetOwner(QWidget* owner) override;

@@ -14,14 +14,18 @@
 #include "USampleRegnOther.h"
 #include "USampleRent.h"
 #include "USpbSample.h"
+#include "datalayer/UDataTypes.h"
 #include "datalayer/UTableFile.h"
 #include "log/ULog.h"
 #include "utils/UFileUtils.h"
+#include "utils/UIniFile.h"
 #include "utils/UVymError.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QSettings>
 
 #include <cmath>
 #include <random>
@@ -353,4 +357,13 @@ bool SampleDataPresent(const QString& folder) {
   return SpbSampleDataPresent(data) && FornSampleDataPresent(data) && KlgdNovaSampleDataPresent(data) &&
          IpotekaSamplePresent(data) && CottageSampleDataPresent(data) && RegnSampleDataPresent(data) &&
          MoscowNovaPresent(data);
+}
+
+void WriteSampleUpdateWindow(const QString& folder) {
+  const std::int32_t newest = DateTimeToZEBTime(QDateTime::currentDateTime());
+  EditIniFile(NormalDir(folder.isEmpty() ? ExePath() : folder) + QStringLiteral("Vym.ini"),
+              [&](QSettings& ini) {
+                ini.setValue(QStringLiteral("sample/max-updt"), newest);
+                ini.setValue(QStringLiteral("sample/min-updt"), newest - 50 * 86400);
+              });
 }

@@ -66,3 +66,6 @@ int GenerateMoscowFlats(const QString& file, int count, quint32 seed,
                         const QString& photoServer = TSampleOptions().PhotoServer);
 // True when the sample tables are there already (the host skips the generator then).
 bool SampleDataPresent(const QString& folder);
+// The update window of freshly generated adverts, into section "sample" of "Vym.ini" in Folder: the
+// result pages' definitions read it ("//db-info"), and without it they find no adverts.
+void WriteSampleUpdateWindow(const QString& folder);

@@ -1,6 +1,9 @@
-// vymsample [--folder DIR] [--flats N] [--seed S]: writes the sample tables into DIR/data.
+// vymsample [--folder DIR] [--flats N] [--seed S]: writes the sample tables and the geography into
+// DIR/data, and their update window into DIR/Vym.ini, so that the pages of a program folder find them.
+#include "UGeoSample.h"
 #include "USampleData.h"
 
+#include "utils/UFileUtils.h"
 #include "utils/UVymError.h"
 
 #include <QCommandLineParser>
@@ -29,7 +32,11 @@ int main(int argc, char** argv) {
   QElapsedTimer timer;
   timer.start();
   try {
+    const QString data =
+        NormalDir(options.Folder.isEmpty() ? ExePath() : options.Folder) + QStringLiteral("data/");
+    if (!SampleGeographyPresent(data)) WriteSampleGeography(data);
     GenerateSampleData(options);
+    WriteSampleUpdateWindow(options.Folder);
   } catch (const EVymError& e) {
     std::cerr << "\n" << e.text().toStdString() << std::endl;
     return 1;

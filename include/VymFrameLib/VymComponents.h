@@ -1,6 +1,27 @@
 #pragma once
-// Interfaces of the outside components that definitions name by class and that the host offers:
-// the action objects of internal URLs, the HTTP transport and the view-setup form.
+// The outside components that page definitions name by class and that the host offers in its process
+// (RegisterInProcessClass) before it opens a page. The shipped definition names the sample host's
+// classes below; a host links those from VymFrameLib::HostComponents (VymHost/THostComponents.h,
+// VymHost/TUrlActions.h) or offers its own under the same names.
+//
+// "VymHost.PlacementQueryForm", at "placement-query-form" (and "-area1", "-area2") of a Moscow-style
+//   search frame: the object made from that node (IXMLDefinable::Init gets the node) answers
+//   IVCLClass::GetClass with a QDialog class constructible with a null owner. The frame constructs it,
+//   queries it (IInterfaceProvider) for IXMLDefinable and Init's it with the node, for IParamDepot and
+//   SetParams one "placement" element as text, runs exec(), and on Accepted takes the new "placement"
+//   element through GetParams: "area" (1 Moscow, 2 the region), "metro" with "street", "submoscow",
+//   "road" with "rgn", each a "value" of ids and a "caption"; other children stay as given. The node
+//   names the registered dictionaries "metro-layer", "street-layer", "rgn-layer", "road-layer".
+// "VymHost.PrintForm", at "print-form" of a list page: IVCLClass answers a widget class constructible
+//   with a null owner that supports IXMLDefinable (the "print-form" node) and IParamDepot; SetParams
+//   gets the print document ("root" with "table", the view, "export" with the file ending for an
+//   export, attributes "fast-print" and "base-path") and prints or exports it; WM_CANCELPRINT stops it.
+// "VymHost.ShortcutsFrame", at "shortcuts-frame" of the settings dialog: IVCLClass answers a frame
+//   class constructible with its owner that supports IXMLDefinable (the node, listing "shortcut"s).
+// "VymHost.HTTPTransport", at "http-transport": IHTTPTransport, with IXMLDefinable for its node.
+// "VymHost.ViewSetupForm", class id CLSID_ViewSetupForm: IViewSetupForm, with IXMLDefinable.
+// "VymHost.OpenPageAction", "VymHost.LogSendAction", "VymHost.UpdateAction", named by the "actions"
+//   section of the host's definition: IUrlAction.
 
 #include "VymInterfaces.h"
 
@@ -61,3 +82,13 @@ class IViewSetupForm : public IUnknown {
 
 // The class that the host offers for IViewSetupForm.
 inline constexpr TGUID CLSID_ViewSetupForm = TGUID::FromString("{FC9CDDA7-F0EB-4EB7-916E-16E7500B1BC4}");
+
+// The names by which the shipped definitions ask for the components above.
+inline constexpr const char* kPlacementQueryFormProgId = "VymHost.PlacementQueryForm";
+inline constexpr const char* kPrintFormProgId = "VymHost.PrintForm";
+inline constexpr const char* kShortcutsFrameProgId = "VymHost.ShortcutsFrame";
+inline constexpr const char* kHTTPTransportProgId = "VymHost.HTTPTransport";
+inline constexpr const char* kViewSetupFormProgId = "VymHost.ViewSetupForm";
+inline constexpr const char* kOpenPageActionProgId = "VymHost.OpenPageAction";
+inline constexpr const char* kLogSendActionProgId = "VymHost.LogSendAction";
+inline constexpr const char* kUpdateActionProgId = "VymHost.UpdateAction";

@@ -1,6 +1,8 @@
 // Editing one record of a layer and posting it to the table beneath.
 #include "UDataLayer.h"
 
+#include <QScopeGuard>
+
 #include "utils/UVymError.h"
 
 void TDataLayer::EditRec(int recId) {
@@ -62,17 +64,19 @@ int TDataLayer::PostChanges() {
   }
   TFieldChanges changes;
   for (const auto& [field, value] : edit.Values) changes.emplace_back(Fields->TableField(field), value);
-  int id = 0;
+  // Posted or refused, the edit ends: a refused value must not stay on screen as if the table held it.
+  // Whoever asked for the post keeps what the user typed and may edit again.
+  const auto endEdit = qScopeGuard([this] {
+    std::unique_lock lock(StateLock);
+    Edit.reset();
+  });
   try {
-    id = Tab->Post(edit.RecId, changes, edit.AsRead);
+    return Tab->Post(edit.RecId, changes, edit.AsRead);
   } catch (const EVymError& e) {
     // What is shown of the record becomes what is stored, so that the person sees the other change.
     if (e.helpContext() == hcRecordChanged) Tab->Reread(edit.RecId);
     throw;
   }
-  std::unique_lock lock(StateLock);
-  Edit.reset();
-  return id;
 }
 
 void TDataLayer::CancelChanges() {

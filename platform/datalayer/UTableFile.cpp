@@ -3,6 +3,7 @@
 #include "utils/UVymError.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStringDecoder>
@@ -97,6 +98,19 @@ void SetMeta(TSqlConnection& db, const char* key, const QVariant& value) {
   st.Run();
 }
 
+// The engine gives the journal files of a table the permissions of the table file when it makes them,
+// also for a reader of a file that was read-only then. Once the user makes the file writable again,
+// journal files left read-only would keep every connection from writing: give the user's own ones the
+// table file's permissions back.
+void MatchJournalPermissions(const QString& file) {
+  const QFileInfo table(file);
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const QFileInfo journal(file + QLatin1String(suffix));
+    if (journal.exists() && !journal.isWritable() && journal.ownerId() == table.ownerId())
+      QFile::setPermissions(journal.filePath(), table.permissions());
+  }
+}
+
 }  // namespace
 
 std::shared_ptr<TTableFile> TTableFile::Open(const QString& file, const std::vector<TFieldDef>& declared,
@@ -118,6 +132,7 @@ std::shared_ptr<TTableFile> TTableFile::Open(const QString& file, const std::vec
     CreateFile(*db, declared, 3);
   } else {
     const bool writable = info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
+    if (writable) MatchJournalPermissions(file);
     db = std::make_unique<TSqlConnection>(
         file, writable ? TSqlConnection::TMode::ReadWrite : TSqlConnection::TMode::ReadOnly);
   }

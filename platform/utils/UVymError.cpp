@@ -21,8 +21,10 @@ int ExceptionHelpContext(const std::exception& e) {
   return 0;
 }
 
-EAssertionFailed::EAssertionFailed(const QString& unit, int line, const QString& expression)
-    : EVymError(QStringLiteral("Assertion failed: %1 (%2, line %3)").arg(expression, unit).arg(line)),
+EAssertionFailed::EAssertionFailed(const QString& unit, int line, const QString& expression,
+                                   const QString& need)
+    : EVymError(QStringLiteral("Assertion failed: %1 (%2, line %3)").arg(expression, unit).arg(line) +
+                (need.isEmpty() ? QString() : QStringLiteral(": ") + need)),
       Unit(unit),
       Line(line) {}
 
@@ -42,6 +44,7 @@ QString UnitFromSourcePath(const char* file) {
   return dot < 0 ? path : path.left(dot);
 }
 
-void RaiseAssertion(const char* file, int line, const char* expression) {
-  throw EAssertionFailed(UnitFromSourcePath(file), line, QString::fromUtf8(expression));
+void RaiseAssertion(const char* file, int line, const char* expression, const char* need) {
+  throw EAssertionFailed(UnitFromSourcePath(file), line, QString::fromUtf8(expression),
+                         QString::fromUtf8(need));
 }

@@ -45,7 +45,8 @@ auto WithErrorContext(const QString& where, F&& f) -> decltype(f()) {
 // extension, so "src/common/UBasePageFrame.Grid.cpp" names common/UBasePageFrame.
 class EAssertionFailed : public EVymError {
  public:
-  EAssertionFailed(const QString& unit, int line, const QString& expression);
+  // Need, when given, says what the caller must do and follows the unit and line.
+  EAssertionFailed(const QString& unit, int line, const QString& expression, const QString& need = QString());
   const QString& unit() const { return Unit; }
   int line() const { return Line; }
 
@@ -55,9 +56,17 @@ class EAssertionFailed : public EVymError {
 };
 
 QString UnitFromSourcePath(const char* file);
-[[noreturn]] void RaiseAssertion(const char* file, int line, const char* expression);
+[[noreturn]] void RaiseAssertion(const char* file, int line, const char* expression,
+                                 const char* need = nullptr);
 
 #define VYM_ASSERT(cond)                                    \
   do {                                                      \
     if (!(cond)) RaiseAssertion(__FILE__, __LINE__, #cond); \
+  } while (false)
+
+// An assertion that a host fails by a step it left out or took wrongly: Need names what the host
+// must do, since its developer sees only the text.
+#define VYM_ASSERT_HOST(cond, need)                               \
+  do {                                                            \
+    if (!(cond)) RaiseAssertion(__FILE__, __LINE__, #cond, need); \
   } while (false)

@@ -65,7 +65,11 @@ class TVantrelFactory : public IVantrelFactory {
   TComPtr<IUnknown> CreateObjectByClassName(const QString& progId) override {
     TGUID clsid;
     if (Failed(CLSIDFromProgID(progId, &clsid)))
-      throw EVymError(QStringLiteral("Класс \"%1\" не зарегистрирован").arg(progId));
+      // Definitions name components that the host offers: say so to its developer.
+      throw EVymError(
+          QStringLiteral("Класс \"%1\" не зарегистрирован: его предлагает программа "
+                         "(RegisterInProcessClass) или регистрирует его библиотека (DllRegisterServer)")
+              .arg(progId));
     TComPtr<IUnknown> object;
     const HRESULT hr = CoCreateInstance(clsid, IUnknown::IID, object.PutVoid());
     if (Failed(hr)) {

@@ -89,22 +89,32 @@ void TBasePageFrame::StepLog(const QString& method, const QString& step) {
 HRESULT TBasePageFrame::Init(IUnknown* xmlDef) {
   return ComGuard([&] {
     const TXmlNode node = DomNodeOf(xmlDef);
-    VYM_ASSERT(!node.IsNull());
+    VYM_ASSERT_HOST(!node.IsNull(),
+                    "Init wants the page's definition element as a DOM node object (MakeDomObject)");
     XmlDef = node;
   });
 }
 
 void TBasePageFrame::Activate(TPageDesc* pageDesc) {
   StepLog(QStringLiteral("Activate"), QStringLiteral("start"));
+  VYM_ASSERT_HOST(pageDesc, "Activate wants the page's TPageDesc, which the host keeps while the page lives");
+  VYM_ASSERT_HOST(!XmlDef.IsNull(),
+                  "no definition given: the host calls IXMLDefinable::Init before Activate");
   PageDesc = pageDesc;
   SavePtrToAttr(XmlDef, QStringLiteral("page-desc"), PageDesc);
   StepLog(QStringLiteral("FormCreate"), QStringLiteral("1"));
+  VYM_ASSERT_HOST(
+      XPathExists(XmlDef, QStringLiteral("views-def")),
+      "the definition given to Init is no page definition: the host gives the element that the "
+      "page element's <mount> stands for (MountableNodeOrDie(page, \".\")), not the page element");
   ViewsDef = MountableNodeOrDie(XmlDef, QStringLiteral("views-def"));
   StepLog(QStringLiteral("FormCreate"), QStringLiteral("2"));
   CreatePopup();
   HideIpoteka = NodeAsBoolean(XMLDefRootNode(), QStringLiteral("//hide-ipoteka"), false);
   Host = GetVymMainForm();
-  VYM_ASSERT(Host);
+  VYM_ASSERT_HOST(Host,
+                  "no main form answers IVymMainForm: the host registers its main window with "
+                  "SetApplicationMainForm, and that window answers IVymMainForm through IInterfaceProvider");
   StepLog(QStringLiteral("FormCreate"), QStringLiteral("3"));
   ViewsNode = NodeOrDie(XmlDef, QStringLiteral("//views"));
   Log->SetActive(true);
@@ -116,7 +126,12 @@ void TBasePageFrame::Activate(TPageDesc* pageDesc) {
   QString alias;
   GetDetailPar2DepXsl(alias);
   const std::optional<QString> detailFile = FindFileSpecByAlias(alias);
-  VYM_ASSERT(detailFile.has_value());
+  VYM_ASSERT_HOST(
+      detailFile.has_value(),
+      XMLDefRootNode().IsNull()
+          ? "no definition root set: the host calls SetXMLDefRootNode with the root element of its "
+            "definition (vym.xml of the program folder) before it activates a page"
+          : "the definition root names no file for the page's detail alias");
   DetailXsl = TXmlDocument::Load(*detailFile);
   if (XPathExists(XmlDef, QStringLiteral("//photo"))) CreatePhotoSetup(XmlDef);
   StepLog(QStringLiteral("FormCreate"), QStringLiteral("6"));

@@ -10,7 +10,9 @@
 
 namespace {
 TComPtr<IPageFrameControl> ControlOf(TPageDesc* pageDesc) {
-  VYM_ASSERT(pageDesc && pageDesc->Context);
+  VYM_ASSERT_HOST(
+      pageDesc && pageDesc->Context,
+      "TPageDesc::Context is not set: the host puts its object for the page (IPageContext) there");
   TComPtr<IPageFrameControl> control;
   pageDesc->Context->GetPageControl(reinterpret_cast<IPageFrameControl**>(control.PutVoid()));
   return control;

@@ -15,13 +15,15 @@
 #include <vector>
 
 namespace {
-enum TPattern : int { kWithCodeParen = 0, kWithCode = 1, kLocal = 2, kCandidate = 3 };
+enum TPattern : int { kWithCodeParen = 0, kWithCode = 1, kLocal = 2, kCandidate = 3, kCandidateParen = 4 };
 
-constexpr std::array<const char*, 4> kPatterns = {
+constexpr std::array<const char*, 5> kPatterns = {
     R"((\(?8[- ]?)?\(?(\d{2,5})\)[- ]?(\d\d{0,2})-?\d-?\d-?\d\d)",
     R"((8[- ]?)?(\d{2,5})[- ]?(\d\d{0,2})-?\d-?\d-?\d\d)",
     R"([12345679]\d\d-?\d\d-?\d\d)",
     R"([^-0-9]([- \d]{1,20})[^-0-9])",
+    // A number with its code in parentheses, which the digit runs above cannot hold whole.
+    R"((?<![\d+])(?:\+ ?7[- ]?|8[- ]?)?\(\d{2,5}\)[- ]?\d\d{0,2}-?\d-?\d-?\d\d(?!\d))",
 };
 
 // The compiled patterns, each compiled when first asked for.
@@ -151,14 +153,36 @@ TExtractedPhones ExtractPhonesFromText(QString& text) {
   TExtractedPhones found;
   text = u' ' + text + u' ';
   const QRegularExpression& candidate = GetReList().GetRe(kCandidate);
+  const QRegularExpression& withParen = GetReList().GetRe(kCandidateParen);
   qsizetype from = 0;
   for (;;) {
     const QRegularExpressionMatch m = candidate.match(text, from);
+    // A number in parentheses that begins before the next digit run is taken whole first.
+    const QRegularExpressionMatch p = withParen.match(text, from);
+    if (p.hasMatch() && (!m.hasMatch() || p.capturedStart(0) <= m.capturedStart(1))) {
+      const QString number = p.captured(0);
+      if (RecognizePhone(number)) {
+        JoinTo(found.WithCode, number, QStringLiteral(", "));
+        qsizetype start = p.capturedStart(0), length = p.capturedLength(0);
+        // One of the blanks around it goes with it.
+        if (start > 0 && text[start - 1] == u' ' && start + length < text.size() &&
+            text[start + length] == u' ')
+          ++length;
+        text.remove(start, length);
+        from = start;
+      } else {
+        from = p.capturedEnd(0);
+      }
+      continue;
+    }
     if (!m.hasMatch()) break;
     const QString digits = m.captured(1);
     const std::optional<TPhoneNumber> number = RecognizePhone(digits);
     if (!number || (number->Kind == TPhoneKind::Local && AfterSubscriberWord(text, m.capturedStart(1) - 1))) {
-      from = m.capturedEnd(0);
+      // The character that ended the run may begin the next number ("12 (495) 123-45-67"), and a
+      // number in brackets may begin inside it ("т. 8 (495) 123-45-67").
+      from = m.capturedEnd(1);
+      if (p.hasMatch() && p.capturedStart(0) < from) from = p.capturedStart(0);
       continue;
     }
     JoinTo(number->Kind == TPhoneKind::Local ? found.Local : found.WithCode, digits.trimmed(),

@@ -83,10 +83,24 @@ TEST(PhoneNumbers, ExtractsNumbersFromFreeText) {
     EXPECT_TRUE(box.contains(QStringLiteral("123-45-67"))) << word;
   }
 
-  // Parentheses end a candidate: such a number is not found whole.
-  QString paren = QStringLiteral("звоните (495) 123-45-67");
-  found = ExtractPhonesFromText(paren);
-  EXPECT_TRUE(found.WithCode.isEmpty());
+  // Every form the phone field takes is cut out whole, the code in brackets with it.
+  const std::pair<const char*, const char*> bracketed[] = {
+      {"звоните (495) 123-45-67 вечером", "(495) 123-45-67"},
+      {"т. 8 (495) 123-45-67", "8 (495) 123-45-67"},
+      {"+7 (495) 123-45-67, Иван", "+7 (495) 123-45-67"},
+      {"тел.8(4951)23-45-67", "8(4951)23-45-67"}};
+  for (const auto& [note, number] : bracketed) {
+    QString text = QString::fromUtf8(note);
+    found = ExtractPhonesFromText(text);
+    EXPECT_EQ(found.WithCode, QString::fromUtf8(number)) << note;
+    EXPECT_FALSE(text.contains(u'(') || text.contains(QStringLiteral("495"))) << text.toStdString();
+  }
+  // A number in brackets that is not one leaves the note, and the numbers around it, as they were.
+  QString mixed = QStringLiteral("кв. (12) 3 этаж, 123-45-67 (Иван), 12 (495) 765-43-21");
+  found = ExtractPhonesFromText(mixed);
+  EXPECT_EQ(found.Local, QStringLiteral("123-45-67"));
+  EXPECT_EQ(found.WithCode, QStringLiteral("(495) 765-43-21"));
+  EXPECT_EQ(mixed, QStringLiteral("кв. (12) 3 этаж,(Иван), 12"));
 
   QString none = QStringLiteral("  кирпичный дом, 5 этаж  ");
   EXPECT_FALSE(ExtractPhonesFromText(none).Found());

@@ -1392,11 +1392,13 @@ QString GeoAdvert(const QString& extra) {
       .arg(extra);
 }
 
-TEST_F(Editors, AnOlderAdvertFindsItsAddressByItsOldCodesUnlessItsStreetWasTyped) {
+TEST_F(Editors, AnOlderAdvertFindsItsAddressByItsOldCodesUnlessItsStreetWasTypedHere) {
   Open(kRows[RowIndex("GeoCityFlat")],
        GeoAdvert(QStringLiteral("rgn_id='5007' street_id='70071'")) +
-           GeoAdvert(QStringLiteral("rgn_id='5007' street_id='70071' geo_street_text='Садовая ул.'")));
-  const int byCodes = *Layer()->RecIdByIdx(0), typed = *Layer()->RecIdByIdx(1);
+           GeoAdvert(QStringLiteral("rgn_id='5007' street_id='70071' geo_street_text='Садовая ул.'")) +
+           GeoAdvert(QStringLiteral("rgn_id='5007' street_id='70071' street='Можайское шоссе'")));
+  const int byCodes = *Layer()->RecIdByIdx(0), typed = *Layer()->RecIdByIdx(1),
+            olderText = *Layer()->RecIdByIdx(2);
   Edit(byCodes);
   ExpectLoaded();
   auto* geo = qobject_cast<TMskHabitEditGeoFrame*>(Frame.get());
@@ -1420,6 +1422,13 @@ TEST_F(Editors, AnOlderAdvertFindsItsAddressByItsOldCodesUnlessItsStreetWasTyped
   Save();
   EXPECT_EQ(Field(typed, "geo_street_id"), QStringLiteral("0"));
   EXPECT_EQ(Field(typed, "geo_street_text"), QStringLiteral("Садовая ул."));
+  // A street text that an older editor left beside the old code does not hide the code.
+  Edit(olderText);
+  geo = qobject_cast<TMskHabitEditGeoFrame*>(Frame.get());
+  EXPECT_EQ(geo->streetBox->currentText(), QStringLiteral("Можайское ш."));
+  Save();
+  EXPECT_GT(Field(olderText, "geo_street_id").toInt(), 0);
+  EXPECT_EQ(Field(olderText, "geo_street_text"), QString());
 }
 
 TEST_F(Editors, TheAddressIsChosenLevelByLevelAndASettlementWithoutStreetsTakesATypedOne) {

@@ -53,7 +53,9 @@ class MakImport : public testing::Test {
     const QString file = Write(Cp1251(MakBlock(fields)));
     TMakImportRec reader(file, Areas.Get(), Streets.Get(), QStringLiteral("Агентство Дом"));
     EXPECT_EQ(reader.Count(), 1);
-    return reader.BuildMakRecordXml(0);
+    TXmlNode record = reader.BuildMakRecordXml(0);
+    Remarks = reader.Remarks();
+    return record;
   }
   static QString Value(const TXmlNode& record, const char* name) {
     const TXmlNode n = record.FirstChildElement(QString::fromLatin1(name));
@@ -78,6 +80,7 @@ class MakImport : public testing::Test {
   TComPtr<IDataLayer> Areas, Streets;
   TXmlDocument Page;
   int Modified = 0, Notified = 0, Tables = 0;
+  QStringList Remarks;  // of the record One built last
 };
 
 TEST(MakImportUtils, NumbersAndNames) {
@@ -99,8 +102,6 @@ TEST(MakImportUtils, NumbersAndNames) {
   EXPECT_EQ(NormalizeMetroName(QStringLiteral("МКАД")), QString());
   EXPECT_EQ(NormalizeStreetName(QStringLiteral("Таллиннская ул.")), QStringLiteral("Таллинская Ул."));
   EXPECT_EQ(NormalizeStreetName(QStringLiteral("сев.Чертаново")), QStringLiteral("Северное Чертаново"));
-  EXPECT_TRUE(IsOemLetterByte(0x80) && IsOemLetterByte(0xAF) && !IsOemLetterByte(0xB0));
-  EXPECT_TRUE(IsAnsiLetterByte(0xC0) && IsAnsiLetterByte(0xFF) && !IsAnsiLetterByte(0xE5));
 }
 
 TEST_F(MakImport, AnExactNameWinsOverAnEarlierOneThatContainsIt) {
@@ -113,13 +114,36 @@ TEST_F(MakImport, AnExactNameWinsOverAnEarlierOneThatContainsIt) {
   EXPECT_FALSE(FindNameInDataLayer(Areas.Get(), QStringLiteral("Марьино")));
 }
 
-TEST_F(MakImport, EncodingIsDecidedByTheFirstLetterOfEitherCodePage) {
-  EXPECT_EQ(GetFileEncoding(Write(Cp866(QStringLiteral("##\nАрбат")))), 1);
-  EXPECT_EQ(GetFileEncoding(Write(Cp1251(QStringLiteral("##\nАрбат")))), 2);
-  // "е" and "р" are letters in both and tell nothing; the later "Д" does.
-  EXPECT_EQ(GetFileEncoding(Write(QByteArray("\xE5\xF0") + Cp1251(QStringLiteral("Д")))), 2);
-  EXPECT_EQ(GetFileEncoding(Write("##\nplain")), 0);
-  EXPECT_EQ(GetFileEncoding(Write(QByteArray())), 0);
+// Each code page's "Ё" and "ё" are letters of the other's too: only the whole file tells them apart.
+TEST_F(MakImport, TheCodePageIsDecidedByTheWholeFile) {
+  const QString yo = QStringLiteral("##\nЁлочная ул., ёлки у дома\nкомн\n");
+  const QString upper = QStringLiteral("##\nЁЛОЧНАЯ УЛ.\n");
+  const std::pair<QByteArray, int> decided[] = {{Cp866(yo), 1},
+                                                {Cp1251(yo), 2},
+                                                {Cp866(upper), 1},
+                                                {Cp1251(upper), 2},
+                                                {Cp1251(QStringLiteral("«Дом» № 5 — ёлки")), 2},
+                                                {"##\nplain", 0},
+                                                {QByteArray(), 0}};
+  for (const auto& [bytes, code] : decided)
+    EXPECT_EQ(GetFileEncoding(Write(bytes)), code) << bytes.toHex().toStdString();
+
+  // Text of neither code page, and bytes that are no text at all.
+  QByteArray noise;
+  QRandomGenerator rng(7);
+  for (int i = 0; i < 4000; ++i) noise += char(rng.bounded(256));
+  for (const QByteArray& bytes : {yo.toUtf8(), noise}) {
+    const QString file = Write(bytes, QStringLiteral("neither.mak"));
+    try {
+      GetFileEncoding(file);
+      ADD_FAILURE() << "read as a code page: " << bytes.left(40).toHex().toStdString();
+    } catch (const EVymError& e) {
+      EXPECT_EQ(e.text(),
+                QStringLiteral("GetFileEncoding: Файл \"%1\" не является текстом ни в кодировке DOS "
+                               "(cp866), ни в кодировке Windows (cp1251)")
+                    .arg(file));
+    }
+  }
   EXPECT_THROW(GetFileEncoding(Folder.File(QStringLiteral("missing.mak"))), EVymError);
 }
 
@@ -192,15 +216,15 @@ TEST_F(MakImport, FieldsBecomeTheAdvertRecord) {
                           {38, QStringLiteral("Агентство Дом, тел. 8-495-123-45-67")},
                           {42, QStringLiteral("Альтернатива, чистый подъезд")}});
   const std::pair<const char*, const char*> expected[] = {
-      {"act_id", "1"},    {"aptp_id", "1"},       {"area_id", "1"},
-      {"rgn_id", "2"},    {"street_id", "2"},     {"bldaddr", "12 корп. 2"},
-      {"farval", "10"},   {"fartp_id", "1"},      {"tlrmqt", "3"},
-      {"sqtl", "725"},    {"sqlf", "450"},        {"sqkt", "92"},
-      {"sqdl", "20, 15"}, {"prc", "120"},         {"prcunit_id", "2"},
-      {"bldflr", "5"},    {"bldht", "17"},        {"bldtp_id", "3"},
-      {"fltbl_id", "4"},  {"fltlv_id", "3"},      {"fltfr_id", "6"},
-      {"bldel_id", "2"},  {"bldtr_id", "1"},      {"fltph_id", "2"},
-      {"fltst_id", "10"}, {"rgn_text", "<none>"}, {"street_text", "<none>"}};
+      {"act_id", "1"},    {"aptp_id", "1"},    {"area_id", "1"},
+      {"rgn_id", "2"},    {"street_id", "2"},  {"bldaddr", "12 корп. 2"},
+      {"farval", "10"},   {"fartp_id", "1"},   {"tlrmqt", "3"},
+      {"sqtl", "725"},    {"sqlf", "450"},     {"sqkt", "92"},
+      {"sqdl", "20, 15"}, {"prc", "120"},      {"prcunit_id", "2"},
+      {"bldflr", "5"},    {"bldht", "17"},     {"bldtp_id", "3"},
+      {"fltbl_id", "4"},  {"fltlv_id", "3"},   {"fltfr_id", "6"},
+      {"bldel_id", "2"},  {"bldtr_id", "1"},   {"fltph_id", "2"},
+      {"fltst_id", "10"}, {"street", "<none>"}};
   for (const auto& [field, value] : expected) EXPECT_EQ(Value(r, field), QString::fromUtf8(value)) << field;
   EXPECT_TRUE(Value(r, "phones").contains(QStringLiteral("495"))) << Value(r, "phones").toStdString();
   // The note loses the number, the status word and the agency.
@@ -218,26 +242,30 @@ TEST_F(MakImport, StatusPriceAndRegionRules) {
   EXPECT_EQ(Value(r, "cm"), QStringLiteral("свободная"));
   EXPECT_EQ(Value(r, "prc"), QStringLiteral("120"));  // thousands already
   EXPECT_EQ(Value(r, "area_id"), QStringLiteral("2"));
-  EXPECT_EQ(Value(r, "rgn_text"), QString());
-  // The first status word goes with the character before it.
+  EXPECT_EQ(Value(r, "rgn_id"), QStringLiteral("<none>"));
+  // The first status word goes with the character before it; a district no dictionary has stays in
+  // the note as the file wrote it.
   r = One({{38, QStringLiteral("Своб.продажа")},
            {7, QStringLiteral("Малаховка (пос.)")},
            {6, QStringLiteral("Тверская М.О, 5")},
            {24, QStringLiteral("-")},
            {3, QStringLiteral("гараж")}});
   EXPECT_EQ(Value(r, "fltst_id"), QStringLiteral("4"));
-  EXPECT_EQ(Value(r, "cm"), QStringLiteral("продажа"));
+  EXPECT_EQ(Value(r, "cm"), QStringLiteral("Малаховка (пос.), продажа"));
   EXPECT_EQ(Value(r, "area_id"), QStringLiteral("2"));
-  EXPECT_EQ(Value(r, "rgn_text"), QStringLiteral("Малаховка"));
+  EXPECT_EQ(Value(r, "rgn_id"), QStringLiteral("<none>"));
+  EXPECT_EQ(Remarks, QStringList(QStringLiteral("метро или населенный пункт \"Малаховка (пос.)\" не найден "
+                                                "в словарях, он оставлен в примечании")));
   // In the region the street is never looked up.
-  EXPECT_EQ(Value(r, "street_text"), QStringLiteral("Тверская"));
+  EXPECT_EQ(Value(r, "street"), QStringLiteral("Тверская"));
   EXPECT_EQ(Value(r, "bldaddr"), QStringLiteral("5"));
   EXPECT_EQ(Value(r, "fltbl_id"), QStringLiteral("1"));
   EXPECT_EQ(Value(r, "aptp_id"), QStringLiteral("0"));
   // A street beginning with "#" writes neither street nor house.
   r = One({{6, QStringLiteral("#нет д.4")}, {8, QStringLiteral("5")}, {9, QStringLiteral("транспортом")}});
-  EXPECT_EQ(Value(r, "street_text"), QStringLiteral("<none>"));
+  EXPECT_EQ(Value(r, "street"), QStringLiteral("<none>"));
   EXPECT_EQ(Value(r, "bldaddr"), QStringLiteral("<none>"));
+  EXPECT_EQ(Remarks, QStringList(QStringLiteral("дом \"4\" без улицы не записан")));
   EXPECT_EQ(Value(r, "fartp_id"), QStringLiteral("2"));
 }
 
@@ -340,7 +368,7 @@ TEST_F(MakImport, BadInputImportsTheGoodRecordsAndLogsTheRest) {
   EXPECT_TRUE(table->GetFieldValue(*table->RecIdByIdx(0), cm)
                   ->toString()
                   .startsWith(QStringLiteral("<script>alert(1)</script>]]> &amp; \"кавычки\"")));
-  const int street = table->FieldIdByName(QStringLiteral("street_text"));
+  const int street = table->FieldIdByName(QStringLiteral("street"));
   EXPECT_EQ(table->GetFieldValue(*table->RecIdByIdx(0), street)->toString(),
             QStringLiteral("<b>арбат</b> & Ул."));
 
@@ -371,10 +399,10 @@ TEST_F(MakImport, BadInputImportsTheGoodRecordsAndLogsTheRest) {
   }
   QByteArray noise(200000, 0);
   for (char& c : noise) c = char(rng.bounded(256));
+  // Bytes that are no text in either code page are refused before anything is written.
   const TComPtr<IDataLayer> t = Table();
-  const int before = t->RecordCount();
-  const TMakImportResult r = RunMakImport(Target(t.Get()), Write(noise, QStringLiteral("noise.mak")));
-  EXPECT_EQ(t->RecordCount() - before, r.Count - r.Errors);
+  EXPECT_THROW(RunMakImport(Target(t.Get()), Write(noise, QStringLiteral("noise.mak"))), EVymError);
+  EXPECT_EQ(t->RecordCount(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "MakTestSupport.h"
 
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
 QString DictionaryXml(const QStringList& names, const QString& element) {
   QString records;
   for (const QString& n : names) records += QStringLiteral("<record name=\"%1\"/>").arg(n.toHtmlEscaped());
@@ -10,14 +14,12 @@ QString DictionaryXml(const QStringList& names, const QString& element) {
 }
 
 QString AdvertFieldsXml() {
+  const TXmlDocument def = TXmlDocument::Load(BuiltDefinitionDir() + QStringLiteral("MyBase/MyBaseDef.xml"));
+  const TXmlNode fields =
+      def.AsNode().SelectSingleNode(QStringLiteral("//msk_habit/data-layer/table/fields"));
+  EXPECT_FALSE(fields.IsNull());
   QString xml;
-  for (const char* f :
-       {"act_id",   "aptp_id",  "area_id",  "rgn_id",   "street_id", "fltst_id", "fltbl_id",  "tlrmqt",
-        "farval",   "fartp_id", "sqtl",     "sqlf",     "sqkt",      "bldflr",   "bldht",     "bldtp_id",
-        "fltph_id", "fltlv_id", "fltfr_id", "bldtr_id", "bldel_id",  "prc",      "prcunit_id"})
-    xml += QStringLiteral("<field name=\"%1\" type=\"int\"/>").arg(QLatin1String(f));
-  for (const char* f : {"rgn_text", "street_text", "bldaddr", "phones", "cm", "sqdl"})
-    xml += QStringLiteral("<field name=\"%1\" type=\"text\"/>").arg(QLatin1String(f));
+  for (const TXmlNode& field : fields.ChildElements(QStringLiteral("field"))) xml += field.Xml();
   return xml;
 }
 

@@ -31,7 +31,7 @@ inline const QStringList kStreetNames = {QStringLiteral("Тверская-Ямс
 
 // A dictionary layer's definition, as an element of the given name.
 QString DictionaryXml(const QStringList& names, const QString& element = QStringLiteral("data-layer"));
-// The advert table's fields as the import writes them.
+// The fields of the shipped Moscow flats table of the user's base.
 QString AdvertFieldsXml();
 
 // Log lines and job ends while it lives.

@@ -38,6 +38,12 @@ void InstallProgram(const QString& from, const QString& file) {
   QFile::remove(file);
   QFile::copy(from, file);
   QFile::setPermissions(file, QFile::permissions(from));
+  // Our programs find our libraries beside themselves: links to them go along with the copy.
+  const QDir source = QFileInfo(from).absoluteDir();
+  for (const QString& library : source.entryList({QStringLiteral("libVym*.so.?")}, QDir::Files)) {
+    const QString target = QFileInfo(file).absolutePath() + u'/' + library;
+    if (!QFileInfo::exists(target)) QFile::link(source.filePath(library), target);
+  }
 }
 
 std::vector<QJsonObject> ReadLog(const QString& file, std::size_t count, int timeoutMs) {

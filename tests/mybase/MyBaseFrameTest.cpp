@@ -7,6 +7,7 @@
 #include "AdvEd/MyBase/UMyBase.h"
 #include "AdvEd/MyBase/UMyBaseFrame.h"
 #include "AdvEd/MyBase/UPersonalCabinetFrame.h"
+#include "AdvEd/MyBase/UPublicationUtils.h"
 #include "AdvEd/MyBase/UWebCabinetFrame.h"
 
 #include "VymFrameLib/TPageDesc.h"
@@ -172,10 +173,12 @@ TEST_F(MyBasePage, PublishesTheTickedListAndAsksTheHostToUpload) {
   EXPECT_TRUE(Calls().contains(QStringLiteral("Refresh(false,)")));
 
   // The host's upload ends: the published adverts get their upload time.
-  QSettings(Base.IniFile(), QSettings::IniFormat).setValue(QStringLiteral("flats"), 100);
+  QSettings(Base.IniFile(), QSettings::IniFormat).setValue(QStringLiteral("flats"), 1799000000);
   SendMessage(Frame, WM_NOLSESSIONFINISHED, 1);
   EXPECT_TRUE(Calls().endsWith(QStringLiteral("SetNolSessionFinished(true)")));
-  EXPECT_EQ(Base.Value(QStringLiteral("flats"), marked, QStringLiteral("mark_for_publication")), 1600);
+  EXPECT_EQ(PublicationStampTime(
+                Base.Value(QStringLiteral("flats"), marked, QStringLiteral("mark_for_publication")).toInt()),
+            1799000000);
 }
 
 TEST_F(MyBasePage, AListWithAPathThatSelectsNoCategoryPublishesNothing) {

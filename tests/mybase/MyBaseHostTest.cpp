@@ -126,10 +126,10 @@ TEST_F(MyBaseHost, TheCabinetGetsTheBaseAndThePageShowsTrueCountsAndPublishes) {
     const std::int32_t word = table->GetFieldValue(id, mark, vkInteger)->toInt();
     EXPECT_FALSE(TestPublicationMark(word));
     EXPECT_FALSE(TestPendingBit(word));
-    // The time of the upload, in the 28 bits the word has for it.
-    const std::uint32_t since =
-        ((std::uint32_t(word) >> 4) - (std::uint32_t(before) & 0x0FFFFFFFu)) & 0x0FFFFFFFu;
-    EXPECT_LT(since, 120u) << word;
+    // The time of the upload, read back whole from the word.
+    const std::int64_t since = std::int64_t(PublicationStampTime(word)) - before;
+    EXPECT_GE(since, 0) << word;
+    EXPECT_LT(since, 120) << word;
   }
   EXPECT_EQ(table->GetFieldValue(flats[2], mark, vkInteger)->toInt(), 0);
   ASSERT_TRUE(WaitFor(

@@ -2,6 +2,7 @@
 #include "MyBaseFixture.h"
 
 #include "AdvEd/MyBase/UMyBase.h"
+#include "AdvEd/MyBase/UPublicationUtils.h"
 
 #include "datalayer/UDataLayerFactory.h"
 #include "datalayer/UDataTypes.h"
@@ -127,18 +128,23 @@ TEST_F(MyBase, AnAdvertOfARemoteTableGoesStraightToItsTime) {
   const std::uint32_t word =
       Base.Value(QStringLiteral("online"), advert, QStringLiteral("mark_for_publication")).toUInt();
   EXPECT_EQ(word & 15u, 0u);
-  EXPECT_LT(((word >> 4) - (before & 0x0FFFFFFFu)) & 0x0FFFFFFFu, 60u);
+  const std::int64_t since = std::int64_t(PublicationStampTime(std::int32_t(word))) - before;
+  EXPECT_GE(since, 0) << word;
+  EXPECT_LT(since, 60) << word;
   EXPECT_EQ(Base.Value(QStringLiteral("online"), advert, QStringLiteral("for_publication")), 1);
 }
 
 TEST_F(MyBase, AppliesTheReportedUploadTime) {
+  // Upload times as the host writes them, table-file seconds; the second is later but past the point
+  // where the low 28 bits of the first turn over.
+  constexpr std::int32_t kFirst = 1879048000, kSecond = 1879049000;
   const int pending = Base.Add(QStringLiteral("flats"), 1, 11);
   const int notPending = Base.Add(QStringLiteral("flats"), 1, 1);
   const int empty = Base.Add(QStringLiteral("flats"), 1, {});
   const int kept = Base.Add(QStringLiteral("kept"), 1, 2);
   {
     QSettings ini(Base.IniFile(), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("flats"), 100);
+    ini.setValue(QStringLiteral("flats"), kFirst);
     ini.setValue(QStringLiteral("kept"), 100);
   }
   // The host has sent the table: stamping it is no new change.
@@ -150,7 +156,14 @@ TEST_F(MyBase, AppliesTheReportedUploadTime) {
   GetMyBase()->ApplyUploaded(QStringLiteral("flats"));
   GetMyBase()->ApplyUploaded(QStringLiteral("kept"));
 
-  EXPECT_EQ(Base.Value(QStringLiteral("flats"), pending, QStringLiteral("mark_for_publication")), 1609);
+  // The stamp counts the seconds from the start of 2024; the user's mark and bit 3 stay.
+  const auto word = [&](int id) {
+    return std::uint32_t(
+        Base.Value(QStringLiteral("flats"), id, QStringLiteral("mark_for_publication")).toUInt());
+  };
+  const std::uint32_t first = word(pending);
+  EXPECT_EQ(first & 15u, 9u);
+  EXPECT_EQ(first >> 4, std::uint32_t(kFirst - 1704067200));
   EXPECT_EQ(Base.Value(QStringLiteral("flats"), notPending, QStringLiteral("mark_for_publication")), 1);
   EXPECT_EQ(Base.Value(QStringLiteral("flats"), empty, QStringLiteral("mark_for_publication")), 0);
   EXPECT_TRUE(file->Synchronized());
@@ -158,6 +171,15 @@ TEST_F(MyBase, AppliesTheReportedUploadTime) {
   QSettings ini(Base.IniFile(), QSettings::IniFormat);
   EXPECT_EQ(ini.value(QStringLiteral("flats")).toString(), QString());
   EXPECT_EQ(ini.value(QStringLiteral("kept")).toInt(), 100);
+
+  // Published again and sent later: the later upload has the larger stamp.
+  const int again = Base.Add(QStringLiteral("flats"), 1, 2);
+  ini.setValue(QStringLiteral("flats"), kSecond);
+  ini.sync();
+  GetMyBase()->ApplyUploaded(QStringLiteral("flats"));
+  EXPECT_EQ(word(again) >> 4, std::uint32_t(kSecond - 1704067200));
+  EXPECT_GT(word(again) >> 4, first >> 4);
+  EXPECT_EQ(word(pending), first);
 }
 
 TEST_F(MyBase, ASecondBaseFromTheSameDefinitionKnowsItsTables) {

@@ -15,8 +15,25 @@ TEST(PublicationFlags, MarkPendingAndPacking) {
   EXPECT_EQ(PackPublicationMark(11, 100), 1609);
   EXPECT_EQ(PackPublicationMark(2, 100), 1600);
   EXPECT_EQ(PackPublicationMark(15, 0), 9);
-  // A time past the word's 28 bits wraps as the 32-bit word does, without overflow.
-  EXPECT_EQ(PackPublicationMark(1, 0x10000001), 0x11);
+  // A stamp past the word's 28 bits is held at their top instead of wrapping to a small one.
+  EXPECT_EQ(std::uint32_t(PackPublicationMark(1, 0x10000001)), 0xFFFFFFF1u);
+}
+
+// Table-file times, seconds since 1970, from long ago to after the stamp's end: the stamps never fall.
+TEST(PublicationFlags, TheStampOfALaterTimeIsNeverSmaller) {
+  const std::int32_t times[] = {0,          100,        1704067199, 1704067200, 1704067300, 1799000000,
+                                1879048000, 1879049000, 1972502655, 1972502656, 2147483647};
+  std::uint32_t last = 0;
+  for (const std::int32_t t : times) {
+    const std::uint32_t stamp = std::uint32_t(PackPublicationMark(0, PublicationStamp(t))) >> 4;
+    EXPECT_GE(stamp, last) << t;
+    EXPECT_GE(stamp, 1u) << t;  // a stamped word always shows that it was stamped
+    last = stamp;
+  }
+  // Inside the stamp's years the time comes back to the second.
+  for (const std::int32_t t : {1704067300, 1799000000, 1879048000, 1879049000, 1972502655})
+    EXPECT_EQ(PublicationStampTime(PackPublicationMark(9, PublicationStamp(t))), t);
+  EXPECT_EQ(PublicationStampTime(9), 0);
 }
 
 TEST(PublicationFlags, ForPublicationAlternates) {

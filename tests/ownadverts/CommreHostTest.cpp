@@ -10,6 +10,7 @@
 #include "USampleData.h"
 
 #include "AdvEd/MskCommreEd/UCommreEditFrame.h"
+#include "AdvEd/MskCommreEd/UImportErrorForm.h"
 #include "AdvEd/MskCommreEd/UMskCommreEdFrame.h"
 #include "AdvEd/MyBase/UMyBaseFrame.h"
 #include "AdvEd/MyBase/UMyBaseRecycleFrame.h"
@@ -18,11 +19,18 @@
 #include "datalayer/UDataLayerWrap.h"
 #include "grid/UDataLayerGrid.h"
 #include "utils/UFileUtils.h"
+#include "vantrel/UMountable.h"
 #include "vantrel/USettingsFiles.h"
 #include "vantrel/UVantrelXml.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +132,50 @@ TEST_P(CommreHost, APageAddsListsCountsAndArchivesAnAdvertOfItsOperationAndArea)
   auto* bin = PageOf<TMyBaseRecycleFrame>(Window(), kRecycleUrl);
   ASSERT_TRUE(bin);
   EXPECT_GE(bin->MainLayer()->RecordCount(), 1);
+}
+
+// The service's list may carry more than adverts; the adverts of the kind are imported all the same.
+TEST_F(CommreHost, ASpreadsheetWhoseReplyCarriesMoreThanAdvertsIsImported) {
+  const QString url = QStringLiteral("tolvar://vym5/iwant/msk/commre-ed/sale/");
+  Window().OpenUrl(url);
+  auto* page = PageOf<TBasePageEdFrame>(Window(), url);
+  ASSERT_TRUE(page);
+  ASSERT_TRUE(page->MainLayer()->GetActive());
+  const int before = page->MainLayer()->RecordCount();
+  XMLDefRootNode()
+      .SelectSingleNode(QStringLiteral("realto-import/service-host"))
+      .SetText(Service.ConversionHost());
+  Service.SetConversionReply(
+      QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><adverts><total>3</total>"
+                     "<advert><aptp>5</aptp><area>1</area><optp_id>1</optp_id><prc>1500</prc>"
+                     "<bldaddr>7</bldaddr><cm>Склад у МКАД</cm></advert>"
+                     "<source file=\"offices.xls\"/>"
+                     "<advert><aptp>5</aptp><area>1</area><optp_id>1</optp_id><prc>900</prc>"
+                     "<bldaddr>9</bldaddr></advert>"
+                     "<advert><aptp>3</aptp><area>1</area><optp_id>1</optp_id></advert></adverts>")
+          .toUtf8());
+  const QString file = ExePath() + QStringLiteral("offices.xls");
+  QFile(file).open(QIODevice::WriteOnly);
+  // The import's error dialog would wait for a person: it fails the test and goes.
+  QTimer refused;
+  QObject::connect(&refused, &QTimer::timeout, [] {
+    if (auto* form = qobject_cast<TImportErrorForm*>(QApplication::activeModalWidget())) {
+      ADD_FAILURE() << form->LabelMessage->text().toStdString() << "\n"
+                    << form->DetailsMemo->toPlainText().left(300).toStdString();
+      form->ButtonCancel->click();
+    }
+  });
+  refused.start(20);
+  Dialogs.AnswerFile(file);
+  ASSERT_TRUE(page->ActionImportRealto->Execute());
+  EXPECT_TRUE(Dialogs.Texts(TDialogKind::Exception).isEmpty())
+      << Dialogs.Texts(TDialogKind::Exception).join(u'\n').toStdString();
+  const QStringList told = Dialogs.Texts(TDialogKind::Information);
+  ASSERT_EQ(told.size(), 1) << Dialogs.Texts(TDialogKind::Error).join(u'\n').toStdString();
+  EXPECT_TRUE(
+      told[0].startsWith(QStringLiteral("Всего обработано 2 зап., из них:\r\n в Москве продать: 2 зап.")))
+      << told[0].toStdString();
+  EXPECT_EQ(page->MainLayer()->RecordCount(), before + 2);
 }
 
 // A page by its category in the counts, in letters and digits.

@@ -15,6 +15,8 @@
 #include "vantrel/UVantrelFactory.h"
 #include "vantrel/UVantrelXml.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,14 +26,18 @@ const TTempFolder& ProcessHome() {
 }
 }  // namespace
 
-TOwnAdvertsFixture::TOwnAdvertsFixture() : Home(ProcessHome()) {
+TOwnAdvertsFixture::TOwnAdvertsFixture(TFlatsTable flats) : Home(ProcessHome()) {
   SetExePathForProcess(Home.Path());
   UpdateVendorFiles(BuiltDefinitionDir(), Home.Path());
   const QString data = Home.File(QStringLiteral("data/"));
   if (!SampleGeographyPresent(data)) WriteSampleGeography(data);
   // The dictionaries that name the lists' ids, as a new user's program folder has them.
   EnsureSampleDictionaries(data);
-  FreshTable(data + QStringLiteral("my_msk_habit.zeb"), OwnAdvertFields());
+  if (flats == TFlatsTable::Sample)
+    FreshTable(data + QStringLiteral("my_msk_habit.zeb"), OwnAdvertFields());
+  else
+    for (const char* table : {"my_msk_habit.zeb", "my_msk_nova.zeb"})
+      QFile::remove(data + QString::fromLatin1(table));
   Root = TXmlDocument::Load(Home.File(QStringLiteral("vym.xml")));
   SetXMLDefRootNode(Root.DocumentElement());
   InitMyBase(MountableNodeOrDie(Root.DocumentElement(), QStringLiteral("//my-base")));
@@ -47,8 +53,9 @@ TOwnAdvertsFixture::~TOwnAdvertsFixture() {
   for (const TXmlNode& table : MountableNode(module).ChildElements())
     DataLayerFactory().Unregister(QStringLiteral("MyBaseDataModule.") + table.Name());
   DataLayerFactory().Unregister(QStringLiteral("MyBaseRecycleDataModule.DLW"));
-  for (const char* page : {"TMskHabitEdWithImportFrame", "TMskHabitEdFrame", "TMyBaseRecycleFrame"})
-    for (const QString& url : {kFlatsUrl, kRecycleUrl}) {
+  for (const char* page : {"TMskHabitEdWithImportFrame", "TMskHabitEdFrame", "TMyBaseRecycleFrame",
+                           "TMskHabitEdGeoFrame", "TMskNovaEdGeoFrame"})
+    for (const QString& url : {kFlatsUrl, kRecycleUrl, kGeoFlatsUrl, kGeoNovaUrl}) {
       QString key = QString::fromLatin1(page) + u'_' + url;
       key.replace(u'/', u'_').replace(u':', u'_').replace(u'-', u'_');
       DataLayerFactory().Unregister(key + QStringLiteral(".DLWWithPathLim"));

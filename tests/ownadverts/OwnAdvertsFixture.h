@@ -16,10 +16,14 @@
 
 inline const QString kFlatsUrl = QStringLiteral("tolvar://vym5/iwant/msk/habit-ed/");
 inline const QString kRecycleUrl = QStringLiteral("tolvar://vym5/iwant/my-base/recycle/");
+inline const QString kGeoFlatsUrl = QStringLiteral("tolvar://vym5/iwant/msk/habit-ed-geo/");
+inline const QString kGeoNovaUrl = QStringLiteral("tolvar://vym5/iwant/msk/nova-ed-geo/");
 
 class TOwnAdvertsFixture {
  public:
-  TOwnAdvertsFixture();
+  // The flats table as the sample makes it, or none, so that the shipped definition makes it.
+  enum class TFlatsTable { Sample, FromDefinition };
+  explicit TOwnAdvertsFixture(TFlatsTable flats = TFlatsTable::Sample);
   ~TOwnAdvertsFixture();
   TOwnAdvertsFixture(const TOwnAdvertsFixture&) = delete;
   TOwnAdvertsFixture& operator=(const TOwnAdvertsFixture&) = delete;

@@ -227,7 +227,9 @@ TEST_F(Selection, APictureIsConvertedPostedAndShownInItsSlot) {
   EXPECT_TRUE(driver.Error.isEmpty()) << driver.Error.toStdString();
   // The converted file's path reaches the preview escaped.
   EXPECT_TRUE(driver.Preview.contains(QStringLiteral("id=\"converted\""))) << driver.Preview.toStdString();
-  EXPECT_TRUE(driver.Preview.contains(QUrl::fromLocalFile(Store() + QStringLiteral("temp.png")).toString()));
+  EXPECT_TRUE(driver.Preview.contains(
+      QUrl::fromLocalFile(Store() + QStringLiteral("temp.png")).toString(QUrl::FullyEncoded)))
+      << driver.Preview.toStdString();
   ASSERT_TRUE(Service->LastUpload());
   const int id = Service->LastUpload()->PictureId;
   EXPECT_GT(id, 0);

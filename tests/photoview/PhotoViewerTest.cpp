@@ -86,7 +86,10 @@ TEST_F(PhotoViewer, ShowsSavesAndPrintsThePhotosOfTheService) {
     ASSERT_TRUE(ViewerShown(f));
     EXPECT_EQ(f->WB->Title(), QStringLiteral("Предварительный просмотр"));
     EXPECT_FALSE(f->RepeatButton->isVisible());
-    EXPECT_LE((f->frameGeometry().center() - f->screen()->availableGeometry().center()).manhattanLength(), 2);
+    // Centred; a window manager's title bar moves the frame's centre by half its height.
+    const int titleBar = f->frameGeometry().height() - f->geometry().height();
+    EXPECT_LE((f->frameGeometry().center() - f->screen()->availableGeometry().center()).manhattanLength(),
+              2 + titleBar);
     Grab(f, QStringLiteral("viewer"));
 
     ASSERT_TRUE(f->ActionSave->Execute());

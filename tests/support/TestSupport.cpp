@@ -15,6 +15,10 @@ QString SourceDir() {
   return NormalDir(fromEnv.isEmpty() ? QStringLiteral(VYM_SOURCE_ROOT) : fromEnv);
 }
 
+QString BuiltDefinitionDir() {
+  return QCoreApplication::applicationDirPath() + QStringLiteral("/definition/");
+}
+
 TTempFolder::TTempFolder() : Dir(QDir::tempPath() + QStringLiteral("/vymcase-XXXXXX")) {}
 
 QString TTempFolder::Write(const QString& name, const QByteArray& content) const {

@@ -12,12 +12,8 @@
 
 // The source tree, for fixtures and the host's definition files.
 QString SourceDir();
-#ifdef VYM_BUILT_DEFINITION_DIR
-// The host's definition as the build ships it, with the files the build generates.
-inline QString BuiltDefinitionDir() {
-  return QStringLiteral(VYM_BUILT_DEFINITION_DIR);
-}
-#endif
+// The host's definition as the build ships it, with the files the build generates: beside the binaries.
+QString BuiltDefinitionDir();
 // Handles events until Done holds or the time is up; whether it holds.
 bool WaitFor(const std::function<bool()>& done, int ms = 20000);
 

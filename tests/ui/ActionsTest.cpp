@@ -29,6 +29,8 @@ struct TPage {
   }
   void Show() {
     Widget.show();
+    // With no window manager to do it, nothing activates a window that is shown.
+    Widget.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Widget));
   }
   QWidget Widget;

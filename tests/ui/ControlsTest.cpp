@@ -48,6 +48,7 @@ TEST(CheckListBox, ReportsChecksOfThePersonAndOfCodeButNotOtherItemChanges) {
   list.AddItem(QStringLiteral("Сайт"), QStringLiteral("s"), true);
   QSignalSpy changes(&list, &TCheckListBox::CheckChanged);
   list.show();
+  list.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
 
   list.setCurrentRow(0);

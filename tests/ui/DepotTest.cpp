@@ -64,6 +64,7 @@ struct TForm {
   int Changes() const { return Frame->Count(WM_DEPOTCHANGED); }
   void Show() {
     Frame->show();
+    Frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(Frame.get()));
   }
 

@@ -59,11 +59,15 @@ QString KeyOf(const std::function<QString(const QString& field)>& value) {
   return key;
 }
 
-// An advert list holds nothing but adverts; a page the service did not mean as one is none.
+// An advert list is empty or holds adverts, beside whatever else the service adds to it (those are
+// passed over); a page of text that the service did not mean as a list holds no advert at all.
 bool IsAdvertList(const TXmlNode& reply) {
-  for (const TXmlNode& n : reply.ChildElements())
-    if (n.FirstChildElement(QStringLiteral("aptp")).IsNull()) return false;
-  return reply.SelectNodes(QStringLiteral("text()[normalize-space()]")).empty();
+  if (!reply.SelectNodes(QStringLiteral("text()[normalize-space()]")).empty()) return false;
+  const TXmlNodeList children = reply.ChildElements();
+  if (children.empty()) return true;
+  for (const TXmlNode& n : children)
+    if (!n.FirstChildElement(QStringLiteral("aptp")).IsNull()) return true;
+  return false;
 }
 
 struct TCounters {

@@ -24,19 +24,14 @@ int GetFileEncoding(const QString& fileName) {
   const uchar* bytes = file.map(0, size);
   if (!bytes)
     throw EVymError(QStringLiteral("GetFileEncoding: Не удалось спроекцировать файл \"%1\"").arg(fileName));
-  int encoding = 0;
-  for (qint64 i = 0; i < size; ++i) {
-    if (IsOemLetterByte(bytes[i])) {
-      encoding = 1;
-      break;
-    }
-    if (IsAnsiLetterByte(bytes[i])) {
-      encoding = 2;
-      break;
-    }
-  }
+  const std::optional<int> encoding = DecideCodePage(bytes, size);
   file.unmap(const_cast<uchar*>(bytes));
-  return encoding;
+  // Read in the wrong code page every advert would come in garbled.
+  if (!encoding)
+    throw EVymError(QStringLiteral("GetFileEncoding: Файл \"%1\" не является текстом ни в кодировке DOS "
+                                   "(cp866), ни в кодировке Windows (cp1251)")
+                        .arg(fileName));
+  return *encoding;
 }
 
 TMakTable::TMakTable(const QString& fileName) : File(fileName) {
@@ -124,11 +119,13 @@ const QString& WithDictionaries(IDataLayer* areaLayer, IDataLayer* streetLayer, 
 }  // namespace
 
 TMakImportRec::TMakImportRec(const QString& fileName, IDataLayer* areaLayer, IDataLayer* streetLayer,
-                             const QString& agencyName)
+                             const QString& agencyName, IDataLayer* placeLayer)
     : TMakTable(WithDictionaries(areaLayer, streetLayer, fileName)),
       Areas(areaLayer),
       Streets(streetLayer),
-      AgencyName(agencyName) {}
+      AgencyName(agencyName) {
+  if (placeLayer) Places.emplace(placeLayer);
+}
 
 std::optional<QString> TMakImportRec::GetMakField(int n) const {
   if (!Current || n < 2 || n > 43) return std::nullopt;
@@ -171,13 +168,9 @@ int CodeOf(QChar c, std::initializer_list<std::pair<const char16_t*, int>> group
 
 }  // namespace
 
-void TMakImportRec::AddNotePart(TXmlNode& record) {
+void TMakImportRec::AddNotePart(TXmlNode& record, const QString& unplaced) {
   QString note = JoinNonEmpty({FieldText(GetMakField(38)), FieldText(GetMakField(39)),
                                FieldText(GetMakField(42)), FieldText(GetMakField(43))});
-  // The number finder reads digits, blanks and dashes only; "+7 (495) 123-45-67" would lose its code
-  // and leave "+7 (495)" in the note.
-  static const QRegularExpression international(QStringLiteral("\\+7\\s*\\((\\d{3,5})\\)\\s*"));
-  note.replace(international, QStringLiteral("8-\\1-"));
   const TExtractedPhones phones = ExtractPhonesFromText(note);
   if (phones.Found())
     record.AppendElement(QStringLiteral("phones"), JoinNonEmpty({phones.Local, phones.WithCode}));
@@ -201,26 +194,39 @@ void TMakImportRec::AddNotePart(TXmlNode& record) {
   static const QRegularExpression tail(QStringLiteral("[, ;]*$"));
   note.remove(head);
   note.remove(tail);
+  // A place no dictionary knows stays in the note, ahead of it: the list and the editor show it there.
+  note = JoinNonEmpty({unplaced, note});
   if (!note.isEmpty()) record.AppendElement(QStringLiteral("cm"), note);
 }
 
-int TMakImportRec::AddAddressPart(TXmlNode& record) {
-  int area = 2;
-  std::optional<int> district;
-  QString districtText;
-  if (const std::optional<QString> f7 = GetMakField(7)) {
-    districtText = NormalizeMetroName(*f7);
-    district = Areas.Find(districtText);
-    if (district) area = *district >= 1024 || *district == 153 ? 2 : 1;
+TMakImportRec::TDistrict TMakImportRec::FindDistrict() const {
+  TDistrict d;
+  const std::optional<QString> f7 = GetMakField(7);
+  if (!f7) return d;
+  const QString name = NormalizeMetroName(*f7);
+  // A station, else a town of the region; a name itself before one that only contains it.
+  std::optional<int> station = Areas.FindExact(name);
+  std::optional<int> town = station || !Places ? std::nullopt : Places->FindExact(name);
+  if (!station && !town) station = Areas.FindContaining(name);
+  if (!station && !town && Places) town = Places->FindContaining(name);
+  if (station) {
+    d.Id = station;
+    d.Area = *station >= 1024 || *station == 153 ? 2 : 1;
+  } else if (town) {
+    d.Id = town;
+  } else {
+    d.Unplaced = f7->simplified();
   }
+  return d;
+}
+
+void TMakImportRec::AddAddressPart(TXmlNode& record, const TDistrict& district) {
+  const int area = district.Area;
   record.AppendElement(QStringLiteral("area_id"), QString::number(area));
-  if (district)
-    record.AppendElement(QStringLiteral("rgn_id"), QString::number(*district));
-  else
-    record.AppendElement(QStringLiteral("rgn_text"), districtText);
+  if (district.Id) record.AppendElement(QStringLiteral("rgn_id"), QString::number(*district.Id));
 
   const std::optional<QString> f6 = GetMakField(6);
-  if (!f6) return area;
+  if (!f6) return;
   const QString lower = f6->toLower();
   QString street = *f6;
   QString house;
@@ -236,15 +242,17 @@ int TMakImportRec::AddAddressPart(TXmlNode& record) {
   }
   if (street.startsWith(u'#')) street.clear();
   if (area == 2 && street.endsWith(QStringLiteral("М.О"))) street = street.chopped(3).trimmed();
-  if (street.isEmpty()) return area;
+  if (street.isEmpty()) {
+    if (!house.isEmpty()) LastRemarks << QStringLiteral("дом \"%1\" без улицы не записан").arg(house);
+    return;
+  }
   const QString name = NormalizeStreetName(street);
   const std::optional<int> streetId = area == 1 ? Streets.Find(name) : std::nullopt;
   if (streetId)
     record.AppendElement(QStringLiteral("street_id"), QString::number(*streetId));
   else
-    record.AppendElement(QStringLiteral("street_text"), name);
+    record.AppendElement(QStringLiteral("street"), name);  // the list and the editor show it as typed
   if (!house.isEmpty()) record.AppendElement(QStringLiteral("bldaddr"), house);
-  return area;
 }
 
 void TMakImportRec::AddRestParts(TXmlNode& record) {
@@ -314,8 +322,15 @@ TXmlNode TMakImportRec::BuildMakRecordXml(int index) {
   TXmlDocument doc = TXmlDocument::WithRoot(QStringLiteral("record"));
   TXmlNode record = doc.DocumentElement();
   record.AppendElement(QStringLiteral("act_id"), QStringLiteral("1"));
-  AddNotePart(record);
-  AddAddressPart(record);
+  LastRemarks.clear();
+  const TDistrict district = FindDistrict();
+  if (!district.Unplaced.isEmpty())
+    LastRemarks << QStringLiteral(
+                       "метро или населенный пункт \"%1\" не найден в словарях, он оставлен в "
+                       "примечании")
+                       .arg(district.Unplaced);
+  AddNotePart(record, district.Unplaced);
+  AddAddressPart(record, district);
   AddRestParts(record);
   Current = nullptr;
   return record;
@@ -345,6 +360,11 @@ TMakImportResult RunMakImport(const TMakImportTarget& target, const QString& fil
         DictionaryLayer(target.Definition, QStringLiteral("mak-import/street-data-layer"));
     VYM_ASSERT(areas);
     VYM_ASSERT(streets);
+    const TXmlNode placesNode =
+        target.Definition.SelectSingleNode(QStringLiteral("mak-import/place-data-layer"));
+    const TComPtr<IDataLayer> places =
+        placesNode.IsNull() ? TComPtr<IDataLayer>()
+                            : VantrelFactory()->CreateObjectFromXMLNode(placesNode).As<IDataLayer>();
     const QString agency = NodeAsStr(target.Definition, QStringLiteral("mak-import/agency-name")).trimmed();
 
     layer->DisableControls();
@@ -366,13 +386,23 @@ TMakImportResult RunMakImport(const TMakImportTarget& target, const QString& fil
       }
     } finally{layer, target};
 
-    reader = std::make_unique<TMakImportRec>(fileName, areas.Get(), streets.Get(), agency);
+    reader = std::make_unique<TMakImportRec>(fileName, areas.Get(), streets.Get(), agency, places.Get());
     result.Count = reader->Count();
     const int step = result.Count > 100 ? result.Count / 100 : 1;
     for (int i = 0; i < result.Count; ++i) {
       try {
         layer->EditRec(-2);
-        DOMNode2Record(layer, reader->BuildMakRecordXml(i));
+        const TXmlNode record = reader->BuildMakRecordXml(i);
+        for (const QString& remark : reader->Remarks())
+          LogMsg(lmtWarning, QStringLiteral("mak items: %1: %2").arg(i).arg(remark));
+        // A value the table has no field for would be dropped without a word.
+        for (const TXmlNode& value : record.ChildElements())
+          if (!layer->GetFieldIdByName(value.Name()))
+            LogMsg(lmtWarning, QStringLiteral("mak items: %1: в таблице нет поля \"%2\", значение \"%3\" не "
+                                              "записано")
+                                   .arg(i)
+                                   .arg(value.Name(), value.Text()));
+        DOMNode2Record(layer, record);
         if (target.MarkBaseModified) target.MarkBaseModified();
         layer->PostChanges();
       } catch (const std::exception& e) {

@@ -19,7 +19,8 @@
 
 class QWidget;
 
-// 1 the DOS code page, 2 the Windows one, 0 when no byte of the file tells. A file of 0 bytes is 0.
+// 1 the DOS code page, 2 the Windows one, 0 when no byte above 127 tells (a file of 0 bytes too).
+// A file that is Russian text in neither code page raises.
 int GetFileEncoding(const QString& fileName);
 
 class TMakTable {
@@ -46,31 +47,43 @@ class TMakTable {
 
 class TMakImportRec : public TMakTable {
  public:
-  // Both dictionaries (fields "id" and "name") must be given. Notes lose AgencyName where it stands.
+  // Stations and streets (fields "id" and "name") must be given; the towns of the region may be.
+  // Notes lose AgencyName where it stands.
   TMakImportRec(const QString& fileName, IDataLayer* areaLayer, IDataLayer* streetLayer,
-                const QString& agencyName = QString());
+                const QString& agencyName = QString(), IDataLayer* placeLayer = nullptr);
 
   // Record Index (from 0; it must exist) as an advert record element "record".
   TXmlNode BuildMakRecordXml(int index);
+  // What the last record built could not place where the file meant it, for the import's log.
+  const QStringList& Remarks() const { return LastRemarks; }
   // Field N (2 to 43) of the record being converted, trimmed; nothing when empty or out of range.
   std::optional<QString> GetMakField(int n) const;
 
  private:
-  void AddNotePart(TXmlNode& record);
-  int AddAddressPart(TXmlNode& record);
+  struct TDistrict {
+    int Area = 2;
+    std::optional<int> Id;
+    QString Unplaced;  // a station or town that no dictionary knows
+  };
+  TDistrict FindDistrict() const;
+  void AddNotePart(TXmlNode& record, const QString& unplaced);
+  void AddAddressPart(TXmlNode& record, const TDistrict& district);
   void AddRestParts(TXmlNode& record);
 
   TNameDictionary Areas;
   TNameDictionary Streets;
+  std::optional<TNameDictionary> Places;
   QString AgencyName;
   const QStringList* Current = nullptr;
+  QStringList LastRemarks;
 };
 
 // What the import needs of the page that runs it.
 struct TMakImportTarget {
   IDataLayer* MainLayer = nullptr;
   // The page's definition, with "mak-import/area-data-layer" and "mak-import/street-data-layer"
-  // (and "mak-import/agency-name", the agency that notes lose; none when empty).
+  // (and "mak-import/place-data-layer", the towns of the region, and "mak-import/agency-name", the
+  // agency that notes lose; none when empty).
   TXmlNode Definition;
   std::function<void()> MarkBaseModified;
   std::function<void()> NotifyBaseChanged;

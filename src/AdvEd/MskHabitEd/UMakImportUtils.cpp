@@ -1,15 +1,64 @@
 #include "UMakImportUtils.h"
 
+#include <QStringDecoder>
 #include <QStringList>
+
+#include <array>
 
 #include <climits>
 
-bool IsOemLetterByte(unsigned char byte) {
-  return byte >= 0x80 && byte <= 0xAF;
+namespace {
+
+enum class TSign { Letter, Neutral, Other };
+
+// What each byte from 128 up shows in a code page. Punctuation that Russian notes use counts for
+// neither reading.
+std::array<TSign, 128> SignsOf(const char* codePage) {
+  static const QString neutral = QStringLiteral("№«»–—…“”„‘’°·\u00A0");
+  std::array<TSign, 128> signs{};
+  for (int b = 0; b < 128; ++b) {
+    const char byte = char(b + 128);
+    QStringDecoder decode(codePage);
+    const QString shown = decode(QByteArrayView(&byte, 1));
+    const QChar c = shown.isEmpty() ? QChar() : shown[0];
+    const bool russian =
+        (c >= QChar(0x0410) && c <= QChar(0x044F)) || c == QChar(0x0401) || c == QChar(0x0451);
+    signs[size_t(b)] = russian ? TSign::Letter : neutral.contains(c) ? TSign::Neutral : TSign::Other;
+  }
+  return signs;
 }
 
-bool IsAnsiLetterByte(unsigned char byte) {
-  return (byte >= 0xC0 && byte <= 0xDF) || byte >= 0xF0;
+}  // namespace
+
+std::optional<int> DecideCodePage(const unsigned char* bytes, qsizetype size) {
+  std::array<qint64, 128> counts{};
+  qint64 high = 0;
+  for (qsizetype i = 0; i < size; ++i)
+    if (bytes[i] >= 0x80) {
+      ++counts[bytes[i] - 0x80];
+      ++high;
+    }
+  if (high == 0) return 0;
+  static const std::array<TSign, 128> dos = SignsOf("IBM866"), windows = SignsOf("windows-1251");
+  struct TScore {
+    qint64 Letters = 0, Other = 0;
+  };
+  const auto score = [&](const std::array<TSign, 128>& signs) {
+    TScore s;
+    for (size_t b = 0; b < 128; ++b) {
+      if (signs[b] == TSign::Letter) s.Letters += counts[b];
+      if (signs[b] == TSign::Other) s.Other += counts[b];
+    }
+    return s;
+  };
+  const TScore d = score(dos), w = score(windows);
+  // A reading in which more than a tenth of the high bytes are no Russian letters is no Russian text:
+  // the other code page's text, or neither.
+  const bool dosFits = d.Other * 10 <= high, windowsFits = w.Other * 10 <= high;
+  if (!dosFits && !windowsFits) return std::nullopt;
+  if (dosFits != windowsFits) return dosFits ? 1 : 2;
+  if (d.Letters != w.Letters) return d.Letters > w.Letters ? 1 : 2;
+  return d.Other < w.Other ? 1 : 2;
 }
 
 namespace {
@@ -129,16 +178,22 @@ std::optional<int> TNameDictionary::Find(const QString& text) const {
   if (text.isEmpty()) return std::nullopt;
   const QString key = text.toLower();
   if (const auto it = Found.constFind(key); it != Found.constEnd()) return it.value();
-  std::optional<int> id;
-  if (const auto exact = Exact.constFind(key); exact != Exact.constEnd()) {
-    id = exact.value();
-  } else {
-    for (const auto& [recId, name] : Names)
-      if (name.contains(key)) {
-        id = recId;
-        break;
-      }
-  }
+  std::optional<int> id = FindExact(key);
+  if (!id) id = FindContaining(key);
   Found.insert(key, id);
   return id;
+}
+
+std::optional<int> TNameDictionary::FindExact(const QString& text) const {
+  if (text.isEmpty()) return std::nullopt;
+  if (const auto exact = Exact.constFind(text.toLower()); exact != Exact.constEnd()) return exact.value();
+  return std::nullopt;
+}
+
+std::optional<int> TNameDictionary::FindContaining(const QString& text) const {
+  if (text.isEmpty()) return std::nullopt;
+  const QString key = text.toLower();
+  for (const auto& [recId, name] : Names)
+    if (name.contains(key)) return recId;
+  return std::nullopt;
 }

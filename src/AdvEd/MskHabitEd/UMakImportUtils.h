@@ -13,9 +13,10 @@
 #include <utility>
 #include <vector>
 
-// Letters of the DOS Cyrillic code page that are no letters in the Windows one, and back.
-bool IsOemLetterByte(unsigned char byte);
-bool IsAnsiLetterByte(unsigned char byte);
+// The code page of a file's bytes, judged by the whole of them: each reading is scored by the Russian
+// letters its high bytes give and the other signs it would show. 1 the DOS code page, 2 the Windows
+// one, 0 when no byte is above 127, nothing when neither reading is Russian text.
+std::optional<int> DecideCodePage(const unsigned char* bytes, qsizetype size);
 
 QString NormalizeMetroName(const QString& text);
 QString NormalizeStreetName(const QString& text);
@@ -39,6 +40,9 @@ class TNameDictionary {
  public:
   explicit TNameDictionary(IDataLayer* layer);
   std::optional<int> Find(const QString& text) const;
+  // Only a name that is Text, letter case aside; only one that contains it.
+  std::optional<int> FindExact(const QString& text) const;
+  std::optional<int> FindContaining(const QString& text) const;
 
  private:
   std::vector<std::pair<int, QString>> Names;  // record id, lower-cased name, in the layer's order

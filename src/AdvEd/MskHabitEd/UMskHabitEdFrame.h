@@ -30,9 +30,6 @@ class TMskHabitEdWithImportFrame : public TMskHabitEdFrame {
   Q_OBJECT
  public:
   Q_INVOKABLE explicit TMskHabitEdWithImportFrame(QWidget* owner);
-
- protected:
-  void ActionImportMakExecute() override;  // UMskHabitEdFrame.Import.cpp
 };
 
 // St Petersburg flats: the map is not offered.

@@ -146,9 +146,9 @@ void TMskHabitEditGeoFrame::ReadGeoFields(const TXmlNode& params) {
   AreaId = IntOf(params, "geo_area_id", 0);
   PlaceId = IntOf(params, "geo_place_id", 0);
   StreetId = IntOf(params, "geo_street_id", 0);
-  const TXmlNode typed = params.FirstChildElement(QStringLiteral("geo_street_text"));
-  StreetText = typed && !typed.Text().isEmpty() ? typed.Text()
-                                                : params.FirstChildElement(QStringLiteral("street")).Text();
+  const TXmlNode typedNode = params.FirstChildElement(QStringLiteral("geo_street_text"));
+  const QString typed = typedNode ? typedNode.Text() : QString();
+  StreetText = !typed.isEmpty() ? typed : params.FirstChildElement(QStringLiteral("street")).Text();
   VYM_ASSERT(GeoDic);
   const int oldPlace = IntOf(params, "rgn_id", 0);
   if (AreaId == 0 && oldPlace > 0)
@@ -156,9 +156,10 @@ void TMskHabitEditGeoFrame::ReadGeoFields(const TXmlNode& params) {
       AreaId = found->Area;
       PlaceId = found->Place;
     }
-  // A typed street stays: the old code stands for a street only when none was typed.
+  // The old code names the street, whatever text the older editors left in "street"; only a street
+  // typed in this editor, which is newer than any old code, stays.
   const int oldStreet = IntOf(params, "street_id", 0);
-  if (StreetId == 0 && oldStreet > 0 && StreetText.isEmpty())
+  if (StreetId == 0 && oldStreet > 0 && typed.isEmpty())
     if (const auto found = GeoDic->FindStreetByOldId(OkrugId, RegionId, AreaId, PlaceId, oldStreet))
       StreetId = *found;
   FillAreaList();

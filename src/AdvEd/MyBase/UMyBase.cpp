@@ -250,7 +250,7 @@ void TMyBase::ApplyUploadedTable(TXmlNode table) {
       const std::optional<int> id = layer->RecIdByIdx(i);
       if (!id) continue;
       std::int32_t flags = IntValue(layer, *id, *mark).value_or(0);
-      if (TestPendingBit(flags)) flags = PackPublicationMark(flags, uploaded);
+      if (TestPendingBit(flags)) flags = PackPublicationMark(flags, PublicationStamp(uploaded));
       layer->EditRec(*id);
       layer->SetFieldValue(*mark, flags);
       layer->PostChanges();
@@ -368,7 +368,7 @@ void MarkRecordForPublication(IDataLayer* layer, int recId, bool immediate) {
   const std::optional<std::int32_t> old = IntValue(layer, recId, *forPublication);
   layer->SetFieldValue(*forPublication, NextForPublication(old ? &*old : nullptr));
   const std::int32_t now = DateTimeToZEBTime(QDateTime::currentDateTimeUtc());
-  layer->SetFieldValue(*mark, immediate ? PackPublicationMark(0, now) : 2);
+  layer->SetFieldValue(*mark, immediate ? PackPublicationMark(0, PublicationStamp(now)) : 2);
   layer->PostChanges();
 }
 

@@ -97,8 +97,9 @@ class TBasePageEdFrame : public TBasePageFrame, public IAdvEditPage {
   virtual void InitCheckFieldId();
   virtual void InitPrcFieldId();
   virtual bool HasPrice(int recId);
-  // The imports' commands; the import of each format fills its own.
-  virtual void ActionImportMakExecute() {}
+  // The imports' commands: a page that shows the MAK command imports through its definition's
+  // "mak-import"; the REALTO import is the commercial page's own.
+  virtual void ActionImportMakExecute();  // UBasePageEdFrame.Import.cpp
   virtual void ActionImportRealtoExecute() {}
 
   // Overrides of the base page.

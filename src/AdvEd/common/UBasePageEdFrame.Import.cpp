@@ -1,11 +1,12 @@
-// The Moscow flat page's import of advert files of the "МАКЛЕР" format.
-#include "UMskHabitEdFrame.h"
-#include "UMakImport.h"
+// The import of advert files of the "МАКЛЕР" format, on every page that shows its command.
+#include "UBasePageEdFrame.h"
+
+#include "AdvEd/MskHabitEd/UMakImport.h"
 
 #include "datalayer/UDataLayerWrap.h"
 #include "ui/UUserDialogs.h"
 
-void TMskHabitEdWithImportFrame::ActionImportMakExecute() {
+void TBasePageEdFrame::ActionImportMakExecute() {
   TFileDialogOptions options;
   // The dialog is titled with the command that opened it.
   options.Caption = ActionImportMak->Caption();

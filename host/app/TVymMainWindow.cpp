@@ -6,6 +6,7 @@
 #include "VymFrameLib/VymMessages.h"
 #include "browser/UWebBrowser.h"
 #include "ui/UApplication.h"
+#include "ui/UCaptions.h"
 #include "ui/UGuard.h"
 #include "ui/UUserDialogs.h"
 #include "utils/UVymError.h"
@@ -130,7 +131,7 @@ THostPageTab* TVymMainWindow::OpenUrl(const QString& url) {
       return tab;
     }
   auto* tab = new THostPageTab(*page, PageDefinition(*page));
-  const int index = PageTabs->addTab(tab, page->Title);
+  const int index = PageTabs->addTab(tab, CaptionFromText(page->Title));
   PageTabs->setTabToolTip(index, page->Url);
   PageTabs->setCurrentIndex(index);
   RestorePageState(*tab);
@@ -240,7 +241,7 @@ void TVymMainWindow::SetPageTitle(const QString&, const QString& title) {
         index = i;
         break;
       }
-  if (index >= 0) PageTabs->setTabText(index, title);
+  if (index >= 0) PageTabs->setTabText(index, CaptionFromText(title));
 }
 
 bool TVymMainWindow::HandleBrowserMessage(TMessage&) {

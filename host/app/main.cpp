@@ -111,7 +111,14 @@ int main(int argc, char** argv) {
     {
       TVymMainWindow window(definition);
       window.show();
-      THostPageTab* opened = options.Url.isEmpty() ? nullptr : window.OpenUrl(options.Url);
+      THostPageTab* opened = nullptr;
+      try {
+        if (!options.Url.isEmpty()) opened = window.OpenUrl(options.Url);
+      } catch (const std::exception& e) {
+        // A page that fails to open is one page: the host stays, as when it is opened from the tree.
+        if (options.StartupReport || !options.GalleryDir.isEmpty()) throw;
+        ShowError(ExceptionText(e), QStringLiteral("Ошибка"), &window);
+      }
       std::unique_ptr<TFirstRowsReport> report;
       if (options.StartupReport) {
         auto* grid = opened ? opened->findChild<TDataLayerGrid*>(QStringLiteral("Grid")) : nullptr;

@@ -220,6 +220,14 @@ function calc() {
 ['sum', 'rate', 'years'].forEach(function (id) { document.getElementById(id).oninput = calc; });
 calc();
 </script></body></html>)html";
+
+// The chapters of the help that the program links to, by file: their titles.
+QString HelpChapterTitle(const QString& file) {
+  if (file == u"ch05s02.html") return QStringLiteral("Моя база");
+  if (file == u"apb.html") return QStringLiteral("Импорт объявлений");
+  if (file == u"index.html") return QStringLiteral("Содержание");
+  return QString();
+}
 }  // namespace
 
 QString TLoopbackService::CabinetUrl() const {
@@ -288,6 +296,21 @@ void TLoopbackService::Route() {
                                                QByteArrayLiteral("not a message"), Status::BadRequest);
                   Logs.append(request.body());
                   return QHttpServerResponse(QByteArrayLiteral("text/plain"), QByteArrayLiteral("ok"));
+                });
+  // The help pages of a branch ("/help/tolvar5/stable/ch05s02.html").
+  Server->route(QStringLiteral("/help/tolvar5/<arg>/<arg>"), QHttpServerRequest::Method::Get,
+                [](const QString& branch, const QString& file) {
+                  const QString title = HelpChapterTitle(file);
+                  if (title.isEmpty())
+                    return QHttpServerResponse(QByteArrayLiteral("text/plain"),
+                                               QByteArrayLiteral("no such page"), Status::NotFound);
+                  return QHttpServerResponse(
+                      QByteArrayLiteral("text/html; charset=utf-8"),
+                      QStringLiteral("<!DOCTYPE html><html lang=\"ru\"><head><meta charset=\"utf-8\">"
+                                     "<title>Справка: %1</title></head><body><h2>%1</h2>"
+                                     "<p>Справка по программе, ветвь %2.</p></body></html>")
+                          .arg(title.toHtmlEscaped(), branch.toHtmlEscaped())
+                          .toUtf8());
                 });
   Server->route(QStringLiteral("/offline/tolvar5/ipotekaButton.html"), QHttpServerRequest::Method::Get, [] {
     return QHttpServerResponse(QByteArrayLiteral("text/html; charset=utf-8"), QByteArray(kIpotekaCalculator));

@@ -60,6 +60,7 @@ void TWebBrowser::Create() {
   ViewWidget->setContextMenuPolicy(Qt::NoContextMenu);
   Page = new TBrowserPage(this, ViewWidget);
   ViewWidget->setPage(Page);
+  Page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, ScrollBars);
   layout()->addWidget(ViewWidget);
   ViewWidget->installEventFilter(this);
   WatchFocusProxy();
@@ -80,6 +81,11 @@ void TWebBrowser::Create() {
     const QUrl url = std::exchange(Pending, QUrl());
     Page->load(url);
   }
+}
+
+void TWebBrowser::SetScrollBarsShown(bool shown) {
+  ScrollBars = shown;
+  if (Page) Page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, shown);
 }
 
 void TWebBrowser::WatchFocusProxy() {

@@ -57,6 +57,9 @@ class TWebBrowser : public QWidget {
   // Unset, such a page lands in a hidden page of this browser's own.
   std::function<TWebBrowser*()> OnNewWindow;
 
+  // Scroll bars of the document; shown unless a small fixed window (a balloon) turns them off.
+  void SetScrollBarsShown(bool shown);
+
   QWebEngineView* View() const { return ViewWidget; }
   QWebEngineView* EnsureView();  // makes the view now
   bool HasView() const { return ViewWidget != nullptr; }
@@ -85,5 +88,6 @@ class TWebBrowser : public QWidget {
   TBrowserPage* Page = nullptr;
   QUrl Pending;
   TReadyState State = rsUninitialized;
-  int StaleFailures = 0;  // a refused main-frame navigation reports a load failure that means nothing
+  int StaleFailures = 0;
+  bool ScrollBars = true;  // a refused main-frame navigation reports a load failure that means nothing
 };

@@ -9,7 +9,13 @@
 TDataLayerGridModel::TDataLayerGridModel(TDataLayerGrid& grid) : QAbstractTableModel(&grid), Grid(grid) {}
 
 int TDataLayerGridModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() || !Grid.Content ? 0 : Grid.Content->RecordCount();
+  if (parent.isValid() || !Grid.Content) return 0;
+  try {
+    return Grid.Content->RecordCount();
+  } catch (...) {
+    Grid.ReportReadFailure();
+    return 0;
+  }
 }
 
 int TDataLayerGridModel::columnCount(const QModelIndex& parent) const {
@@ -31,14 +37,12 @@ QVariant TDataLayerGridModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       // Painting must not throw through Qt: a cell that cannot be read (a dictionary that cannot be
-      // opened) stays empty, and the grid says why once until its content changes.
+      // opened, a server that does not answer) stays empty, and the grid says why once until its
+      // content changes.
       try {
         return CellText(index.row(), index.column());
-      } catch (const std::exception& e) {
-        if (!CellFailureLogged) {
-          CellFailureLogged = true;
-          LogMsg(lmtError, QStringLiteral("TDataLayerGrid: ") + ExceptionText(e));
-        }
+      } catch (...) {
+        Grid.ReportReadFailure();
         return QString();
       }
     case Qt::TextAlignmentRole: {
@@ -50,7 +54,12 @@ QVariant TDataLayerGridModel::data(const QModelIndex& index, int role) const {
       return int(h | Qt::AlignVCenter);
     }
     case Qt::ToolTipRole:
-      return Grid.OnGetCellHint ? Grid.OnGetCellHint(index.column(), index.row() + 1) : QVariant();
+      try {
+        return Grid.OnGetCellHint ? Grid.OnGetCellHint(index.column(), index.row() + 1) : QVariant();
+      } catch (...) {
+        Grid.ReportReadFailure();
+        return QVariant();
+      }
     default:
       return QVariant();
   }
@@ -59,7 +68,12 @@ QVariant TDataLayerGridModel::data(const QModelIndex& index, int role) const {
 QVariant TDataLayerGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal) return QVariant();
   if (role == Qt::ToolTipRole) {
-    if (Grid.OnGetCellHint) return Grid.OnGetCellHint(section, 0);
+    if (Grid.OnGetCellHint) try {
+        return Grid.OnGetCellHint(section, 0);
+      } catch (...) {
+        Grid.ReportReadFailure();
+        return QVariant();
+      }
     if (section > 0) return Grid.ViewColumns[std::size_t(section - 1)].Comment;
     return QVariant();
   }
@@ -68,7 +82,7 @@ QVariant TDataLayerGridModel::headerData(int section, Qt::Orientation orientatio
 }
 
 void TDataLayerGridModel::Reset() {
-  CellFailureLogged = false;
+  Grid.ReadFailureReported = false;
   beginResetModel();
   endResetModel();
 }
@@ -80,9 +94,15 @@ void TDataLayerGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem
                                    const QModelIndex& index) const {
   TCellPaint cell;
   cell.Selected = option.state & QStyle::State_Selected;
-  cell.Marked = Grid.IsRowMarked(index.row() + 1);
-  cell.Text = index.column() == 0 ? (cell.Marked ? QStringLiteral("✔") : QString()) : index.data().toString();
-  if (Grid.OnDrawCellText && index.column() > 0) Grid.OnDrawCellText(index.column(), index.row() + 1, cell);
+  // The page's hook reads the layer too: a failure leaves the cell as far as it got.
+  try {
+    cell.Marked = Grid.IsRowMarked(index.row() + 1);
+    cell.Text =
+        index.column() == 0 ? (cell.Marked ? QStringLiteral("✔") : QString()) : index.data().toString();
+    if (Grid.OnDrawCellText && index.column() > 0) Grid.OnDrawCellText(index.column(), index.row() + 1, cell);
+  } catch (...) {
+    Grid.ReportReadFailure();
+  }
 
   const QPalette& pal = option.palette;
   QColor back = cell.Background.isValid() ? cell.Background

@@ -17,7 +17,6 @@ class TDataLayerGridModel : public QAbstractTableModel {
 
  private:
   TDataLayerGrid& Grid;
-  mutable bool CellFailureLogged = false;
 };
 
 class TDataLayerGridDelegate : public QStyledItemDelegate {

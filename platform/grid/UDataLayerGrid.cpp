@@ -1,6 +1,7 @@
 #include "UDataLayerGrid.h"
 
 #include "UDataLayerGrid.Model.h"
+#include "log/ULog.h"
 #include "ui/UGuard.h"
 #include "utils/UVymError.h"
 
@@ -97,10 +98,14 @@ void TDataLayerGrid::ContentChanged() {
     LastRecId = now;
     Q_EMIT RecordChangedImmediate();
     DelayedChange.start(RecordChangeDelay);
-  } else if (row != previousRow) {
-    Q_EMIT RecordChangedImmediate();  // the same record at another row: its index is news
+  } else {
+    if (row != previousRow)
+      Q_EMIT RecordChangedImmediate();  // the same record at another row: its index is news
+    // Its fields may have changed (an editor saved it): what shows them reads them again.
+    if (now) DelayedChange.start(RecordChangeDelay);
   }
   viewport()->update();
+  Q_EMIT ContentUpdated();
 }
 
 void TDataLayerGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -177,6 +182,26 @@ void TDataLayerGrid::SetShowOnlyMarked(bool value) {
 
 bool TDataLayerGrid::GetShowOnlyMarked() const {
   return Content && Content->GetShowOnlyMarked();
+}
+
+void TDataLayerGrid::ReportReadFailure() const noexcept {
+  try {
+    QString text = QStringLiteral("Неизвестная ошибка");
+    int help = 0;
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      text = ExceptionText(e);
+      help = ExceptionHelpContext(e);
+    } catch (...) {
+    }
+    if (std::exchange(ReadFailureReported, true)) return;
+    LogMsg(lmtError, QStringLiteral("TDataLayerGrid: ") + text);
+    auto* self = const_cast<TDataLayerGrid*>(this);
+    QMetaObject::invokeMethod(
+        self, [self, text, help] { Q_EMIT self->ReadFailed(text, help); }, Qt::QueuedConnection);
+  } catch (...) {
+  }
 }
 
 bool TDataLayerGrid::IsRowMarked(int row) const {
@@ -274,9 +299,12 @@ void TDataLayerGrid::mouseReleaseEvent(QMouseEvent* event) {
 void TDataLayerGrid::mouseMoveEvent(QMouseEvent* event) {
   QTableView::mouseMoveEvent(event);
   std::optional<QCursor> cursor;
-  if (OnSetCursor)
-    if (const auto cell = CellAt(event->position().toPoint()))
-      cursor = OnSetCursor(cell->first, cell->second);
+  if (OnSetCursor) try {
+      if (const auto cell = CellAt(event->position().toPoint()))
+        cursor = OnSetCursor(cell->first, cell->second);
+    } catch (...) {
+      ReportReadFailure();
+    }
   if (cursor)
     viewport()->setCursor(*cursor);
   else

@@ -1,7 +1,8 @@
 #pragma once
 // The grid over a layer wrapper: columns from view XML (a "DL.XMLTable" of column records), a mark
 // column in front, sorting by a header click, sizing and moving of columns, painting, hint and cursor
-// hooks, and two record-change signals: at once, and after the cursor has rested.
+// hooks, and two record-change signals: at once, and after the cursor has rested (also when the
+// content changed under a record that stays current, whose fields may be new).
 // Cells are addressed as the pages do: column 0 is the mark column, row 0 the header, so the record
 // at index i is row i + 1.
 
@@ -79,11 +80,16 @@ class TDataLayerGrid : public QTableView {
  Q_SIGNALS:
   void RecordChangedImmediate();
   void RecordChanged();
+  // The rows or their marks changed, or another layer is shown: counts shown beside the grid follow.
+  void ContentUpdated();
   void ToggleMark(int recId);
   void AllMark();
   void SortChanged();
   void GridMouseUp(int col, int row, Qt::MouseButton button);
   void GridMouseDown(int col, int row, Qt::MouseButton button);
+  // A cell, a hint or the row count could not be read while painting: it was drawn empty. Comes
+  // once after the paint, until the content changes.
+  void ReadFailed(const QString& text, int helpContext);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -94,6 +100,10 @@ class TDataLayerGrid : public QTableView {
 
  private:
   friend class TDataLayerGridModel;
+  friend class TDataLayerGridDelegate;
+  // Inside a catch, while painting: nothing may be thrown there, the failure is told afterwards.
+  void ReportReadFailure() const noexcept;
+  mutable bool ReadFailureReported = false;
   void HeaderClicked(int section);
   void ContentChanged();
   void ApplyColumnWidths();

@@ -97,6 +97,7 @@ void TBaseHabitFrame::LoadColumns(const QStringList& fields) {
 }
 
 void TBaseHabitFrame::AutoSearchThreadExecute(TBaseThread*) {
+  StepLog(QStringLiteral("AutoSearchThreadExecute"), QStringLiteral("start"));
   VYM_ASSERT(Params2LimProcessor);
   QString xml;
   QStringList preload;
@@ -108,9 +109,13 @@ void TBaseHabitFrame::AutoSearchThreadExecute(TBaseThread*) {
   // The columns of every condition at once, before the first search needs them one by one.
   if (!preload.isEmpty()) LoadColumns(preload);
   const TXmlNode params = TXmlDocument::Parse(xml, QStringLiteral("params")).DocumentElement();
+  StepLog(QStringLiteral("AutoSearchThreadExecute"), QStringLiteral("1"));
   ApplyParamsNode(params);
-  const std::lock_guard lock(AutoSearchMutex);
-  AppliedParamsXml = xml;
+  {
+    const std::lock_guard lock(AutoSearchMutex);
+    AppliedParamsXml = xml;
+  }
+  StepLog(QStringLiteral("AutoSearchThreadExecute"), QStringLiteral("finish"));
 }
 
 void TBaseHabitFrame::ApplyParamsNode(const TXmlNode& params) {
@@ -121,7 +126,9 @@ void TBaseHabitFrame::ApplyParamsNode(const TXmlNode& params) {
   layer->ClearAllMarks();
   if (const TXmlNode marked = params.SelectSingleNode(QStringLiteral("//marked")))
     layer->SetAllMarks(marked.Xml());
+  StepLog(QStringLiteral("AutoSearchThreadExecute"), QStringLiteral("2"));
   const QString lim = TransformParams(params);
+  StepLog(QStringLiteral("AutoSearchThreadExecute"), QStringLiteral("3"));
   if (lim != layer->GetLimXML()) {
     VYM_ASSERT(!Grid->GetContent());
     if (layer->GetShowOnlyMarked()) layer->SetShowOnlyMarked(false);

@@ -68,6 +68,7 @@ TBaseHabitFrame::TBaseHabitFrame(QWidget* owner) : TBasePageFrame(owner) {
 TBaseHabitFrame::~TBaseHabitFrame() {
   // The workers end before anything they touch goes: no callback runs from here on.
   StopWorkers();
+  FlushUserMemoOnDestroy();
 }
 
 void TBaseHabitFrame::StopWorkers() {
@@ -663,10 +664,6 @@ void TBaseHabitFrame::PageControlChange() {
   UpdateHostTabInfo();
 }
 
-bool TBaseHabitFrame::IsGetDataError(const std::exception& e) const {
-  return ExceptionText(e).contains(QStringLiteral("getdata.fpsp"));
-}
-
 void TBaseHabitFrame::ActivateTabSearchReplyWrap() {
   CancelFetch();
   OnRetryGetData = [this] { ActivateTabSearchReplyWrap(); };
@@ -700,8 +697,9 @@ void TBaseHabitFrame::ActivateTabSearch() {
     StepLog(QStringLiteral("ActivateTabSearch"), QStringLiteral("1"));
     SearchTab = TSearchTabFrame::Create(this, XmlDef, PageSetup, SearchFrameClass.Get());
     StepLog(QStringLiteral("ActivateTabSearch"), QStringLiteral("2"));
-    SearchTab->OnFind = [this](TSearchTabFrame*) { SearchTabFind(); };
-    SearchTab->OnAutoSearch = [this](TSearchTabFrame*) { StartAutoSearch(); };
+    // What the tab asks of the page fails as the page's own handlers do.
+    SearchTab->OnFind = [this](TSearchTabFrame*) { PageCall([this] { SearchTabFind(); }); };
+    SearchTab->OnAutoSearch = [this](TSearchTabFrame*) { PageCall([this] { StartAutoSearch(); }); };
     SearchTab->setParent(tsSearch);
     SearchTab->move(0, 0);
   }
@@ -712,9 +710,9 @@ void TBaseHabitFrame::ActivateTabSearch() {
   AddMarkedToParams();
   SearchTab->SetParams(Params.Xml());
   TSplashForm::Clear();
-  if (firstShow) {
-    // The first visit counts the current conditions on the worker, and reads the columns of the
-    // others with them.
+  if (firstShow && SearchTab->chkAutoUpdate->isChecked()) {
+    // With automatic search on, the first visit counts the current conditions on the worker, and
+    // reads the columns of the others with them; with it off nothing is fetched before "Найти".
     PreloadSearchColumns();
     StartAutoSearch();
   }

@@ -198,7 +198,6 @@ class TBaseHabitFrame : public TBasePageFrame {
   void CurrencyRatePanelResize();
   void ActionComplainExecute();
   void PressRetryButtons(QObject* sender);
-  bool IsGetDataError(const std::exception& e) const;
 
   // The automatic search (.Workers). The conditions are read here, on this thread, and handed to the
   // worker as text; the worker applies the newest text it finds when a run starts.

@@ -39,16 +39,23 @@ void TBasePageFrame::WireControls() {
   Grid->OnDrawCellText = [this](int col, int row, TCellPaint& paint) { GridDrawCellText(col, row, paint); };
   Grid->OnGetCellHint = [this](int col, int row) { return GridGetCellHint(col, row); };
   Grid->OnSetCursor = [this](int col, int row) { return GridSetCursor(col, row); };
-  connect(Grid, &TDataLayerGrid::RecordChanged, this, Guarded([this] { GridRecordChanged(); }));
+  connect(Grid, &TDataLayerGrid::RecordChanged, this, PageGuarded([this] { GridRecordChanged(); }));
   connect(Grid, &TDataLayerGrid::RecordChangedImmediate, this,
           // Letting go of the layer moves the grid off its record too: there is nothing to show then.
-          Guarded([this] {
+          PageGuarded([this] {
             if (GridHasContent()) GridRecordChangedImmediate();
           }));
+  // A cell that could not be read while painting was drawn empty; the failure comes here after the
+  // paint, where a failure of the data server can go to its panel.
+  connect(Grid, &TDataLayerGrid::ReadFailed, this, PageGuarded([](const QString& text, int helpContext) {
+            if (text.contains(QStringLiteral("getdata.fpsp"))) throw EVymError(text, helpContext);
+          }));
+  // The counts follow every change of the rows and marks, not only a move of the cursor.
+  connect(Grid, &TDataLayerGrid::ContentUpdated, this, PageGuarded([this] { ShowRecordCounts(); }));
   connect(Grid, &TDataLayerGrid::ToggleMark, this, [this](int) { MarksChanged(true); });
   connect(Grid, &TDataLayerGrid::AllMark, this, [this] { MarksChanged(true); });
   connect(Grid, &TDataLayerGrid::GridMouseUp, this,
-          Guarded([this](int col, int row, Qt::MouseButton button) { GridMouseUp(col, row, button); }));
+          PageGuarded([this](int col, int row, Qt::MouseButton button) { GridMouseUp(col, row, button); }));
   connect(Grid, &TDataLayerGrid::GridMouseDown, this, [this](int, int, Qt::MouseButton) { HidePaidNote(); });
   Grid->installEventFilter(this);
   // The floating panels over the grid are placed by hand: they follow every change of its room.
@@ -59,23 +66,23 @@ void TBasePageFrame::WireControls() {
   mmUserMemo->installEventFilter(this);
   cbPhones->installEventFilter(this);
   eHistory->installEventFilter(this);
-  connect(mmUserMemo, &QPlainTextEdit::textChanged, this, Guarded([this] { MemoChanged(); }));
+  connect(mmUserMemo, &QPlainTextEdit::textChanged, this, PageGuarded([this] { MemoChanged(); }));
   // A single-shot timer has stopped when it fires: it saves what is pending itself.
-  connect(UserMemoSaveTimer, &QTimer::timeout, this, Guarded([this] {
+  connect(UserMemoSaveTimer, &QTimer::timeout, this, PageGuarded([this] {
             WithErrorContext(ClassName() + QStringLiteral(".UserMemoSaveTimerTimer"),
                              [&] { SavePendingUserMemo(); });
           }));
-  connect(cbSaleMark, &QComboBox::activated, this, Guarded([this] { cbSaleMarkChange(); }));
+  connect(cbSaleMark, &QComboBox::activated, this, PageGuarded([this] { cbSaleMarkChange(); }));
   cbSaleMark->installEventFilter(this);
-  connect(ButtonReplyGetData, &QPushButton::clicked, this, Guarded([this] { RetryGetData(); }));
-  connect(ButtonReplyFetch, &QPushButton::clicked, this, Guarded([this] { RetryFetch(); }));
-  connect(ButtonReplyAction, &QPushButton::clicked, this, Guarded([this] { RetryAction(); }));
+  connect(ButtonReplyGetData, &QPushButton::clicked, this, PageGuarded([this] { RetryGetData(); }));
+  connect(ButtonReplyFetch, &QPushButton::clicked, this, PageGuarded([this] { RetryFetch(); }));
+  connect(ButtonReplyAction, &QPushButton::clicked, this, PageGuarded([this] { RetryAction(); }));
   connect(LabelHabitText, &TLinkLabel::LinkClicked, this,
-          Guarded([this](int, const QString& link) { OpenLink(link + QStringLiteral("&inplace=1")); }));
+          PageGuarded([this](int, const QString& link) { OpenLink(link + QStringLiteral("&inplace=1")); }));
   connect(mmComment, &TLinkLabel::LinkClicked, this,
-          Guarded([this](int, const QString& link) { mmCommentLinkClick(link); }));
+          PageGuarded([this](int, const QString& link) { mmCommentLinkClick(link); }));
   connect(LabelIpotekaPageLink, &TLinkLabel::LinkClicked, this,
-          Guarded([this] { LabelIpotekaPageLinkLinkClick(); }));
+          PageGuarded([this] { LabelIpotekaPageLinkLinkClick(); }));
   WireMapAndSetup();
 }
 
@@ -85,7 +92,7 @@ QLabel* TBasePageFrame::PanelGridInfoCaption() const {
 
 bool TBasePageFrame::eventFilter(QObject* watched, QEvent* event) {
   bool handled = false;
-  GuardedCall([&] {
+  PageCall([&] {
     if ((watched == PanelTabGrid || watched == BottomPanel) && event->type() == QEvent::Resize) {
       PostMessage(this, WM_RELAYOUT);
     } else if (watched == Grid && event->type() == QEvent::KeyPress) {
@@ -159,7 +166,9 @@ bool TBasePageFrame::cbSaleMarkKeyDown(QKeyEvent* event) {
 }
 
 bool TBasePageFrame::cbPhonesKeyDown(QWidget* control, QKeyEvent* event) {
-  // Read-only boxes: Ctrl+C copies their text; every key ends here.
+  // Read-only boxes: Ctrl+C copies their text and every key ends here, but Tab and Shift+Tab, which
+  // move the focus on.
+  if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) return false;
   if (event->matches(QKeySequence::Copy)) CopyControlText(control);
   return true;
 }

@@ -11,6 +11,7 @@
 #include "datalayer/UDataLayerWrap.h"
 #include "grid/UDataLayerGrid.h"
 #include "log/ULog.h"
+#include "ui/UGuard.h"
 #include "ui/UMessages.h"
 #include "ui/USplashForm.h"
 #include "ui/UWaitCursor.h"
@@ -22,6 +23,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <utility>
 
 namespace {}  // namespace
 
@@ -226,11 +229,31 @@ void TBasePageFrame::ShowGetDataError(bool visible, QWidget* sheet) {
   else
     PanelTabGrid->setVisible(!visible);
   if (!visible) PanelFetchError->hide();
+  if (visible && sheet == tsGrid) GridReadFailed = true;
   PanelGetDataError->setParent(sheet);
   PanelGetDataError->setVisible(visible);
   if (visible) PanelGetDataError->raise();
   RelayoutNow();
   UpdateGridTabCaption(false, visible && sheet == tsGrid);
+}
+
+bool TBasePageFrame::IsGetDataError(const std::exception& e) {
+  return ExceptionText(e).contains(QStringLiteral("getdata.fpsp"));
+}
+
+void TBasePageFrame::ShowPageFailure() noexcept {
+  try {
+    try {
+      throw;
+    } catch (const std::exception& e) {
+      if (!IsGetDataError(e)) throw;
+      LogMsg(lmtError, ExceptionText(e));
+      // The retry repeats what the page last asked of the server.
+      ShowGetDataError(true, nullptr);
+    }
+  } catch (...) {
+    ShowCurrentException();
+  }
 }
 
 void TBasePageFrame::RetryGetData() {
@@ -271,10 +294,17 @@ void TBasePageFrame::EnsureDatabaseOpen() {
 }
 
 void TBasePageFrame::SetGridActive(bool active, bool setSort) {
-  const bool isActive =
-      Grid->GetContent() && Grid->GetContent()->GetActive() && !Grid->GetViewXML().isEmpty();
+  bool isActive = Grid->GetContent() && Grid->GetContent()->GetActive() && !Grid->GetViewXML().isEmpty();
+  // After a failure of the data server the grid takes the layer afresh, so that what it shows is
+  // asked for again rather than left as it was.
+  if (active && std::exchange(GridReadFailed, false) && isActive) {
+    Grid->SetContent(nullptr);
+    isActive = false;
+  }
   if (isActive == active) return;
   if (!active) {
+    // The memo belongs to a record of the layer the grid lets go of: it is written while it can be.
+    FlushUserMemo();
     StepLog(QStringLiteral("SetGridActive"), QStringLiteral("Grid.Content := nil"));
     Grid->SetContent(nullptr);
     return;

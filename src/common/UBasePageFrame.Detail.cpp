@@ -55,12 +55,7 @@ void TBasePageFrame::GridRecordChangedImmediate() {
   WithErrorContext(ClassName() + QStringLiteral(".GridRecordChangedImmediate"), [&] {
     VYM_ASSERT(GridHasContent());
     TDataLayerWrap* content = Grid->GetContent();
-    const int count = content->GetActive() ? content->RecordCount() : 0;
-    lbRecCount->setText(QString::number(count));
-    lbRecIndex->setText(QString::number(Grid->GetRecordIndex()));
-    lbRecIndex->setVisible(count > 0);
-    lbRecIndexCaption->setVisible(count > 0);
-    MarkedCountLabel->setText(QString::number(content->GetActive() ? content->MarkedCount() : 0));
+    const int count = ShowRecordCounts();
     UpdateMemoEnabled();
     if (count > 0 && HasUserMemo()) {
       FlushUserMemo();
@@ -71,6 +66,18 @@ void TBasePageFrame::GridRecordChangedImmediate() {
       SetUserMemoText(memo);
     }
   });
+}
+
+int TBasePageFrame::ShowRecordCounts() {
+  TDataLayerWrap* content = Grid->GetContent();
+  const bool open = content && content->GetActive();
+  const int count = open ? content->RecordCount() : 0;
+  lbRecCount->setText(QString::number(count));
+  lbRecIndex->setText(QString::number(Grid->GetRecordIndex()));
+  lbRecIndex->setVisible(count > 0);
+  lbRecIndexCaption->setVisible(count > 0);
+  MarkedCountLabel->setText(QString::number(open ? content->MarkedCount() : 0));
+  return count;
 }
 
 void TBasePageFrame::RunRecordChangedOnce() {

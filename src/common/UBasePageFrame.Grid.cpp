@@ -27,6 +27,7 @@
 #include <QPalette>
 #include <QScopedValueRollback>
 #include <QTabWidget>
+#include "ui/UCaptions.h"
 #include "ui/UGuard.h"
 #include "ui/UWaitCursor.h"
 
@@ -78,7 +79,7 @@ void TBasePageFrame::FillViewMenu(QMenu* item, bool withSetup) {
   if (views.empty()) return;
   auto* group = new QActionGroup(item);
   for (const TViewItem& view : views) {
-    QAction* action = item->addAction(view.Name);
+    QAction* action = item->addAction(CaptionFromText(view.Name));
     action->setCheckable(true);
     action->setData(view.Index);
     action->setChecked(view.Index == ViewIndex);
@@ -100,8 +101,9 @@ void TBasePageFrame::ViewMenuClick(QAction* sender) {
 
 void TBasePageFrame::SelectView(int index, bool store) {
   if (index == -1 || index == ViewIndex) return;
-  ViewIndex = index;
+  // The index names the view shown only once that view is found and set.
   Grid->SetViewXML(MakeGridViewXml(ViewByIndex(index, ViewsNode)));
+  ViewIndex = index;
   if (store)
     UpdateValueInStorage(XmlDef, QStringLiteral("//views/@view-current-item"), QString::number(index));
   for (QMenu* menu : {miViews, ViewMainMenuItem})
@@ -151,7 +153,11 @@ void TBasePageFrame::WMViewSetupChanged(const TMessage& message) {
 }
 
 void TBasePageFrame::SetViewIndex(int index) {
-  SelectView(index, false);
+  // An index from the host that names no view falls back as the page's own stored one does: to the
+  // stored view, or the one for the screen.
+  const int count = int(
+      ResolveMountedNode(ViewsNode, QStringLiteral("//views")).ChildElements(QStringLiteral("view")).size());
+  SelectView(index >= 0 && index < count ? index : CurrentViewIndex(ViewsNode), false);
 }
 
 QString TBasePageFrame::MakeGridViewXml(const TXmlNode& viewNode) {
@@ -254,7 +260,7 @@ bool TBasePageFrame::IsPhotoField(int col) const {
 std::optional<QString> TBasePageFrame::IsPhotoFieldAndGetContent(int col, int row) const {
   if (row < 0 || !IsPhotoField(col)) return std::nullopt;
   const QString text = Grid->LayoutCellData(col, row);
-  return text == QLatin1String("пусто") ? QString() : text;
+  return text == QStringLiteral("пусто") ? QString() : text;
 }
 
 bool TBasePageFrame::HasPhotoContent(const QString& content, int) {
@@ -357,7 +363,7 @@ QString TBasePageFrame::GridGetCellHint(int col, int row) {
   if (row != 0) {
     if (const std::optional<QString> photo = IsPhotoFieldAndGetContent(col, row)) {
       if (HasPhotoContent(*photo, row)) return QString();
-      return ColumnLinkText(col).compare(QLatin1String("Фото"), Qt::CaseInsensitive) == 0
+      return ColumnLinkText(col).compare(QStringLiteral("Фото"), Qt::CaseInsensitive) == 0
                  ? QStringLiteral("нет фото")
                  : QString();
     }

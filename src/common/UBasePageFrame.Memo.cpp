@@ -4,6 +4,7 @@
 
 #include "datalayer/UDataLayerWrap.h"
 #include "grid/UDataLayerGrid.h"
+#include "log/ULog.h"
 #include "ui/UKeyboard.h"
 #include "utils/UVymError.h"
 
@@ -43,6 +44,15 @@ void TBasePageFrame::FlushUserMemo() {
   if (!UserMemoSaveTimer->isActive()) return;
   UserMemoSaveTimer->stop();
   SavePendingUserMemo();
+}
+
+void TBasePageFrame::FlushUserMemoOnDestroy() noexcept {
+  try {
+    FlushUserMemo();
+  } catch (const std::exception& e) {
+    LogException(e, ClassName() + QStringLiteral(".Destroy"));
+  } catch (...) {
+  }
 }
 
 void TBasePageFrame::SavePendingUserMemo() {

@@ -50,12 +50,14 @@ TBasePageFrame::TBasePageFrame(QWidget* owner) : TVantrelFrame(owner) {
   DebugMode = GetCmdLineOption(QStringLiteral("-debug"));
   ViewIndex = -1;
 
-  connect(PageControl, &QTabWidget::currentChanged, this, [this](int) { PageControlChange(); });
-  connect(ButtonClosePanelHabit, &QToolButton::clicked, this, Guarded([this] { ClosePanelHabit(); }));
+  connect(PageControl, &QTabWidget::currentChanged, this,
+          PageGuarded([this](int index) { TabChanged(index); }));
+  LastTab = PageControl->currentWidget();
+  connect(ButtonClosePanelHabit, &QToolButton::clicked, this, PageGuarded([this] { ClosePanelHabit(); }));
   connect(ButtonClosePanelErrorAction, &QToolButton::clicked, PanelErrorAction, &QWidget::hide);
-  connect(SplitterBottomPanel, &QSplitter::splitterMoved, this, Guarded([this] { SplitterMoved(); }));
+  connect(SplitterBottomPanel, &QSplitter::splitterMoved, this, PageGuarded([this] { SplitterMoved(); }));
   connect(SplitterUserMemoAndBannerPanel, &QSplitter::splitterMoved, this,
-          Guarded([this] { SplitterMoved(); }));
+          PageGuarded([this] { SplitterMoved(); }));
   connect(Log, &TLogComponent::BeginJob, this, [this](int, const QString& text, int) {
     // While the data module is made its many lines would only flicker on the splash window.
     if (TSplashForm::IsActive() && !CreatingDataModule) TSplashForm::LogStr(text);
@@ -229,6 +231,21 @@ void TBasePageFrame::SwitchToTab(int index) {
     throw;
   }
   SwitchingTab = false;
+}
+
+void TBasePageFrame::TabChanged(int index) {
+  // A key, the host or other code changed the tab past the page's steps: the page goes back to the
+  // tab it showed and comes again through them, the leaving step first, as a click does.
+  if (!SwitchingTab && LastTab && PageControl->indexOf(LastTab) >= 0 && PageControl->widget(index) &&
+      PageControl->widget(index) != LastTab) {
+    {
+      const QSignalBlocker block(PageControl);
+      PageControl->setCurrentWidget(LastTab);
+    }
+    SwitchToTab(index);
+    return;
+  }
+  PageControlChange();
 }
 
 void TBasePageFrame::PageControlChanging() {

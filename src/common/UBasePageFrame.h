@@ -17,7 +17,10 @@
 #include "xml/UXmlDom.h"
 #include "xml/UXslt.h"
 
+#include <exception>
 #include <functional>
+#include <type_traits>
+#include <utility>
 
 #include <QStringList>
 
@@ -96,6 +99,7 @@ class TBasePageFrame : public TVantrelFrame,
 
   virtual QString GetPageKey(bool isIWant);
   virtual bool IsActivated();
+  // Every change of tab, by mouse, key, host or code, passes the leaving step first.
   void SwitchToTab(int index);
   int GetActiveTabIndex() const;
   const TXmlNode& Definition() const { return XmlDef; }
@@ -109,8 +113,36 @@ class TBasePageFrame : public TVantrelFrame,
   TXmlNode CommonSetupNode() const { return CommonSetup; }
   TXmlNode PageSetupNode() const { return PageSetup; }
   bool IsDebugMode() const { return DebugMode; }
+  // A failure of the data server: it goes to the get-data panel with its retry, never to a dialog.
+  static bool IsGetDataError(const std::exception& e);
 
  protected:
+  // Every handler of the page is entered through the page's guard: nothing gets out of it, a failure
+  // of the data server shows the get-data panel, any other the error dialog.
+  template <class F>
+  bool PageCall(F&& f) noexcept {
+    try {
+      std::forward<F>(f)();
+      return true;
+    } catch (...) {
+      ShowPageFailure();
+      return false;
+    }
+  }
+  // Wraps a handler for connect(): the signal's arguments are passed on when the handler takes them.
+  template <class F>
+  auto PageGuarded(F f) {
+    return [this, f = std::move(f)](auto&&... args) mutable {
+      PageCall([&] {
+        if constexpr (std::is_invocable_v<F&, decltype(args)...>)
+          f(std::forward<decltype(args)>(args)...);
+        else
+          f();
+      });
+    };
+  }
+  // Inside a catch: the get-data panel for a failure of the data server, the error dialog otherwise.
+  void ShowPageFailure() noexcept;
   // Tells the host's tab of the parent page, when it has one, what to show beside its caption.
   void NotifyHostPageTab(bool flag, const QString& text);
   // IsPriceNotPrecise reads the price of a column's currency ("prc_usd" and so on) with this suffix: the
@@ -137,6 +169,7 @@ class TBasePageFrame : public TVantrelFrame,
   // Before and after the page control's tab changes; a click on a tab runs both too.
   virtual void PageControlChanging();
   virtual void PageControlChange();
+  void TabChanged(int index);
   virtual int GetPrcUnit() { return 0; }
   virtual void SetSearchAreaVisible(bool) {}
   virtual void UpdateGridTabCaption(bool, bool) {}
@@ -199,10 +232,15 @@ class TBasePageFrame : public TVantrelFrame,
   void EditLocalRecord(const QVariant& id);
   void GridRecordChanged();
   virtual void GridRecordChangedImmediate();
+  // "Всего:", the record index and "Отмечено:" from the grid's content; the record count.
+  int ShowRecordCounts();
   // The grid's cell painting; a market may bind its own that calls this first.
   void GridDrawCellText(int col, int row, TCellPaint& paint);
   std::optional<int> IsOfferStatusFieldAndGetContent(int col, int row) const;
   void FlushUserMemo();
+  // The destructor of each class that stores the memo calls it first: the base's own destructor runs
+  // when the overrides are gone, and a memo typed since the last save would be lost.
+  void FlushUserMemoOnDestroy() noexcept;
   void SavePendingUserMemo();
   void UpdateMemoEnabled();
   void SetUserMemoText(const QString& text);
@@ -394,6 +432,7 @@ class TBasePageFrame : public TVantrelFrame,
   int FetchDepth = 0;
   bool CreatingDataModule = false;
   std::function<void()> OnRetryGetData;
+  bool GridReadFailed = false;  // the get-data panel covered the result: the grid reads it again
   std::function<void()> OnRetryAction;
   TAction* FailedAction = nullptr;
   THtmlPopup* Popup = nullptr;

@@ -6,6 +6,7 @@
 
 #include "com/UDomObject.h"
 #include "datalayer/UDataTypes.h"
+#include "ui/UCaptions.h"
 #include "ui/UCheckListBox.h"
 #include "ui/UComboEdit.h"
 #include "ui/UGuard.h"
@@ -273,6 +274,8 @@ void TBaseSearchFrame::CreateForm() {
           Guarded([this] { SearchDeepComboEditButtonClick(); }));
   connect(deep, &QWidget::customContextMenuRequested, this,
           Guarded([this](const QPoint& at) { SearchDeepPopupMenu->popup(deep->mapToGlobal(at)); }));
+  // The menu shows what the conditions allow at the moment it opens.
+  connect(SearchDeepPopupMenu, &QMenu::aboutToShow, this, Guarded([this] { UpdateDepthMenu(); }));
   connect(SearchDeepPopupMenu, &QMenu::triggered, this,
           Guarded([this](QAction* item) { SearchDeepClick(item); }));
   connect(pmPrcUnit, &QMenu::aboutToShow, this, Guarded([this] { pmPrcUnitPopup(); }));
@@ -519,7 +522,7 @@ void TBaseSearchFrame::UpdateNotesCaption() {
   if (!note.isEmpty())
     caption = QStringLiteral("%1 (%2)").arg(caption,
                                             note.size() > 15 ? note.left(15) + QStringLiteral("...") : note);
-  PageControl->setTabText(PageControl->indexOf(TabSheetNotes), caption);
+  PageControl->setTabText(PageControl->indexOf(TabSheetNotes), CaptionFromText(caption));
 }
 
 void TBaseSearchFrame::UpdateUpDowns() {
@@ -541,14 +544,18 @@ void TBaseSearchFrame::UpdateDepthMenu() {
   const QDate newest = MaxUpdt.date();
   bool rangePresent = false;
   for (QAction* item : SearchDeepPopupMenu->actions()) {
-    item->setChecked(false);
     const int tag = item->data().toInt();
+    // The item of an earlier range goes; the periods follow the range the data has now, both ways.
+    if (!item->actionGroup() && tag != range) {
+      SearchDeepPopupMenu->removeAction(item);
+      item->deleteLater();
+      continue;
+    }
+    item->setChecked(false);
     if (tag == range) rangePresent = true;
     const QDate since = newest.addDays(-tag);
-    if (since < MinUpdt.date())
-      item->setVisible(false);
-    else if (since == shown)
-      item->setChecked(true);
+    item->setVisible(since >= MinUpdt.date());
+    if (item->isVisible() && since == shown) item->setChecked(true);
   }
   if (rangePresent) return;
   QAction* item =
@@ -629,7 +636,9 @@ void TBaseSearchFrame::cbMinMaxDblClick(QComboBox* combo) {
 }
 
 void TBaseSearchFrame::EditorChange(QComboBox* combo) {
-  const std::optional<double> value = GetFloatValue(combo->currentText());
+  // A lone point is a fraction being typed (",5" or ".5"): it stays, and counts as 0 meanwhile.
+  const bool started = combo->currentText() == u'.';
+  const std::optional<double> value = started ? 0.0 : GetFloatValue(combo->currentText());
   if (!value && !combo->currentText().isEmpty()) combo->setEditText(QString());
   if (TUpDown* upDown = UpDownOf(combo)) upDown->SetPosition(static_cast<int>(value.value_or(0)));
 }

@@ -6,6 +6,7 @@
 
 #include "VymFrameLib/VymMessages.h"
 
+#include "ui/UCaptions.h"
 #include "ui/UGuard.h"
 #include "ui/USpeedButton.h"
 #include "ui/UUserDialogs.h"
@@ -163,7 +164,8 @@ void TSearchTabFrame::RebuildDirFilesMenu() {
       QStringList files = dir.entryList({QString::fromLatin1(pattern)}, QDir::Files, QDir::Name);
       files.sort();
       for (const QString& file : files) {
-        QAction* item = DirFilesMenu->addAction(dir.filePath(file));
+        QAction* item = DirFilesMenu->addAction(CaptionFromText(dir.filePath(file)));
+        item->setData(dir.filePath(file));
         connect(item, &QAction::triggered, this, Guarded([this, item] { DirFilesMenuItemClick(item); }));
       }
     }
@@ -172,7 +174,7 @@ void TSearchTabFrame::RebuildDirFilesMenu() {
 }
 
 void TSearchTabFrame::DirFilesMenuItemClick(QAction* sender) {
-  const QString file = sender->text().remove(u'&');
+  const QString file = sender->data().toString();
   if (QFileInfo::exists(file))
     OpenOrderFile(file);
   else

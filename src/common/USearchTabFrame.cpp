@@ -43,7 +43,8 @@ TXmlNode& LastDefault() {
 
 }  // namespace
 
-TSearchTabFrame::TSearchTabFrame(QWidget* owner, const TXmlNode& pageDef) : TParamDepotFrame(owner, pageDef) {
+TSearchTabFrame::TSearchTabFrame(QWidget* owner, const TXmlNode& pageDef)
+    : TParamDepotFrame(owner, pageDef), OwnerPage(owner) {
   setObjectName(QStringLiteral("SearchTab"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -137,7 +138,8 @@ TVantrelFrame* TSearchTabFrame::CreateFrame(IVCLClass* frameClass) {
 
 QString TSearchTabFrame::PageKey() const {
   VYM_ASSERT(PageDesc);
-  return MakeFrameKey(parentWidget() ? static_cast<QObject*>(parentWidget()) : this, PageDesc, false);
+  const QObject* page = OwnerPage ? static_cast<QObject*>(OwnerPage.data()) : this;
+  return MakeFrameKey(page, PageDesc, false);
 }
 
 void TSearchTabFrame::SetParams(const QString& xml) {

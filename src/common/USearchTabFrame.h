@@ -10,6 +10,8 @@
 
 #include "VymFrameLib/TPageDesc.h"
 
+#include <QPointer>
+
 #include <functional>
 #include <optional>
 
@@ -33,6 +35,7 @@ class TSearchTabFrame : public TParamDepotFrame {
   void SetParams(const QString& xml) override;
   void SetDataActive(bool active);
   bool RefreshSearchFrame();
+  // The owner page's key, under which the page registers its default order and path parameters.
   QString PageKey() const;
 
   std::function<void(TSearchTabFrame*)> OnFind;
@@ -95,6 +98,8 @@ class TSearchTabFrame : public TParamDepotFrame {
   TXmlNode BannerIndexNode;
 
   TPageDesc* PageDesc = nullptr;
+  // The result page that made the tab; the tab's parent is the page's search sheet.
+  QPointer<QWidget> OwnerPage;
   TXmlNode Settings;
   bool DataActive = false;
   bool Suppress = false;

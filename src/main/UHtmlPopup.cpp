@@ -34,7 +34,8 @@ void TBalloonWidget::paintEvent(QPaintEvent*) {
   beak.lineTo(kBeakX + 16, body + 1);
   beak.closeSubpath();
   path = path.united(beak);
-  painter.setPen(QPen(kBalloonColor.darker(150), 1));
+  // Body and edge in one colour: the balloon is flat, with no drawn rim.
+  painter.setPen(QPen(kBalloonColor, 1));
   painter.setBrush(kBalloonColor);
   painter.drawPath(path);
 }
@@ -52,6 +53,7 @@ void THtmlPopup::Create() {
   BalloonWidget->hide();
   WB = new TWebBrowser(BalloonWidget);
   WB->setObjectName(QStringLiteral("WB"));
+  WB->SetScrollBarsShown(false);
   WB->OnBeforeNavigate = [this](const QUrl& url, bool) { return BeforeNavigate(url); };
   WB->OnNewWindow = [] { return nullptr; };
   connect(WB, &TWebBrowser::DocumentComplete, this, Guarded([this] { DocumentComplete(); }));

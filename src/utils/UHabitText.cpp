@@ -183,5 +183,7 @@ QString NodeHabitText(const TXmlNode& record) {
 QString RecordHabitText(IDataLayer* layer, int recId) {
   VYM_ASSERT(layer);
   TXmlDocument doc;
-  return NodeHabitText(Record2DOMNode(layer, doc, recId));
+  // The comment and the address are packed texts: the line shows what they say, not their packing.
+  return NodeHabitText(
+      ParamBin2Text(Record2DOMNode(layer, doc, recId), {QStringLiteral("cm_fmt"), QStringLiteral("addr")}));
 }

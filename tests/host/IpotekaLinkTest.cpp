@@ -35,10 +35,13 @@ TEST(IpotekaLink, TheHostOpensTheMortgagePageForTheAdvertWithItsOrder) {
   RegisterLibraryClassesInProcess();
   RegisterHostComponents();
   UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
-  TSampleOptions options;
-  options.Folder = ExePath();
-  options.MoscowFlats = 10;
-  GenerateSampleData(options);
+  // Tables another test of this process opened stay: replacing them under open layers breaks those.
+  if (!SampleDataPresent(ExePath())) {
+    TSampleOptions options;
+    options.Folder = ExePath();
+    options.MoscowFlats = 10;
+    GenerateSampleData(options);
+  }
   const TXmlDocument root = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
   SetXMLDefRootNode(root.DocumentElement());
   TTestDialogs person;

@@ -71,6 +71,31 @@ TEST_F(HtmlPopup, IsMadeOnFirstShowAndPointsItsBeakAtThePlaceAsked) {
   EXPECT_FALSE(popup.ContainsScreenPoint(popup.Balloon()->mapToGlobal(QPoint(150, 120))));
 }
 
+// A note longer and wider than its balloon shows no scroll bars, and the balloon no rim of another
+// colour.
+TEST_F(HtmlPopup, ShowsTheNoteFlatWithoutScrollBars) {
+  Note = Folder.Write(
+      QStringLiteral("PaidNote2.html"),
+      "<!DOCTYPE html><html><body style='background:#ffffe7'><div style='width:900px;height:900px'>x</div>"
+      "</body></html>");
+  THtmlPopup popup(&Page);
+  ASSERT_TRUE(ShowAndWait(popup, 100, 50, 0));
+  TWebBrowser* browser = popup.Browser();
+  const auto scrollBar = [&](const char* outer, const char* inner) {
+    return browser
+        ->ExecScript(QStringLiteral("window.%1 - document.documentElement.%2")
+                         .arg(QLatin1String(outer), QLatin1String(inner)))
+        .toInt();
+  };
+  EXPECT_EQ(scrollBar("innerWidth", "clientWidth"), 0);
+  EXPECT_EQ(scrollBar("innerHeight", "clientHeight"), 0);
+
+  // The rim where the beak's strip meets the body, above the browser: the body's own colour.
+  const QImage balloon = popup.Balloon()->grab().toImage();
+  for (const QPoint at : {QPoint(0, 34), QPoint(150, TBalloonWidget::kBeakHeight / 2)})
+    EXPECT_EQ(balloon.pixelColor(at).rgb(), QColor(0xFF, 0xFF, 0xE7).rgb()) << at.x() << "," << at.y();
+}
+
 TEST_F(HtmlPopup, TimerComesWithTheFirstTimeOutAndRestartsOnEveryShow) {
   THtmlPopup popup(&Page);
   int fired = 0;

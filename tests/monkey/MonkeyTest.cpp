@@ -87,8 +87,8 @@ TEST_P(Monkey, RandomInputBreaksNothing) {
   // An error about a file the person chose is his own; any other error dialog is a fault.
   QStringList errors = person.Texts(TDialogKind::Exception);
   errors.removeIf([](const QString& text) {
-    return text.contains(QLatin1String("При импорте из файла")) ||
-           text.contains(QLatin1String("При открытии файла"));
+    return text.contains(QStringLiteral("При импорте из файла")) ||
+           text.contains(QStringLiteral("При открытии файла"));
   });
   EXPECT_TRUE(errors.isEmpty()) << errors.join(u'\n').toStdString() << "\n" << replay.toStdString();
 

@@ -35,7 +35,9 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -237,6 +239,37 @@ TEST_F(OwnAdvertsHost, PublishingFromAPageBringsTheUsersBaseForward) {
   ASSERT_EQ(Window().CurrentTab()->Page().Url, kFlatsUrl);
   ASSERT_TRUE(flats->ActionFreePublicationPage->Execute());
   EXPECT_EQ(Window().CurrentTab()->Page().Url, kMyBaseUrl);
+}
+
+// A memo typed for one of the user's adverts a moment before the host quits is there after a
+// restart: the page writes it before its parts go.
+TEST_F(OwnAdvertsHost, AMemoTypedJustBeforeTheHostQuitsIsKept) {
+  Window().OpenUrl(kFlatsUrl);
+  auto* flats = PageOf<TMskHabitEdWithImportFrame>(Window(), kFlatsUrl);
+  ASSERT_TRUE(flats && MyBase());
+  ShowTab(kFlatsUrl);
+  TDataLayerGrid* grid = GridOf(flats);
+  ASSERT_TRUE(grid->GetContent() && grid->GetContent()->RecordCount() > 2);
+  grid->SetRecordIndex(1);
+  QCoreApplication::processEvents();
+  const int id = *grid->GetCurRecId();
+  auto* memo = flats->findChild<QPlainTextEdit*>(QStringLiteral("mmUserMemo"));
+  ASSERT_TRUE(memo && memo->isEnabled());
+  memo->setFocus();
+  memo->selectAll();
+  QTest::keyClick(memo, Qt::Key_Delete);
+  const QString text = QStringLiteral("Показ в субботу");
+  for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, memo, Qt::Key_unknown, QString(c), {});
+  Restart();
+
+  Window().OpenUrl(kFlatsUrl);
+  auto* again = PageOf<TMskHabitEdWithImportFrame>(Window(), kFlatsUrl);
+  ASSERT_TRUE(again);
+  const std::optional<QVariant> kept =
+      again->MainLayer()->GetFieldValue(id, QStringLiteral("user_memo"), vkString);
+  EXPECT_EQ(kept ? kept->toString() : QString(), text);
+  EXPECT_TRUE(Dialogs.Texts(TDialogKind::Exception).isEmpty())
+      << Dialogs.Texts(TDialogKind::Exception).join(u'\n').toStdString();
 }
 
 }  // namespace

@@ -73,7 +73,6 @@ class TTestHabitFrame : public TBaseHabitFrame {
   using TBaseHabitFrame::AddMarkedToParams;
   using TBaseHabitFrame::cbSaleMark;
   using TBaseHabitFrame::CurrencyRateEdit;
-  using TBaseHabitFrame::FlushUserMemo;
   using TBaseHabitFrame::IsGraySaleMark;
   using TBaseHabitFrame::mmUserMemo;
   using TBaseHabitFrame::PrcLabel;
@@ -265,13 +264,30 @@ TEST_F(HabitFrame, FirstOrderOpensTheSearchTabAndTheWholeBaseReadsSo) {
   EXPECT_TRUE(Page->CurrencyRateEdit->text().startsWith(QStringLiteral("USD=")));
 }
 
-TEST_F(HabitFrame, ARepeatedPreparationTakesThePathParametersOnce) {
+// The host opens the page with its path parameters, then hands it an order, as it does for a link
+// from another page; the person then asks the search tab for the whole base and for a new order.
+TEST_F(HabitFrame, TheWholeBaseAndANewOrderCarryThePathParametersOnce) {
   const QString path = QStringLiteral("<params><bldtp>2</bldtp></params>");
   Page->ApplySearchParams(QString(), QString(), path);
-  Page->ApplySearchParams(QString(), QString(), path);  // no order yet: the preparation runs again
-  const TXmlNode defaults = GetDefSearchParams(Page->GetPageKey(false));
-  EXPECT_EQ(defaults.SelectNodes(QStringLiteral("bldtp")).size(), 1u);
-  EXPECT_EQ(Page->CurrentParams().SelectNodes(QStringLiteral("bldtp")).size(), 1u);
+  Page->ApplySearchParams(QStringLiteral("<params><tlrmqt_min>2</tlrmqt_min><bldtp>2</bldtp></params>"),
+                          QStringLiteral("Две"), path);
+  ASSERT_EQ(Page->Tabs()->currentIndex(), 0);
+  ASSERT_TRUE(SearchDone());
+  TSearchTabFrame* tab = Page->SearchTabFrame();
+  const QString deep = NodeAsStr(GetDefSearchParams(Page->GetPageKey(false)), QStringLiteral("deep"));
+  ASSERT_FALSE(deep.isEmpty());
+
+  QTest::mouseClick(tab->AllBtn, Qt::LeftButton);
+  const TXmlNode all = tab->GetParams();
+  EXPECT_EQ(all.SelectNodes(QStringLiteral("bldtp")).size(), 1u) << all.Xml().toStdString();
+  EXPECT_EQ(NodeAsStr(all, QStringLiteral("bldtp")), QStringLiteral("2"));
+  EXPECT_EQ(NodeAsStr(all, QStringLiteral("not-null-meets")), QStringLiteral("1"));
+
+  QTest::mouseClick(tab->NewBtn, Qt::LeftButton);
+  const TXmlNode fresh = tab->GetParams();
+  EXPECT_EQ(fresh.SelectNodes(QStringLiteral("bldtp")).size(), 1u) << fresh.Xml().toStdString();
+  EXPECT_EQ(NodeAsStr(fresh, QStringLiteral("deep")), deep);
+  EXPECT_EQ(NodeAsStr(fresh, QStringLiteral("tlrmqt_min")), QString());
   EXPECT_EQ(GetPathSearchParams(Page->GetPageKey(false)).Xml(), path);
 }
 
@@ -408,7 +424,7 @@ TEST_F(HabitFrame, OnlyMarkedRecordsAreSummedOnTheWorker) {
 }
 
 // The memo typed for an advert and its sale mark are the user's: they stay with that advert in
-// the local-edit table, dim its row, and come back with the page.
+// the local-edit table, dim its row, and come back with the page, even when it closes at once.
 TEST_F(HabitFrame, MemoAndSaleMarkAreKeptPerAdvertAcrossReopening) {
   Page->ApplySearchParams(QString(), QString(), QString());
   ASSERT_TRUE(SearchDone());  // the first visit of the search tab counts on the worker
@@ -423,12 +439,12 @@ TEST_F(HabitFrame, MemoAndSaleMarkAreKeptPerAdvertAcrossReopening) {
   Page->mmUserMemo->clear();
   QTest::keyClicks(Page->mmUserMemo, QStringLiteral("19:00 "));  // typed keys are Latin only
   Page->mmUserMemo->insertPlainText(memo.mid(6));
-  Page->FlushUserMemo();
   Page->cbSaleMark->setCurrentIndex(3);
   Q_EMIT Page->cbSaleMark->activated(3);
   EXPECT_TRUE(Page->IsGraySaleMark(2));
   EXPECT_FALSE(Page->IsGraySaleMark(1));
 
+  // The page closes within the memo's ten seconds: it is written all the same.
   delete Page;
   Page = OpenTestPage<TTestHabitFrame>(Owner, Def.DocumentElement(), Desc);
   Page->ApplySearchParams(QString(), QString(), QString());

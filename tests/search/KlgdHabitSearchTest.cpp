@@ -289,6 +289,15 @@ TEST_F(KlgdHabitSearch, TheCoclassBuildsTheFrameWithoutPricesForTheNoPricePage) 
       KlgdCoclass(NodeOrDie(priced.DocumentElement(), QStringLiteral("//search-frame")));
   OleCheck(other->GetClass(&cls));
   EXPECT_EQ(cls, &TKlgdHabitSearchFrame::staticMetaObject);
+
+  // Handed an object that is no definition node (here another coclass), or nothing, Init fails
+  // and says why; the coclass keeps the node it had.
+  for (IUnknown* notANode : {static_cast<IUnknown*>(other.Get()), static_cast<IUnknown*>(nullptr)}) {
+    EXPECT_LT(Class.As<IXMLDefinable>()->Init(notANode), 0);
+    EXPECT_TRUE(TakeComErrorInfo().startsWith(u"TKlgdHabitSearchClass.Init: "));
+  }
+  OleCheck(Class->GetClass(&cls));
+  EXPECT_EQ(cls, &TKlgdHabitSearchFrameNoPrc::staticMetaObject);
 }
 
 }  // namespace

@@ -242,6 +242,18 @@ TEST_F(SearchFrame, MinMaxBoxesFilterAndStep) {
   Control<TUpDown>("prc_min_UpDown")->ClickArrow(true);
   EXPECT_EQ(prcMin->currentText(), QStringLiteral("13"));
 
+  // Into an empty box: a point or comma starts a fraction, and a second point is refused.
+  const struct {
+    const char16_t* typed;
+    const char16_t* shown;
+  } fractions[] = {{u",", u"."}, {u".5", u".5"}, {u",5", u".5"}, {u"..5,", u".5"}};
+  for (const auto& c : fractions) {
+    prcMin->setEditText(QString());
+    TypeText(prcMin->lineEdit(), QString::fromUtf16(c.typed));
+    EXPECT_EQ(prcMin->currentText(), QString::fromUtf16(c.shown))
+        << QString::fromUtf16(c.typed).toStdString();
+  }
+
   auto* upDown = Control<TUpDown>("prc_max_UpDown");
   Control<QComboBox>("prc_max")->setEditText(QStringLiteral("10000"));
   upDown->ClickArrow(true);
@@ -301,6 +313,9 @@ TEST_F(SearchFrame, NotesTabShowsTheStartOfTheNote) {
   EXPECT_EQ(tabs->tabText(1), QStringLiteral("Примечание (Звонить вечером...)"));
   notes->setPlainText(QStringLiteral("Срочно"));
   EXPECT_EQ(tabs->tabText(1), QStringLiteral("Примечание (Срочно)"));
+  // An "&" of the note is shown, not taken for a shortcut letter.
+  notes->setPlainText(QStringLiteral("Tom & Jerry"));
+  EXPECT_EQ(tabs->tabText(1), QStringLiteral("Примечание (Tom && Jerry)"));
   notes->clear();
   EXPECT_EQ(tabs->tabText(1), QStringLiteral("Примечание"));
 }

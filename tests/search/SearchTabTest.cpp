@@ -3,6 +3,7 @@
 #include "TestSupport.h"
 
 #include "common/USearchTabFrame.h"
+#include "main/UVymGlobals.h"
 
 #include "SearchTestSupport.h"
 
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFrame>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -75,11 +77,14 @@ class SearchTab : public testing::Test {
     Tab = TSearchTabFrame::Create(&Page, Def.DocumentElement(), Settings.DocumentElement(), &Class);
     Tab->OnFind = [this](TSearchTabFrame*) { ++Finds; };
     Tab->OnAutoSearch = [this](TSearchTabFrame*) { ++AutoSearches; };
+    // As a result page does: the tab goes onto the page's search sheet, and the page registers its
+    // default order under its own key.
+    Tab->setParent(&Sheet);
     SetDefSearchParams(
         TXmlDocument::Parse(QStringLiteral("<params><min-updt>100</min-updt><max-updt>900</max-updt>"
                                            "<rgn>1</rgn></params>"))
             .DocumentElement(),
-        Tab->PageKey());
+        MakeFrameKey(&Page, &Desc, false));
     Page.resize(600, 400);
     Page.show();
   }
@@ -88,7 +93,9 @@ class SearchTab : public testing::Test {
 
   TTempFolder Folder;
   TPageDesc Desc;
-  QWidget Page;
+  // The page and its search sheet are of different classes, as a result page and its sheet are.
+  QFrame Page;
+  QWidget Sheet{&Page};
   TXmlDocument Def;
   QString SettingsFile;
   TXmlDocument Settings;
@@ -207,7 +214,7 @@ class OrderFiles : public testing::Test {
 TEST_F(OrderFiles, SavedOrdersCarryTheirPageAndOpenAgainOnIt) {
   TTestDialogs person;
   Frame()->SetParams(QStringLiteral("<params><rooms>2</rooms><street>Тверская</street></params>"));
-  const QString file = Folder.File(QStringLiteral("Мой заказ.zk5"));
+  const QString file = Folder.File(QStringLiteral("Мой заказ Tom&Jerry.zk5"));
   person.AnswerFile(file);
   Tab->ActionSaveExecute(false);
   const QByteArray bytes = FileToBytes(file);
@@ -219,9 +226,17 @@ TEST_F(OrderFiles, SavedOrdersCarryTheirPageAndOpenAgainOnIt) {
             QStringLiteral("MskHabitParams2Lim.xsl"));
   // The folder is remembered and the order turns up in the menu.
   EXPECT_EQ(QDir(Tab->LastOrderFolder()), QDir(Folder.Path()));
-  bool listed = false;
-  for (QAction* item : Tab->DirFilesMenu->actions()) listed |= item->text().remove(u'&') == file;
-  EXPECT_TRUE(listed);
+  // Listed with its "&" shown as it is, and opened from the menu.
+  QAction* listed = nullptr;
+  for (QAction* item : Tab->DirFilesMenu->actions())
+    if (item->text() == QString(file).replace(u'&', QStringLiteral("&&"))) listed = item;
+  ASSERT_TRUE(listed);
+  Frame()->SetParams(QStringLiteral("<params/>"));
+  listed->trigger();
+  EXPECT_TRUE(person.Texts(TDialogKind::Information).isEmpty())
+      << person.Texts(TDialogKind::Information).join(u'\n').toStdString();
+  EXPECT_EQ(Frame()->Order.DocumentElement().SelectSingleNode(QStringLiteral("rooms")).Text(),
+            QStringLiteral("2"));
 
   Frame()->SetParams(QStringLiteral("<params/>"));
   person.AnswerFile(file);

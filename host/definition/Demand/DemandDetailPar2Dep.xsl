@@ -13,6 +13,15 @@
           <xsl:if test="string(cm_fmt)">. <xsl:value-of select="cm_fmt"/></xsl:if>
         </xsl:attribute>
       </adapter>
+      <!-- The sale mark kept for the advert in the local-edit layer: the index of the box's item. -->
+      <adapter control="cbSaleMark">
+        <xsl:attribute name="id">
+          <xsl:choose>
+            <xsl:when test="sale_mark = 1 or sale_mark = 2 or sale_mark = 3"><xsl:value-of select="number(sale_mark)"/></xsl:when>
+            <xsl:otherwise>0</xsl:otherwise>
+          </xsl:choose>
+        </xsl:attribute>
+      </adapter>
     </adapters>
   </xsl:template>
 </xsl:stylesheet>

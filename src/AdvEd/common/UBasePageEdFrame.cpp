@@ -71,6 +71,7 @@ TBasePageEdFrame::TBasePageEdFrame(QWidget* owner) : TBasePageFrame(owner) {
 }
 
 TBasePageEdFrame::~TBasePageEdFrame() {
+  FlushUserMemoOnDestroy();
   try {
     if (PageDesc && PageDesc->RestoreMarks && !MarksDoc.IsNull()) {
       WithErrorContext(OwnClassName + QStringLiteral(".FormDestroy"), [&] {

@@ -119,8 +119,13 @@ class TKlgdHabitSearchClass final : public TComObject<IVCLClass, IXMLDefinable> 
  public:
   TKlgdHabitSearchClass() : TComObject(&ComServer()) {}
   HRESULT Init(IUnknown* xmlDef) override {
-    Def = xmlDef ? DomNodeOf(xmlDef) : TXmlNode();
-    return S_OK;
+    // Only a definition node says which frame; anything else would silently answer the priced one.
+    return ComGuard([&] {
+      const TXmlNode def = DomNodeOf(xmlDef);
+      if (def.IsNull())
+        throw EVymError(QStringLiteral("TKlgdHabitSearchClass.Init: определение не является узлом XML"));
+      Def = def;
+    });
   }
   HRESULT GetClass(const QMetaObject** result) override {
     if (!result) return E_POINTER;

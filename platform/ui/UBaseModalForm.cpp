@@ -3,9 +3,12 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QHideEvent>
+#include <QPlatformSurfaceEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
 
 TBaseModalForm::TBaseModalForm(QWidget* owner) : QDialog(owner), Storage(this) {}
 
@@ -18,6 +21,8 @@ int TBaseModalForm::exec() {
   Loop = &loop;
   Ended = false;
   show();
+  // Its window may have been made anew while it showed.
+  if (alive) KeepModal();
   if (alive && !Ended && isVisible()) loop.exec(QEventLoop::DialogExec);
   if (!alive) return QDialog::Rejected;
   Loop = nullptr;
@@ -48,7 +53,32 @@ HRESULT TBaseModalForm::QueryInterface(const TGUID&, void** out) {
 }
 
 bool TBaseModalForm::event(QEvent* event) {
+  // Shown anew only to be modal again: what a form does when it shows (a banner's turn, a load)
+  // is not done twice.
+  if (Reshowing && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) return true;
+  if (event->type() == QEvent::PlatformSurface && testAttribute(Qt::WA_ShowModal)) {
+    const auto type = static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType();
+    if (type == QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed && isVisible())
+      ModalityLost = true;
+    else if (type == QPlatformSurfaceEvent::SurfaceCreated && ModalityLost && Loop)
+      QTimer::singleShot(0, this, [this] { KeepModal(); });
+  }
   return DispatchMessageEvent(this, event) || QDialog::event(event);
+}
+
+// A view drawn through textures (the browser) that comes into a shown form makes the platform
+// window anew, and on a real X server the application then no longer counts the form among its
+// modal windows: the main window takes clicks and keys again. Shown anew, the form is modal again.
+void TBaseModalForm::KeepModal() {
+  if (!ModalityLost) return;
+  ModalityLost = false;
+  QWindow* window = windowHandle();
+  if (!window || !isVisible() || !testAttribute(Qt::WA_ShowModal)) return;
+  // Through the window, not the form: hiding the form would end its loop.
+  Reshowing = true;
+  window->setVisible(false);
+  window->setVisible(true);
+  Reshowing = false;
 }
 
 void TBaseModalForm::showEvent(QShowEvent* event) {

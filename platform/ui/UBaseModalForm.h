@@ -38,10 +38,14 @@ class TBaseModalForm : public QDialog, public TMessageTarget, public IInterfaceP
 
  private:
   void PlaceByPosition();
+  void KeepModal();
 
   TFormStorage Storage;
   TPosition Position = TPosition::Designed;
   bool Placed = false;
   QEventLoop* Loop = nullptr;
   bool Ended = false;
+  // The platform window went while the form showed: the application forgot it was modal.
+  bool ModalityLost = false;
+  bool Reshowing = false;
 };

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -252,11 +253,22 @@ TEST_F(Agents, SelectionGivesTheAgentAndKeepsTheCheckBoxState) {
   EXPECT_TRUE(GetAdvSetup().BrokerAddPhones());
   EXPECT_TRUE(choice.Phones.isEmpty());
 
-  // Chosen after adding an agent: the caller hears of the changed list.
-  WhenShown([this](TBrokerSelectForm& form) {
+  // Chosen after adding an agent with Insert: the caller hears of the changed list.
+  WhenShown([this, petr](TBrokerSelectForm& form) {
     EXPECT_EQ(form.BrokersFrame->Grid->GetCurRecId(),
               *Table->RecIdByKey(Table->FieldIdByName(QStringLiteral("name")), QStringLiteral("Пётр")));
-    form.BrokersFrame->Changed = true;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTimer::singleShot(0, [] {
+      auto* agent = qobject_cast<TBrokerEditForm*>(QApplication::activeModalWidget());
+      ASSERT_TRUE(agent);
+      agent->eName->setText(QStringLiteral("Сидор"));
+      agent->ePhones->setText(QStringLiteral("333-3333"));
+      agent->OkButton->click();
+    });
+    form.BrokersFrame->Grid->setFocus();
+    QTest::keyClick(form.BrokersFrame->Grid, Qt::Key_Insert);
+    EXPECT_TRUE(form.BrokersFrame->Changed);
+    form.BrokersFrame->Grid->SetCurRecId(petr);
     form.SelectButton->click();
   });
   EXPECT_EQ(ShowBrokerSelect(&caller, choice), QDialog::Accepted);

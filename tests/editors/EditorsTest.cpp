@@ -4,6 +4,7 @@
 
 #include "AdvEd/MskCommreEd/UCommreEditFrame.h"
 #include "AdvEd/MskCottageEd/UMskCottageEditFrame.h"
+#include "AdvEd/MskHabitEd/UBrokerEditForm.h"
 #include "AdvEd/MskHabitEd/UBrokerSelectForm.h"
 #include "AdvEd/MskHabitEd/UBrokersFrame.h"
 #include "AdvEd/MskHabitEd/UMskHabitEditFrame.h"
@@ -25,6 +26,7 @@
 #include "grid/UDataLayerGrid.h"
 #include "log/ULog.h"
 #include "ui/ULinkLabel.h"
+#include "ui/USpeedButton.h"
 #include "ui/UXMLDepot.h"
 #include "utils/UFileUtils.h"
 #include "vantrel/UVantrelFactory.h"
@@ -45,6 +47,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -92,6 +95,11 @@ class TEditorsEnvironment : public testing::Environment {
     RegisterGeoDic();
   }
   void TearDown() override { Geo.reset(); }
+  // A test's own geography goes with its dictionaries: the shared ones come back for the next.
+  void EnsureGeoDics() {
+    GetOrCreateGeoDic(GeoDef.DocumentElement(), QStringLiteral("GeoDicEd"), false);
+    RegisterGeoDic();
+  }
   // The online dictionary of the address editors, shared as the user's base shares it.
   void RegisterGeoDic() {
     VantrelFactory()->RegisterObject(QStringLiteral("GeoDic"), TComPtr<IUnknown>());
@@ -481,6 +489,7 @@ class Editors : public testing::Test {
     if (Agents) DataLayerFactory().Unregister(kAgentsLayer);
   }
   void SetUp() override {
+    kEnvironment->EnsureGeoDics();
     QObject::connect(&TLogger::Instance(), &TLogger::MessageLogged, &Page.Widget,
                      [this](int, const QString& text) { Log << text; });
   }
@@ -1761,6 +1770,193 @@ TEST_F(Editors, AChosenAgentBringsHisPhonesOnceAndIsSaved) {
   EXPECT_EQ(Field(id, "broker_ruid"),
             Agents->GetFieldValue(petr, Agents->FieldIdByName(QStringLiteral("ruid")))->toString());
   EXPECT_EQ(Field(id, "phones"), QStringLiteral("8-495-123-4567, 765-4321"));
+}
+
+// The shown dialog of class T, wherever the platform keeps its modal windows.
+template <class T>
+T* ShownDialog() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) return t;
+  return nullptr;
+}
+
+// An agent added and one deleted in the selection dialog, which then ends with "Отмена": the
+// editor's agent list offers the new one and no longer the deleted one.
+TEST_F(Editors, AgentsChangedInTheSelectionDialogReachTheAgentListWhenItIsCancelled) {
+  Open(kRows[0], Advert());
+  Agents->EditRec(-2);
+  Agents->SetFieldValue(Agents->FieldIdByName(QStringLiteral("name")), QStringLiteral("Пётр"));
+  Agents->SetFieldValue(Agents->FieldIdByName(QStringLiteral("phones")), QStringLiteral("765-4321"));
+  const int petr = Agents->PostChanges();
+  Agents->Refresh();
+  Edit(*Layer()->RecIdByIdx(0));
+  ExpectLoaded();
+  const auto agents = [&] {
+    QStringList names;
+    for (int i = 0; i < Frame->brokerComboBox->count(); ++i) names << Frame->brokerComboBox->itemText(i);
+    return names;
+  };
+  ASSERT_TRUE(agents().contains(QStringLiteral("Пётр")));
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    auto* select = ShownDialog<TBrokerSelectForm>();
+    ASSERT_TRUE(select);
+    ran = true;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(select));
+    TDataLayerGrid* grid = select->BrokersFrame->Grid;
+    QTimer::singleShot(0, [] {
+      auto* agent = ShownDialog<TBrokerEditForm>();
+      ASSERT_TRUE(agent);
+      agent->eName->setFocus();
+      Type(agent->eName, QStringLiteral("Сидор"));
+      agent->ePhones->setFocus();
+      QTest::keyClicks(agent->ePhones, QStringLiteral("333-3333"));
+      agent->OkButton->click();
+    });
+    QTest::mouseClick(select->BrokersFrame->AddButton, Qt::LeftButton);
+    grid->SetCurRecId(petr);
+    Dialogs.Answer(TDialogAnswer::Yes);
+    QTest::mouseClick(select->BrokersFrame->DeleteButton, Qt::LeftButton);
+    QTest::mouseClick(select->CancelButton, Qt::LeftButton);
+  });
+  Frame->BrokerButton->click();
+  EXPECT_TRUE(ran);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(agents().contains(QStringLiteral("Сидор"))) << agents().join(u',').toStdString();
+  EXPECT_FALSE(agents().contains(QStringLiteral("Пётр"))) << agents().join(u',').toStdString();
+}
+
+// A metro station or settlement typed but not chosen: the one item it names, or refused like an
+// empty required field; never saved as none.
+TEST_F(Editors, ATypedStationOrSettlementIsAnItemOfTheListOrRefused) {
+  const struct {
+    const char* Row;
+    const char* Caption;
+  } rows[] = {{"MskCityFlat", "Метро"},
+              {"MskRegionRoom", "Населенный пункт"},
+              {"SpbCityRoom", "Метро"},
+              {"RentCityFlat", "Метро"},
+              {"NovaCity", "Метро"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.Row);
+    Dialogs.ClearRecords();
+    Form.reset();
+    Frame.reset();
+    Open(kRows[RowIndex(row.Row)]);
+    QComboBox* station = nullptr;
+    const auto typeStation = [&](const QString& text) {
+      station->lineEdit()->clear();
+      station->lineEdit()->setFocus();
+      Type(station->lineEdit(), text);
+    };
+    const auto saveTyped = [&](const QString& text) {
+      Edit(-2);
+      station = Control<QComboBox>(QStringLiteral("rgnComboBox"));
+      ASSERT_TRUE(station);
+      FillAll();
+      typeStation(text);
+      Save();
+    };
+    Edit(-2);
+    station = Control<QComboBox>(QStringLiteral("rgnComboBox"));
+    ASSERT_TRUE(station);
+    ASSERT_GT(station->count(), 2);
+    const int last = station->count() - 1;
+    const QString name = station->itemText(last), id = station->itemData(last).toString();
+    // The name in small letters is the item.
+    saveTyped(name.toLower());
+    EXPECT_TRUE(Dialogs.Texts(TDialogKind::Warning).isEmpty())
+        << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
+    ASSERT_EQ(Count(), 1);
+    EXPECT_EQ(Field(Frame->RecId, "rgn_id"), id);
+    // A text that is no item is refused, and nothing is written.
+    Dialogs.ClearRecords();
+    saveTyped(QStringLiteral("Zzzz"));
+    EXPECT_EQ(Dialogs.Texts(TDialogKind::Warning),
+              QStringList{QStringLiteral("Значение поля \"%1\" обязательно должно быть указано.")
+                              .arg(QString::fromUtf8(row.Caption))});
+    EXPECT_EQ(Count(), 1);
+  }
+  // The beginning of one station only is that station; of two, neither.
+  Dialogs.ClearRecords();
+  Form.reset();
+  Frame.reset();
+  Open(kRows[0]);
+  Edit(-2);
+  auto* station = Control<QComboBox>(QStringLiteral("rgnComboBox"));
+  const auto starting = [&](const QString& prefix) {
+    QStringList items;
+    for (int i = 0; i < station->count(); ++i)
+      if (station->itemText(i).startsWith(prefix, Qt::CaseInsensitive)) items << station->itemText(i);
+    return items;
+  };
+  QString unique, shared;
+  for (int i = 0; i < station->count() && (unique.isEmpty() || shared.isEmpty()); ++i) {
+    const QString prefix = station->itemText(i).left(3);
+    const qsizetype n = starting(prefix).size();
+    if (n == 1 && unique.isEmpty() && station->itemText(i).size() > 3) unique = prefix;
+    if (n > 1 && shared.isEmpty()) shared = prefix;
+  }
+  ASSERT_FALSE(unique.isEmpty());
+  ASSERT_FALSE(shared.isEmpty());
+  FillAll();
+  station->lineEdit()->clear();
+  Type(station->lineEdit(), shared.toLower());
+  Save();
+  EXPECT_EQ(Dialogs.Texts(TDialogKind::Warning),
+            QStringList{QStringLiteral("Значение поля \"Метро\" обязательно должно быть указано.")});
+  EXPECT_EQ(Count(), 0);
+  station->lineEdit()->clear();
+  Type(station->lineEdit(), unique.toLower());
+  Save();
+  ASSERT_EQ(Count(), 1);
+  const int item = station->findText(starting(unique).front());
+  EXPECT_EQ(Field(Frame->RecId, "rgn_id"), station->itemData(item).toString());
+}
+
+// "-=любой район=-" after a place takes the place and street away, as another area does: the
+// advert is never stored under no area with a place of some area.
+TEST_F(Editors, TheAnyAreaEntryAfterAPlaceClearsThePlace) {
+  Open(kRows[RowIndex("RegnFlat")]);
+  Edit(-2);
+  ExpectLoaded();
+  FillAll();
+  TBaseEditOnlineFrame* f = Online;
+  ASSERT_GT(f->PlaceId, 0);
+  Choose(f->areaComboBox, TBaseEditOnlineFrame::kAnyArea);
+  EXPECT_EQ(f->AreaId, TBaseEditOnlineFrame::kAnyEntry);
+  EXPECT_EQ(f->PlaceId, 0);
+  EXPECT_TRUE(f->placeComboBox->currentText().isEmpty());
+  EXPECT_FALSE(f->streetComboBox->isEnabled());
+  Save();
+  EXPECT_EQ(Dialogs.Texts(TDialogKind::Warning),
+            QStringList{QStringLiteral("Значение поля \"Нас. пункт\" обязательно должно быть указано.")});
+  EXPECT_EQ(Count(), 0);
+  // A place chosen then brings its own area.
+  Choose(f->placeComboBox, QStringLiteral("Кубинка"));
+  f->streetComboBox->lineEdit()->clear();
+  Type(f->streetComboBox->lineEdit(), QStringLiteral("Новая ул."));
+  Save();
+  ASSERT_EQ(Count(), 1) << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
+  EXPECT_GT(f->AreaId, 0);
+  EXPECT_EQ(Field(Frame->RecId, "geo_area_id"), QString::number(f->AreaId));
+  EXPECT_EQ(Field(Frame->RecId, "geo_place_name"), QStringLiteral("Кубинка"));
+}
+
+// The rental editor shows no status: a note about a new building asks nothing, on every save.
+TEST_F(Editors, TheRentalEditorAsksNothingAboutAStatusItDoesNotShow) {
+  Open(kRows[RowIndex("RentCityFlat")]);
+  Edit(-2);
+  FillAll();
+  Habit()->cmEdit->setText(QStringLiteral("новостройка у парка"));
+  Save();
+  ASSERT_EQ(Count(), 1) << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
+  const int id = Frame->RecId;
+  Edit(id);
+  Habit()->prcEdit->setText(QStringLiteral("30000"));
+  Save();
+  EXPECT_EQ(Form->result(), QDialog::Accepted);
+  EXPECT_EQ(Field(id, "cm"), QStringLiteral("новостройка у парка"));
 }
 
 TEST(GoogleMapForm, IsAMapWindowThatItsCloseButtonEnds) {

@@ -15,6 +15,7 @@
 #include "vantrel/UVantrelFactory.h"
 #include "vantrel/UVantrelXml.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -33,11 +34,11 @@ TOwnAdvertsFixture::TOwnAdvertsFixture(TFlatsTable flats) : Home(ProcessHome()) 
   if (!SampleGeographyPresent(data)) WriteSampleGeography(data);
   // The dictionaries that name the lists' ids, as a new user's program folder has them.
   EnsureSampleDictionaries(data);
-  if (flats == TFlatsTable::Sample)
-    FreshTable(data + QStringLiteral("my_msk_habit.zeb"), OwnAdvertFields());
-  else
-    for (const char* table : {"my_msk_habit.zeb", "my_msk_nova.zeb"})
-      QFile::remove(data + QString::fromLatin1(table));
+  // Each test starts from an empty base: what an earlier one archived in another table would be in
+  // the recycle bin.
+  for (const QString& file : QDir(data).entryList({QStringLiteral("my_*.zeb*")}, QDir::Files))
+    QFile::remove(data + file);
+  if (flats == TFlatsTable::Sample) FreshTable(data + QStringLiteral("my_msk_habit.zeb"), OwnAdvertFields());
   Root = TXmlDocument::Load(Home.File(QStringLiteral("vym.xml")));
   SetXMLDefRootNode(Root.DocumentElement());
   InitMyBase(MountableNodeOrDie(Root.DocumentElement(), QStringLiteral("//my-base")));

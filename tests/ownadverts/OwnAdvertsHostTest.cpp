@@ -31,15 +31,24 @@
 #include "vantrel/UVantrelFactory.h"
 #include "vantrel/UVantrelXml.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -65,6 +74,38 @@ TDataLayerGrid* GridOf(TBasePageFrame* page) {
   return page->*(&TGridAccess::Grid);
 }
 
+// A record as the table file holds it, read with a connection of its own: every column by name.
+std::map<std::string, std::string> StoredRow(const QString& file, const QString& ruid) {
+  std::map<std::string, std::string> row;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return row;
+  }
+  sqlite3_stmt* st = nullptr;
+  const QByteArray key = ruid.toUtf8();
+  if (sqlite3_prepare_v2(db, "SELECT * FROM records WHERE ruid = ?", -1, &st, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(st) == SQLITE_ROW)
+      for (int c = 0; c < sqlite3_column_count(st); ++c) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        row[sqlite3_column_name(st, c)] = text ? text : "<null>";
+      }
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return row;
+}
+
+// The columns in which two rows differ.
+std::vector<std::string> Differing(const std::map<std::string, std::string>& a,
+                                   const std::map<std::string, std::string>& b) {
+  std::vector<std::string> names;
+  for (const auto& [name, value] : a)
+    if (!b.count(name) || b.at(name) != value) names.push_back(name);
+  return names;
+}
+
 class OwnAdvertsHost : public THostTest {
  protected:
   void SetUp() override {
@@ -75,11 +116,20 @@ class OwnAdvertsHost : public THostTest {
     GenerateOwnAdverts(data + QStringLiteral("my_msk_habit.zeb"), 12, 7);
   }
 
+  // Each test has the generated adverts alone: the next one starts from its own file.
+  void TearDown() override {
+    Forget();
+    QFile::remove(TableFile());
+  }
+
   // The host goes and comes again: nothing of the base is kept in the process.
   void Restart() {
     const QString counts = MyBase()->CountsFileName();
-    MainWindow.reset();
+    Forget();
     QFile::remove(counts);
+  }
+  void Forget() {
+    MainWindow.reset();
     QCoreApplication::processEvents();
     const TXmlNode module = MountableNodeOrDie(XMLDefRootNode(), QStringLiteral("//my-base"))
                                 .SelectSingleNode(QStringLiteral("data-module/item"));
@@ -116,6 +166,29 @@ class OwnAdvertsHost : public THostTest {
             NodeAsInt(root, QStringLiteral("archive/msk/all/@count"), -1)};
   }
   QString Script(const QString& line) { return MyBase()->ExecScript(line).toString(); }
+
+  // The flats page from the tree, its list open.
+  TMskHabitEdWithImportFrame* Flats() {
+    Window().OpenUrl(kFlatsUrl);
+    auto* flats = PageOf<TMskHabitEdWithImportFrame>(Window(), kFlatsUrl);
+    if (flats) ShowTab(kFlatsUrl);
+    return flats;
+  }
+  static int IntField(TDataLayerWrap* list, int recId, const char* field) {
+    return list->GetFieldValue(recId, QString::fromLatin1(field), vkInteger).value_or(0).toInt();
+  }
+  static QString Ruid(TDataLayerWrap* list, int recId) {
+    return list->GetFieldValue(recId, QStringLiteral("ruid")).value_or(QVariant()).toString();
+  }
+  static QString TableFile() { return ExePath() + QStringLiteral("data/my_msk_habit.zeb"); }
+  // F4 in the list opens the editor on its current advert; the window must be the active one.
+  // OnShown runs once the editor shows.
+  void PressF4(TBasePageFrame* page, const std::function<void()>& onShown) {
+    Window().activateWindow();
+    (void)QTest::qWaitForWindowActive(&Window());
+    QTimer::singleShot(0, page, onShown);
+    QTest::keyClick(GridOf(page), Qt::Key_F4);
+  }
 };
 
 TEST_F(OwnAdvertsHost, AnAdvertFromAddingToDeletingWithTheCountsRightAfterEachStep) {
@@ -230,6 +303,107 @@ TEST_F(OwnAdvertsHost, AnAdvertFromAddingToDeletingWithTheCountsRightAfterEachSt
   ASSERT_TRUE(again);
   EXPECT_EQ(again->MainLayer()->RecordCount(), listed);
   EXPECT_EQ(Shown(), last);
+}
+
+// The main window behind the edit dialog takes no click and no key: neither its grid, nor its
+// tabs, nor Delete, which would archive an advert while the dialog holds one.
+TEST_F(OwnAdvertsHost, BehindTheEditDialogTheMainWindowTakesNoClickAndNoDelete) {
+  TMskHabitEdWithImportFrame* flats = Flats();
+  ASSERT_TRUE(flats);
+  ASSERT_TRUE(MyBase());
+  ShowTab(kFlatsUrl);
+  TDataLayerWrap* list = flats->MainLayer();
+  ASSERT_GT(list->RecordCount(), 3);
+  TDataLayerGrid* grid = GridOf(flats);
+  const int held = *list->RecIdByIdx(0), other = *list->RecIdByIdx(2);
+  const int count = list->RecordCount();
+  const int tab = Window().Tabs()->currentIndex();
+  grid->SetCurRecId(held);
+  bool ran = false;
+  // Found as a window of its class: whether the platform counts it modal is what is tested.
+  PressF4(flats, [&] {
+    TAdvEditForm* shown = nullptr;
+    (void)QTest::qWaitFor([&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TAdvEditForm*>(w); f && f->isVisible()) shown = f;
+      return shown != nullptr;
+    });
+    ASSERT_TRUE(shown);
+    TAdvEditForm& form = *shown;
+    ran = true;
+    (void)QTest::qWaitForWindowExposed(&form);
+    QWindow* main = Window().windowHandle();
+    const QRect row = grid->visualRect(grid->model()->index(2, 1));
+    QTest::mouseClick(main, Qt::LeftButton, {}, grid->viewport()->mapTo(&Window(), row.center()));
+    QTest::keyClick(main, Qt::Key_Delete);
+    QTabBar* tabs = Window().Tabs()->tabBar();
+    const int another = tab == 0 ? 1 : 0;
+    QTest::mouseClick(main, Qt::LeftButton, {}, tabs->mapTo(&Window(), tabs->tabRect(another).center()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->GetCurRecId(), held);
+    EXPECT_EQ(Window().Tabs()->currentIndex(), tab);
+    EXPECT_TRUE(form.isVisible());
+    // A command that reaches the page all the same leaves the record to the dialog.
+    EXPECT_FALSE(flats->ActionDelete->Execute());
+    EXPECT_EQ(IntField(list, held, "archive"), 0);
+    form.reject();
+  });
+  EXPECT_TRUE(ran);
+  list->Refresh();
+  EXPECT_EQ(list->RecordCount(), count);
+  EXPECT_TRUE(list->IndexOfRecId(held).has_value());
+  EXPECT_TRUE(list->IndexOfRecId(other).has_value());
+  EXPECT_TRUE(Dialogs.Texts(TDialogKind::Exception).isEmpty())
+      << Dialogs.Texts(TDialogKind::Exception).join(u'\n').toStdString();
+}
+
+// From a room onto a flat: the flat is shown in the flat editor and gets only the changed price;
+// the room, which nobody touched, is not written.
+TEST_F(OwnAdvertsHost, NextFromARoomShowsTheFlatAsAFlatAndWritesOnlyWhatWasChanged) {
+  TMskHabitEdWithImportFrame* flats = Flats();
+  ASSERT_TRUE(flats);
+  TDataLayerWrap* list = flats->MainLayer();
+  const auto kindAt = [&](int index) {
+    const int id = *list->RecIdByIdx(index);
+    return std::pair(IntField(list, id, "aptp_id"), IntField(list, id, "area_id"));
+  };
+  int at = -1;
+  for (int i = 0; i + 1 < list->RecordCount() && at < 0; ++i)
+    if (kindAt(i) == std::pair(2, 1) && kindAt(i + 1) == std::pair(1, 1)) at = i;
+  ASSERT_GE(at, 0) << "a city room followed by a city flat";
+  const int room = *list->RecIdByIdx(at), flat = *list->RecIdByIdx(at + 1);
+  const auto roomBefore = StoredRow(TableFile(), Ruid(list, room));
+  const auto flatBefore = StoredRow(TableFile(), Ruid(list, flat));
+  ASSERT_FALSE(roomBefore.empty());
+  ASSERT_FALSE(flatBefore.empty());
+  GridOf(flats)->SetCurRecId(room);
+  QStringList classes;
+  OnEditDialog(flats, [&](TAdvEditForm& form) {
+    classes << QString::fromLatin1(form.EditFrame()->metaObject()->className());
+    QTest::mouseClick(form.nextButton, Qt::LeftButton);
+    classes << QString::fromLatin1(form.EditFrame()->metaObject()->className());
+    auto* price = form.EditFrame()->findChild<QLineEdit*>(QStringLiteral("prcEdit"));
+    ASSERT_TRUE(price);
+    EXPECT_TRUE(price->isVisible());
+    price->setFocus();
+    price->selectAll();
+    QTest::keyClicks(price, QStringLiteral("23456"));
+    QTest::mouseClick(form.OKButton, Qt::LeftButton);
+  });
+  PressF4(flats, [] {});
+  EXPECT_EQ(classes,
+            (QStringList{QStringLiteral("TMskHabitEditRoomFrame"), QStringLiteral("TMskHabitEditFrame")}));
+  EXPECT_TRUE(Dialogs.Texts(TDialogKind::Warning).isEmpty())
+      << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
+  const auto roomAfter = StoredRow(TableFile(), Ruid(list, room));
+  const auto flatAfter = StoredRow(TableFile(), Ruid(list, flat));
+  EXPECT_EQ(roomAfter, roomBefore);
+  // Only the price, and the post time when the clock moved on.
+  std::vector<std::string> changed = Differing(flatBefore, flatAfter);
+  std::erase(changed, "post_time");
+  EXPECT_EQ(changed, std::vector<std::string>{"prc"});
+  EXPECT_EQ(std::stod(flatAfter.at("prc")), 23456);
+  EXPECT_EQ(flatAfter.at("aptp_id"), "1");
 }
 
 TEST_F(OwnAdvertsHost, PublishingFromAPageBringsTheUsersBaseForward) {

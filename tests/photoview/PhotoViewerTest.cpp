@@ -359,7 +359,9 @@ TEST_F(PhotoViewer, PAndSInEitherBrowserPrintAndSaveEscCloses) {
 TEST_F(PhotoViewer, TurningToAnotherWindowClosesTheViewer) {
   TTestDialogs dialogs;
   TPageDesc desc = MakePageDesc(Page);
+  // A window the viewer does not block, as another program's is: the viewer is modal.
   QWidget other;
+  other.setWindowModality(Qt::ApplicationModal);
   other.resize(200, 100);
   TPhotoPreviewForm form(nullptr, &desc);
   WhenShown<TPhotoPreviewForm>([&](TPhotoPreviewForm* f) {

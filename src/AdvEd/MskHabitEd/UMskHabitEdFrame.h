@@ -18,6 +18,8 @@ class TMskHabitEdFrame : public TBasePageEdFrame {
   bool ExportsMak() const override;
   // The kind an editor of the record opens with: the record's own, else the page's.
   TAdvKind EditKind(int recId);
+  // Flats and rooms, in the city and the region, each have an editor of their own.
+  int EditorKindOf(int recId) override { return int(EditKind(recId)); }
 
  protected:
   bool CreateEditFrame(int recId, TBaseEditFrame*& frame) override;
@@ -48,6 +50,11 @@ class TMskHabitRentEdFrame : public TMskHabitEdFrame {
 
  protected:
   bool IsOnlineDataLayer() override { return true; }
+  // The editor keeps the page's kind, whatever the record.
+  int EditorKindOf(int recId) override {
+    (void)recId;
+    return 0;
+  }
   void OpenDLError(const std::exception& e) override;
   bool CreateEditFrame(int recId, TBaseEditFrame*& frame) override;
   void InitCheckFieldId() override {}

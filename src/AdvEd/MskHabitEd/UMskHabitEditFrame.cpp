@@ -260,7 +260,7 @@ void TMskHabitEditFrame::UpdateRequiredMarks() {
 bool TMskHabitEditFrame::CheckFields() {
   if (!CheckIntValue(tlrmqtEdit, QStringLiteral("Комнат"), RoomsRequired())) return false;
   if (!CheckBoundsIntValue(tlrmqtEdit, QStringLiteral("Комнат"), 1, 20)) return false;
-  if (!CheckNotEmpty(rgnComboBox, rgnComboBox->property(kCaptionProperty).toString())) return false;
+  if (!CheckListItem(rgnComboBox, rgnComboBox->property(kCaptionProperty).toString())) return false;
   if (!CheckNotEmpty(strComboBox, QStringLiteral("Улица")) || !CheckStreetWords(strComboBox)) return false;
   if (!CheckFloorAndFloors(bldflrEdit, bldhtEdit)) return false;
   if (!CheckAreas()) return false;

@@ -50,7 +50,7 @@ void TMskNovaEditFrame::SaveFixedFields(IDataLayer* layer) {
 bool TMskNovaEditFrame::CheckFields() {
   if (!CheckIntValue(tlrmqtEdit, QStringLiteral("Комнат"), true)) return false;
   if (!CheckBoundsIntValue(tlrmqtEdit, QStringLiteral("Комнат"), 1, 20)) return false;
-  if (!CheckNotEmpty(rgnComboBox, QStringLiteral("Метро"))) return false;
+  if (!CheckListItem(rgnComboBox, QStringLiteral("Метро"))) return false;
   if (!CheckNotEmpty(strComboBox, QStringLiteral("Улица")) || !CheckStreetWords(strComboBox)) return false;
   if (!CheckNotEmpty(bldaddrEdit, QStringLiteral("№ дома"))) return false;
   if (!CheckFloorAndFloors(bldflrEdit, bldhtEdit)) return false;

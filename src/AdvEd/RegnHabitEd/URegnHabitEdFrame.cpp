@@ -22,15 +22,18 @@ void TRegnHabitEdFrame::OpenDLError(const std::exception& e) {
   TBasePageEdFrame::OpenDLError(e);
 }
 
-bool TRegnHabitEdFrame::CreateEditFrame(int recId, TBaseEditFrame*& frame) {
+int TRegnHabitEdFrame::EditorKindOf(int recId) {
   VYM_ASSERT(PageDesc);
   std::uint8_t kind = 4;
   if (recId != -2)
     if (const std::optional<QVariant> aptp = DLW->GetFieldValue(recId, QStringLiteral("aptp_id"), vkInteger))
       kind = std::uint8_t(aptp->toInt() & 0xFF);
-  if (kind == 4) kind = std::uint8_t(PageDesc->Kind & 0xFF);
+  return kind == 4 ? std::uint8_t(PageDesc->Kind & 0xFF) : kind;
+}
+
+bool TRegnHabitEdFrame::CreateEditFrame(int recId, TBaseEditFrame*& frame) {
   // The editor reads the kind from the page description, and the page keeps it.
-  PageDesc->Kind = kind;
+  PageDesc->Kind = EditorKindOf(recId);
   int id = recId;
   frame = TRegnHabitEditFrame::CreateInstance(dlwBroker->DataLayer(), id, PageDesc, Grid);
   return true;

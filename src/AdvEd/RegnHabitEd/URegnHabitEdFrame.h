@@ -15,5 +15,7 @@ class TRegnHabitEdFrame : public TBasePageEdFrame {
   bool IsOnlineDataLayer() override { return true; }
   void OpenDLError(const std::exception& e) override;
   bool CreateEditFrame(int recId, TBaseEditFrame*& frame) override;
+  // The advert's own kind, else the page's.
+  int EditorKindOf(int recId) override;
   void InitCheckFieldId() override {}
 };

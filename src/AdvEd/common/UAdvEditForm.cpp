@@ -27,6 +27,16 @@
 
 IAdvEditPage::~IAdvEditPage() = default;
 
+int IAdvEditPage::EditorKindOf(int recId) {
+  (void)recId;
+  return 0;
+}
+
+TBaseEditFrame* IAdvEditPage::CreateEditorFor(int recId) {
+  (void)recId;
+  return nullptr;
+}
+
 namespace {
 
 constexpr int kPanelErrorHeight = 41;
@@ -137,13 +147,10 @@ TAdvEditForm::TAdvEditForm(IAdvEditPage* pageFrame, TBaseEditFrame* editFrame, T
   for (QPushButton* b : {prevButton, nextButton, addButton, OKButton, Button1}) buttons->addWidget(b);
   layout->addWidget(PanelButtons);
 
-  Frame->SetErrorControl(this);
   auto* frameLayout = new QVBoxLayout(PanelEditFrame);
   frameLayout->setContentsMargins(0, 0, 0, 0);
-  frameLayout->addWidget(Frame);
-  Frame->installEventFilter(this);
-  Frame->show();
-  KeepEnterInFields();
+  PlaceFrame(editFrame);
+  FrameKind = Page->EditorKindOf(Frame->RecId);
 
   setWindowTitle(pageDesc->Title + QStringLiteral(" - ") +
                  (Frame->RecId == -2 ? QStringLiteral("добавление") : QStringLiteral("редактирование")));
@@ -164,9 +171,37 @@ TAdvEditForm::~TAdvEditForm() {
   if (Frame) {
     Frame->SetErrorControl(nullptr);
     Frame->removeEventFilter(this);
-    // The page frees the frame after the dialog.
+    // The page frees the frame it made after the dialog; the dialog frees its own.
     Frame->setParent(nullptr);
   }
+  OwnFrame.reset();
+}
+
+void TAdvEditForm::PlaceFrame(TBaseEditFrame* frame) {
+  frame->SetErrorControl(this);
+  PanelEditFrame->layout()->addWidget(frame);
+  frame->installEventFilter(this);
+  frame->show();
+  Frame = frame;
+  KeepEnterInFields();
+}
+
+void TAdvEditForm::UseEditorFor(int recId) {
+  const int kind = Page->EditorKindOf(recId);
+  if (kind == FrameKind) return;
+  std::unique_ptr<TBaseEditFrame> made(Page->CreateEditorFor(recId));
+  if (!made) return;
+  TBaseEditFrame* old = Frame;
+  old->SetErrorControl(nullptr);
+  old->removeEventFilter(this);
+  old->hide();
+  PanelEditFrame->layout()->removeWidget(old);
+  old->setParent(nullptr);
+  made->RecId = recId;
+  PlaceFrame(made.get());
+  FrameKind = kind;
+  // The first editor is the page's to free; one the dialog made before goes now.
+  OwnFrame = std::move(made);
 }
 
 HRESULT TAdvEditForm::QueryInterface(const TGUID& iid, void** out) {
@@ -295,8 +330,12 @@ void TAdvEditForm::Navigate(int delta) {
   StoredAction = delta > 0 ? NextAction : delta < 0 ? PreviousAction : AddAction;
   if (!Loaded) return;
   try {
-    if (!Frame->ApplyEdit()) return;
-    Saved = true;
+    // An untouched record is not written: saving it would stamp it and give it what loading added.
+    // A new advert is saved to be added.
+    if (delta == 0 || Frame->Changed()) {
+      if (!Frame->ApplyEdit()) return;
+      Saved = true;
+    }
     IDataLayer* layer = Frame->GetDataLayer();
     if (delta != 0) {
       const auto position = layer->IndexOfRecId(Frame->RecId);
@@ -305,12 +344,15 @@ void TAdvEditForm::Navigate(int delta) {
       VYM_ASSERT(next >= 0 && next < layer->RecordCount());
       const auto recId = layer->RecIdByIdx(next);
       VYM_ASSERT(recId);
-      Frame->RecId = *recId;
       Grid->SetCurRecId(*recId);
+      UseEditorFor(*recId);
+      Frame->RecId = *recId;
     } else {
       Frame->RecId = -2;
       Page->NotifyBaseChanged();
       layer->Refresh();
+      UseEditorFor(-2);
+      Frame->RecId = -2;
       Frame->SetFocus();
     }
     StoredAction = InitAction;
@@ -369,7 +411,8 @@ void TAdvEditForm::done(int result) {
 
 void TAdvEditForm::WndProc(TMessage& message) {
   TBaseModalForm::WndProc(message);
-  if (message.Msg == WM_DEPOTCHANGED && Frame)
+  // The frame follows its controls, and the agents list that the selection dialog changed.
+  if ((message.Msg == WM_DEPOTCHANGED || message.Msg == WM_BROKERCHANGEDATA) && Frame)
     message.Result = SendMessage(Frame, message.Msg, message.WParam, message.LParam);
 }
 

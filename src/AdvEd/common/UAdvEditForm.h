@@ -11,6 +11,8 @@
 
 #include <QPointer>
 
+#include <memory>
+
 class QAction;
 class QLabel;
 class QPushButton;
@@ -28,6 +30,10 @@ class IAdvEditPage {
   virtual QWidget* PageWidget() = 0;
   // A record was posted: the page recounts and marks the base modified.
   virtual void NotifyBaseChanged() = 0;
+  // Records of one kind share an editor; moving onto a record of another kind needs its own.
+  virtual int EditorKindOf(int recId);
+  // The editor for a record, made as when the dialog opens on it; the caller owns it. Null: none.
+  virtual TBaseEditFrame* CreateEditorFor(int recId);
 };
 
 class TAdvEditForm : public TBaseModalForm, public IErrorControl {
@@ -97,8 +103,15 @@ class TAdvEditForm : public TBaseModalForm, public IErrorControl {
   int WantedWidth() const;
 
   IAdvEditPage* Page;
+  // Moving onto a record of another kind puts that kind's editor in the frame's place.
+  void PlaceFrame(TBaseEditFrame* frame);
+  void UseEditorFor(int recId);
+
   // The page may free the frame first.
   QPointer<TBaseEditFrame> Frame;
+  // An editor the dialog made for a record of another kind than the first; the page owns the first.
+  std::unique_ptr<TBaseEditFrame> OwnFrame;
+  int FrameKind = 0;
   QPointer<TDataLayerGrid> Grid;
   QAction* StoredAction = nullptr;
   // The controls hold no record after a failed load: nothing may be saved from them.

@@ -332,7 +332,12 @@ void TBaseEditFrame::LoadSequence() {
   // A new advert has no fields yet: every field of the table gets its empty element.
   if (RecId < 0)
     for (int f = 1; f <= layer->FieldCount(); ++f) params.AppendElement(layer->FieldName(f));
+  const bool noAgent = NodeAsStr(params, QStringLiteral("broker_ruid"), QString()).isEmpty();
   if (AgentsLayer) EnsureBroker(layer, AgentsLayer, RecId, kDefaultBrokerName, params);
+  // The default agent is shown for a stored advert that names none; it is not written for it
+  // unless the person chooses an agent.
+  ShownDefaultBroker =
+      RecId >= 0 && noAgent ? NodeAsStr(params, QStringLiteral("broker_ruid"), QString()) : QString();
   FixLoadedParams(params);
   if (const TXmlNode photos = params.SelectSingleNode(QStringLiteral("//photos")))
     PhotoSelectionFrame->SetPhotoIds(photos.Text());
@@ -356,7 +361,11 @@ bool TBaseEditFrame::SaveSequence() {
     TXmlDocument params = DepotParams();
     params.DocumentElement().AppendElement(QStringLiteral("photos"), PhotoSelectionFrame->GetPhotoIds());
     DOMNode2Record(layer, params.DocumentElement());
-    layer->SetFieldValue(layer->FieldIdByName(QStringLiteral("user_memo")), memoUserMemo->toPlainText());
+    // A memo nobody wrote stays without one.
+    const int memo = layer->FieldIdByName(QStringLiteral("user_memo"));
+    const QString memoText = memoUserMemo->toPlainText();
+    if (RecId < 0 || layer->GetFieldValue(RecId, memo).value_or(QVariant()).toString() != memoText)
+      layer->SetFieldValue(memo, memoText);
     SaveFixedFields(layer);
     ApplyEditBroker();
     if (LoadsAgency()) SaveAgency();
@@ -467,7 +476,12 @@ void TBaseEditFrame::LoadBroker(const TXmlNode& params) {
 void TBaseEditFrame::ApplyEditBroker() {
   WithErrorContext(VYM_EDIT_CONTEXT("ApplyEditBroker"), [&] {
     const TXmlDocument result = TransformWithHelper(BrokersDepot->Node(), kBrokersDep2Par);
-    DOMNode2Record(GetDataLayer(), NodeOrDie(result.AsNode(), QStringLiteral("//params")));
+    TXmlNode params = NodeOrDie(result.AsNode(), QStringLiteral("//params"));
+    if (!ShownDefaultBroker.isEmpty())
+      if (TXmlNode agent = params.FirstChildElement(QStringLiteral("broker_ruid"));
+          agent && agent.Text() == ShownDefaultBroker)
+        params.RemoveChild(agent);
+    DOMNode2Record(GetDataLayer(), params);
   });
 }
 
@@ -475,6 +489,8 @@ void TBaseEditFrame::WMBrokerChangeData() {
   WithErrorContext(VYM_EDIT_CONTEXT("WMBrokerChangeData"), [&] {
     const TXmlDocument params = TransformWithHelper(BrokersDepot->Node(), kBrokersDep2Par);
     BrokersDepot->SetActive(false);
+    // The agents were changed through another layer over the same table.
+    if (AgentsLayer) AgentsLayer->Refresh();
     LoadBroker(NodeOrDie(params.AsNode(), QStringLiteral("//params")));
   });
 }
@@ -557,6 +573,8 @@ bool TBaseEditFrame::CheckFlatAreas(QLineEdit* total, QLineEdit* living, QLineEd
 
 bool TBaseEditFrame::CheckNewBuildingNote(const QLineEdit* note, QComboBox* status) {
   const QString nova = QStringLiteral("НОВОСТРОЙКА");
+  // An editor that does not show the status cannot ask about it: the person could never answer.
+  if (!status->isVisibleTo(this)) return true;
   if (!note->text().toUpper().contains(nova) || status->currentText() == nova) return true;
   const TDialogAnswer answer = UserDialogs().Ask(
       window(), QStringLiteral("Предупреждение"),
@@ -585,6 +603,31 @@ bool TBaseEditFrame::CheckNotEmpty(QWidget* control, const QString& caption) {
     if (!ControlText(control).trimmed().isEmpty()) return true;
     ShowRequiredWarning(caption, control);
     return false;
+  });
+}
+
+bool TBaseEditFrame::CheckListItem(QComboBox* combo, const QString& caption) {
+  return WithErrorContext(VYM_EDIT_CONTEXT("CheckListItem"), [&] {
+    const QString text = combo->currentText().trimmed();
+    int found = text.isEmpty() ? -1 : combo->findText(text, Qt::MatchFixedString);
+    if (found < 0 && !text.isEmpty())
+      for (int i = 0; i < combo->count(); ++i) {
+        if (!combo->itemText(i).startsWith(text, Qt::CaseInsensitive)) continue;
+        // Two items begin so: the text names neither.
+        if (found >= 0) {
+          found = -1;
+          break;
+        }
+        found = i;
+      }
+    if (found < 0) {
+      ShowRequiredWarning(caption, combo);
+      return false;
+    }
+    // The binder takes the item's id by its exact text.
+    combo->setCurrentIndex(found);
+    if (combo->isEditable()) combo->setEditText(combo->itemText(found));
+    return true;
   });
 }
 

@@ -101,6 +101,9 @@ class TBaseEditFrame : public TVantrelFrame {
   // Field checks: each shows its box and focuses the control when it fails.
   QString ControlText(QWidget* control) const;
   bool CheckNotEmpty(QWidget* control, const QString& caption);
+  // A required list that takes typed text: the text must be one of its items. A text that begins
+  // exactly one item (letter case aside) is completed to it; any other is refused as missing.
+  bool CheckListItem(QComboBox* combo, const QString& caption);
   bool CheckNotEmpty2(QWidget* control1, QWidget* control2, const QString& caption1, const QString& caption2);
   bool CheckIntValue(QWidget* edit, const QString& caption, bool required);
   bool CheckFloatValue(QWidget* edit, const QString& caption, bool required);
@@ -192,6 +195,8 @@ class TBaseEditFrame : public TVantrelFrame {
  private:
   void CreateForm();
   IErrorControl* ErrorControl = nullptr;
+  // The default agent that loading showed for a stored advert naming none.
+  QString ShownDefaultBroker;
   bool ChangedFlag = false;
   bool InContextSearch = false;
 };

@@ -376,8 +376,9 @@ void TBaseEditOnlineFrame::areaComboBoxChange() {
   if (!item || item->Id == AreaId) return;
   AreaId = item->Id;
   AreaName = item->Id == kAnyEntry ? QString() : areaComboBox->itemText(areaComboBox->currentIndex());
-  // A place of another area would be saved under an area it does not lie in.
-  if (AreaId > 0 && PlaceId > 0 && PlaceAreaId != AreaId) ForgetPlace();
+  // A place of another area would be saved under an area it does not lie in; beside the any-area
+  // entry it would be saved under no area at all, and no search by area would find it.
+  if (PlaceId > 0 && (AreaId <= 0 || PlaceAreaId != AreaId)) ForgetPlace();
   UpdateAddressState();
   SetChanged(true);
 }

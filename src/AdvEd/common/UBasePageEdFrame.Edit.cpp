@@ -24,6 +24,16 @@ QWidget* TBasePageEdFrame::PageWidget() {
   return this;
 }
 
+bool TBasePageEdFrame::HeldByEditor(int recId) const {
+  return OpenEditForm && OpenEditForm->isVisible() && OpenEditForm->EditFrame() &&
+         OpenEditForm->EditFrame()->RecId == recId;
+}
+
+TBaseEditFrame* TBasePageEdFrame::CreateEditorFor(int recId) {
+  TBaseEditFrame* frame = nullptr;
+  return CreateEditFrame(recId, frame) ? frame : nullptr;
+}
+
 bool TBasePageEdFrame::EditRec(int recId, bool addPhoto) {
   // Input that reaches the page while a dialog runs events must not open a second one over it.
   if (Editing) return false;
@@ -41,6 +51,7 @@ bool TBasePageEdFrame::EditRec(int recId, bool addPhoto) {
     std::unique_ptr<TBaseEditFrame> frame(made);
     StepLog(QStringLiteral("EditRec"), QStringLiteral("2"));
     auto form = std::make_unique<TAdvEditForm>(this, frame.get(), PageDesc, Grid);
+    OpenEditForm = form.get();
     if (addPhoto) PostMessage(frame.get(), WM_ADDNEXTPHOTO);
     StepLog(QStringLiteral("EditRec"), QStringLiteral("3"));
     const bool ok = form->exec() == QDialog::Accepted;
@@ -48,7 +59,7 @@ bool TBasePageEdFrame::EditRec(int recId, bool addPhoto) {
     if (ok || form->SavedAny()) {
       DLW->Refresh();
       // A new record's id is the one the frame posted.
-      const int current = recId == -2 ? frame->RecId : recId;
+      const int current = recId == -2 ? form->EditFrame()->RecId : recId;
       if (current >= 0) Grid->SetCurRecId(current);
       NotifyBaseChanged();
       MarkBaseModified();

@@ -42,7 +42,7 @@ bool SameMemo(const QString& a, const QString& b) {
 }  // namespace
 
 void TBasePageEdFrame::DeleteRecToArchive(int recId) {
-  if (recId < 0) return;
+  if (recId < 0 || HeldByEditor(recId)) return;
   Write(DLW, ClassName() + QStringLiteral(".DeleteRecToArchive"), [&] {
     // The mark goes first: a record that leaves the list keeps no mark behind.
     if (DLW->IsMarked(recId)) DLW->ToggleMark(recId);
@@ -116,7 +116,7 @@ void TBasePageEdFrame::SetAct(int value) {
   Write(DLW, ClassName() + QStringLiteral(".SetAct"), [&] {
     const int act = CheckFieldId(DLW->GetFieldIdByName(QStringLiteral("act_id")), __LINE__);
     const std::optional<int> recId = Grid->GetCurRecId();
-    if (!recId) return;
+    if (!recId || HeldByEditor(*recId)) return;
     DLW->EditRec(*recId);
     DLW->SetFieldValue(act, value);
     MarkBaseModified();
@@ -127,6 +127,7 @@ void TBasePageEdFrame::SetAct(int value) {
 
 void TBasePageEdFrame::SetSaleMark(int recId, int value) {
   FailedAction = nullptr;
+  if (HeldByEditor(recId)) return;
   RunOrShowError([&] {
     Write(DLW, ClassName() + QStringLiteral(".SetSaleMark"), [&] {
       const int act = CheckFieldId(DLW->GetFieldIdByName(QStringLiteral("act_id")), __LINE__);
@@ -149,6 +150,7 @@ bool TBasePageEdFrame::IsGraySaleMark(int index) {
 }
 
 void TBasePageEdFrame::MarkForPublication(int recId, bool mark) {
+  if (HeldByEditor(recId)) return;
   Write(DLW, ClassName() + QStringLiteral(".MarkForPublication"), [&] {
     const int field = CheckFieldId(DLW->GetFieldIdByName(QStringLiteral("mark_for_publication")), __LINE__);
     const std::int32_t word = DLW->GetFieldValue(recId, field, vkInteger).value_or(0).toInt();
@@ -160,6 +162,11 @@ void TBasePageEdFrame::MarkForPublication(int recId, bool mark) {
 }
 
 void TBasePageEdFrame::GridToggleMark(int recId) {
+  // The grid's mark is the record's bit: neither moves while the dialog holds the record.
+  if (HeldByEditor(recId)) {
+    DLW->ToggleMark(recId);
+    return;
+  }
   try {
     MarkForPublication(recId, DLW->IsMarked(recId));
   } catch (const std::exception&) {

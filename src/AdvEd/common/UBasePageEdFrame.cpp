@@ -235,7 +235,8 @@ bool TBasePageEdFrame::HasRecords() const {
 }
 
 void TBasePageEdFrame::OwnActionListUpdate() {
-  const bool activated = IsActivated();
+  // While the edit dialog is open the records are its own: the page changes none of them.
+  const bool activated = IsActivated() && !Editing;
   const bool open = DLW->GetActive();
   ActionAdd->setEnabled(activated && open);
   const bool records = activated && HasRecords();

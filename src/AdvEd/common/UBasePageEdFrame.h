@@ -36,6 +36,7 @@ class TBasePageEdFrame : public TBasePageFrame, public IAdvEditPage {
   void SetAct(int value);
   // IAdvEditPage
   QWidget* PageWidget() override;
+  TBaseEditFrame* CreateEditorFor(int recId) override;
   void NotifyBaseChanged() override;
   void MarkBaseModified();
   void BroadcastPublicationPage(int kind);
@@ -140,8 +141,12 @@ class TBasePageEdFrame : public TBasePageFrame, public IAdvEditPage {
   // The field id, which must exist: an assertion with the caller's line otherwise.
   int CheckFieldId(const std::optional<int>& id, int line) const;
 
+  // The record that the open edit dialog holds: the page's own commands leave it to the dialog.
+  bool HeldByEditor(int recId) const;
+
   TXmlDocument MarksDoc;
   bool Editing = false;
+  QPointer<TAdvEditForm> OpenEditForm;
   TXslProcessorPtr Params2LimProcessor;
   bool Sending = false;
   bool RefreshPending = false;

@@ -23,6 +23,36 @@ TXmlNode PageDefinition(const THostPage& page) {
                                                          : page.Node;
 }
 
+TXmlNode HostCommonSetup() {
+  const TXmlNode root = XMLDefRootNode();
+  return root.IsNull() || !XPathExists(root, QStringLiteral("common-setup"))
+             ? TXmlNode()
+             : MountableNodeOrDie(root, QStringLiteral("common-setup"));
+}
+
+bool ConfirmOnExit() {
+  return NodeAsBoolean(HostCommonSetup(), QStringLiteral("confirm-on-exit"), true);
+}
+
+bool OfferLastTabs() {
+  return !NodeAsBoolean(HostCommonSetup(), QStringLiteral("hide-load-tabs"), false);
+}
+
+QStringList LastTabs() {
+  return QSettings(HostSettingsFile(), QSettings::IniFormat)
+      .value(QStringLiteral("tabs/last"))
+      .toStringList();
+}
+
+void SaveLastTabs(const QStringList& urls) {
+  EditIniFile(HostSettingsFile(), [&](QSettings& settings) {
+    if (urls.isEmpty())
+      settings.remove(QStringLiteral("tabs/last"));
+    else
+      settings.setValue(QStringLiteral("tabs/last"), urls);
+  });
+}
+
 namespace {
 QString PageKey(const THostPageTab& tab) {
   QString key = tab.Page().Url;

@@ -16,6 +16,15 @@ QString HostSettingsFile();
 // The definition node that a page's "page" element mounts, or the element itself.
 TXmlNode PageDefinition(const THostPage& page);
 
+// The settings every page shares, as the settings dialog last wrote them.
+TXmlNode HostCommonSetup();
+// Whether the settings ask before the program ends, and offer the last tabs at start.
+bool ConfirmOnExit();
+bool OfferLastTabs();
+// The pages open when the window last closed, in tab order.
+QStringList LastTabs();
+void SaveLastTabs(const QStringList& urls);
+
 void SavePageState(THostPageTab& tab);
 void RestorePageState(THostPageTab& tab);
 

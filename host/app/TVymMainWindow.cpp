@@ -12,6 +12,7 @@
 #include "utils/UVymError.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDockWidget>
 #include <QInputDialog>
 #include <QLayout>
@@ -98,6 +99,37 @@ void TVymMainWindow::FillTree() {
   };
   for (const THostSection& section : Def->Sections()) add(section, nullptr);
   Tree->expandAll();
+}
+
+void TVymMainWindow::closeEvent(QCloseEvent* event) {
+  if (ConfirmOnExit() &&
+      !AskYesNo(QStringLiteral("Выйти из программы?"), QStringLiteral("Подтверждение"), this)) {
+    event->ignore();
+    return;
+  }
+  QStringList urls;
+  for (int i = 0; i < PageTabs->count(); ++i)
+    if (auto* tab = qobject_cast<THostPageTab*>(PageTabs->widget(i))) urls << tab->Page().Url;
+  GuardedCall([&] { SaveLastTabs(urls); });
+  QMainWindow::closeEvent(event);
+}
+
+void TVymMainWindow::OfferToOpenLastTabs() {
+  const QStringList urls = LastTabs();
+  if (urls.isEmpty() || !OfferLastTabs()) return;
+  if (!AskYesNo(QStringLiteral("Открыть все вкладки, открытые при прошлом выходе из программы?"),
+                QStringLiteral("Открыть все вкладки"), this))
+    return;
+  for (const QString& url : urls) {
+    // A page that is no longer in the definition is left out; the others still open.
+    if (!Def->FindPage(url)) continue;
+    try {
+      OpenUrl(url);
+    } catch (const std::exception& e) {
+      ShowError(ExceptionText(e), QStringLiteral("Ошибка"), this);
+    }
+  }
+  if (PageTabs->count() > 0) PageTabs->setCurrentIndex(0);
 }
 
 bool TVymMainWindow::event(QEvent* event) {

@@ -38,6 +38,9 @@ class TVymMainWindow : public QMainWindow,
   THostPageTab* CurrentTab() const;
   // Takes the page's menu back, then destroys the page.
   void CloseTab(int index);
+  // At start: offers to open again the tabs open when the window last closed, unless the settings
+  // say not to ask.
+  void OfferToOpenLastTabs();
 
   // IInterfaceProvider
   HRESULT QueryInterface(const TGUID& iid, void** out) override;
@@ -54,6 +57,8 @@ class TVymMainWindow : public QMainWindow,
 
  protected:
   bool event(QEvent* event) override;
+  // Asks first when the settings want it; the tabs open then are kept for the next start.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildMenu();

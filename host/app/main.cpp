@@ -119,6 +119,8 @@ int main(int argc, char** argv) {
         if (options.StartupReport || !options.GalleryDir.isEmpty()) throw;
         ShowError(ExceptionText(e), QStringLiteral("Ошибка"), &window);
       }
+      if (options.Url.isEmpty() && options.GalleryDir.isEmpty() && !options.StartupReport)
+        window.OfferToOpenLastTabs();
       std::unique_ptr<TFirstRowsReport> report;
       if (options.StartupReport) {
         auto* grid = opened ? opened->findChild<TDataLayerGrid*>(QStringLiteral("Grid")) : nullptr;

@@ -24,6 +24,7 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextDocument>
+#include <QTextOption>
 #include <QVBoxLayout>
 
 namespace {
@@ -143,12 +144,17 @@ bool TPrintForm::PrintReport(const TReport& report, QPrinter& printer) {
   ProgressLabel->setText(QStringLiteral("Подготовка к печати"));
   QBuffer html;
   html.open(QIODevice::WriteOnly);
-  if (!WriteHtmlReport(report, html, [this](int done, int total) { return Progress(done, total); }) ||
+  if (!WriteHtmlReport(
+          report, html, [this](int done, int total) { return Progress(done, total); }, true) ||
       Cancelled) {
     job.Finish(lmtWarning, QStringLiteral("Печать прервана пользователем"));
     return false;
   }
   QTextDocument document;
+  // Lines break between words only; a column grows to hold its longest word.
+  QTextOption option = document.defaultTextOption();
+  option.setWrapMode(QTextOption::WordWrap);
+  document.setDefaultTextOption(option);
   document.setHtml(QString::fromUtf8(html.data()));
   ProgressLabel->setText(QStringLiteral("Печать"));
   QCoreApplication::processEvents();

@@ -9,6 +9,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -237,7 +238,34 @@ QByteArray HtmlText(const QString& text) {
 }
 }  // namespace
 
-bool WriteHtmlReport(const TReport& report, QIODevice& out, const TReportProgress& progress) {
+QString KeepTogether(const QString& text) {
+  const auto hasDigit = [](QStringView part) {
+    return std::any_of(part.begin(), part.end(), [](QChar c) { return c.isDigit(); });
+  };
+  const QStringList parts = text.split(u' ');
+  QString joined;
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    if (i > 0) {
+      const QString& left = parts[i - 1];
+      const bool together =
+          hasDigit(left) && hasDigit(parts[i]) && !left.endsWith(u',') && !left.endsWith(u';');
+      joined += together ? QChar(0x00A0) : QChar(u' ');
+    }
+    // A hyphen beside a piece of one to three letters ("пр-т", "б-р") holds it to its word.
+    const QStringList pieces = parts[i].split(u'-');
+    QString word = pieces[0];
+    for (qsizetype k = 1; k < pieces.size(); ++k) {
+      const bool shortPiece = (pieces[k - 1].size() > 0 && pieces[k - 1].size() <= 3) ||
+                              (pieces[k].size() > 0 && pieces[k].size() <= 3);
+      word += (shortPiece ? QChar(0x2011) : QChar(u'-')) + pieces[k];
+    }
+    joined += word;
+  }
+  return joined;
+}
+
+bool WriteHtmlReport(const TReport& report, QIODevice& out, const TReportProgress& progress,
+                     bool forPrinting) {
   out.write(
       "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<meta charset=\"utf-8\">\r\n<title>" + HtmlText(report.Title) +
       "</title>\r\n<style>table{border-collapse:collapse}th,td{border:1px solid #888;padding:2px 4px;"
@@ -250,8 +278,8 @@ bool WriteHtmlReport(const TReport& report, QIODevice& out, const TReportProgres
     QByteArray row = "<tr>";
     const QStringList cells = report.Row(report.Records[size_t(i)]);
     for (int k = 0; k < cells.size(); ++k)
-      row += (report.Columns[size_t(k)].AlignRight ? "<td align=\"right\">" : "<td>") + HtmlText(cells[k]) +
-             "</td>";
+      row += (report.Columns[size_t(k)].AlignRight ? "<td align=\"right\">" : "<td>") +
+             HtmlText(forPrinting ? KeepTogether(cells[k]) : cells[k]) + "</td>";
     out.write(row + "</tr>\r\n");
     if (!Step(progress, i + 1, count)) return false;
   }

@@ -41,7 +41,9 @@ using TReportProgress = std::function<bool(int done, int total)>;
 // Each writes the whole report into Out and answers false when Progress stopped it.
 bool WriteRtfReport(const TReport& report, QIODevice& out, const TReportProgress& progress);
 bool WriteXlsReport(const TReport& report, QIODevice& out, const TReportProgress& progress);
-bool WriteHtmlReport(const TReport& report, QIODevice& out, const TReportProgress& progress);
+// For a printed page the cells' texts go through KeepTogether.
+bool WriteHtmlReport(const TReport& report, QIODevice& out, const TReportProgress& progress,
+                     bool forPrinting = false);
 bool WriteTxtReport(const TReport& report, QIODevice& out, const TReportProgress& progress);
 bool WriteMakReport(const TReport& report, QIODevice& out, const TReportProgress& progress);
 // By the report's kind; an unknown kind raises.
@@ -49,5 +51,9 @@ bool WriteReport(const TReport& report, QIODevice& out, const TReportProgress& p
 
 // The 42 lines of one record in the advert file format, as text (before the code page).
 QStringList MakRecordLines(const TReport& report, const TXmlNode& record);
+// The text of a printed cell: the blanks between two parts that both hold a digit become
+// non-breaking ("$237 477", "57к 2", "8 (495) 123-45-67"), except after a comma or semicolon, where
+// one number of a list ends; so do the hyphens beside a piece of up to three letters ("пр-т").
+QString KeepTogether(const QString& text);
 // Windows-1251 bytes; characters outside the code page become "?".
 QByteArray ToWindows1251(const QString& text);

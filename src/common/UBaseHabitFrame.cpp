@@ -14,6 +14,7 @@
 #include "ui/UGuard.h"
 #include "ui/USplashForm.h"
 #include "ui/UWaitCursor.h"
+#include "utils/UFileUtils.h"
 #include "utils/UFlagScope.h"
 #include "utils/UVymError.h"
 #include "vantrel/UMountable.h"
@@ -700,6 +701,13 @@ void TBaseHabitFrame::ActivateTabSearch() {
     // What the tab asks of the page fails as the page's own handlers do.
     SearchTab->OnFind = [this](TSearchTabFrame*) { PageCall([this] { SearchTabFind(); }); };
     SearchTab->OnAutoSearch = [this](TSearchTabFrame*) { PageCall([this] { StartAutoSearch(); }); };
+    SearchTab->OnDefaultOrderSaved = [this](const TXmlNode& params) { Params = params; };
+    // Relative to the program folder, as the settings dialog shows it.
+    SearchTab->SharedFolder = [this] {
+      const QString path = NodeAsStr(CommonSetup, QStringLiteral("shared-path")).trimmed();
+      return path.isEmpty() ? path : ResolveFileName(path, GetNodeBasePath(SetupDoc.DocumentElement()));
+    };
+    SearchTab->RebuildDirFilesMenu();
     SearchTab->setParent(tsSearch);
     SearchTab->move(0, 0);
   }

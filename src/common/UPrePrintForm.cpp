@@ -236,8 +236,14 @@ void TPrePrintForm::Execute(const TXmlNode& settings, const TXmlNode& viewsNode,
   UpdatePrcLabel();
 
   const TXmlNode printForm = MountableNodeOrDie(Settings, QStringLiteral("//print-form"));
-  const int warnLimit = NodeAsInt(printForm, QStringLiteral("print-warn-limit"), 100);
-  const int failLimit = NodeAsInt(printForm, QStringLiteral("print-fail-limit"), 300);
+  // The limits are the user's, from the settings every page shares (the settings dialog writes them
+  // there); a definition's own limits hold where those settings have none.
+  const TXmlNode common = OwnerPage ? OwnerPage->CommonSetupNode() : TXmlNode();
+  const auto limit = [&](const QString& key, int def) {
+    return NodeAsInt(common, key, NodeAsInt(printForm, key, def));
+  };
+  const int warnLimit = limit(QStringLiteral("print-warn-limit"), 100);
+  const int failLimit = limit(QStringLiteral("print-fail-limit"), 300);
   ModifyPrice = NodeAsBoolean(printForm, QStringLiteral("modify-price"), false);
   TDataLayerWrap* content = Grid->GetContent();
   WithAnnHistCheckBox->setEnabled(HistoryAllowed &&

@@ -158,7 +158,13 @@ void TSearchTabFrame::RebuildDirFilesMenu() {
   DirFilesMenu->clear();
   UsedFolders();
   if (!Used.contains(ExePath())) Used << ExePath();  // in memory; written with the next change
-  for (const QString& folder : Used) {
+  QStringList folders = Used;
+  // The orders the office keeps in the shared folder are offered too; it is only read, so it never
+  // joins the folders the user saved into.
+  const QString shared = SharedFolder ? SharedFolder() : QString();
+  if (!shared.isEmpty() && QFileInfo(shared).isDir() && !folders.contains(NormalDir(shared)))
+    folders << NormalDir(shared);
+  for (const QString& folder : folders) {
     const QDir dir(folder);
     for (const char* pattern : {"*.zkz", "*.zk5"}) {
       QStringList files = dir.entryList({QString::fromLatin1(pattern)}, QDir::Files, QDir::Name);
@@ -261,6 +267,7 @@ void TSearchTabFrame::ActionSaveExecute(bool asDefault) {
       const TXmlNode params = GetParams();
       params.OwnerDocument().Save(GetUserSettingsFileName(*file, QStringLiteral(".vendor")));
       SetDefSearchParams(params, PageKey());
+      if (OnDefaultOrderSaved) OnDefaultOrderSaved(params);
     }
     RebuildDirFilesMenu();
     return;

@@ -40,6 +40,10 @@ class TSearchTabFrame : public TParamDepotFrame {
 
   std::function<void(TSearchTabFrame*)> OnFind;
   std::function<void(TSearchTabFrame*)> OnAutoSearch;
+  // Shift+Save made this order the page's default: it is the page's current order too.
+  std::function<void(const TXmlNode& params)> OnDefaultOrderSaved;
+  // The shared folder of the settings, whose orders the recent-order menu offers as well.
+  std::function<QString()> SharedFolder;
 
   // The controls, for the page and for tests.
   QPushButton* OkBtn;

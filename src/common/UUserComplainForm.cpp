@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStringEncoder>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 namespace {
@@ -137,9 +138,18 @@ bool ShowUserComplainForm(const QString& advertText, QString& complaintText) {
 
 QString ComplaintSubject(const QString& title, const QString& description) {
   QString subject = title + QStringLiteral(": жалоба");
-  if (!description.isEmpty())
-    subject += QStringLiteral(" (") + description.left(30) +
-               (description.size() > 30 ? QStringLiteral("...") : QString()) + QStringLiteral(")");
+  if (description.isEmpty()) return subject;
+  // Thirty characters as the person sees them: an emoji or a letter with its accent is never halved.
+  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, description);
+  int count = 0;
+  qsizetype end = 0;
+  while (count < 30 && end < description.size()) {
+    end = characters.toNextBoundary();
+    if (end < 0) end = description.size();
+    ++count;
+  }
+  subject += QStringLiteral(" (") + description.left(end) +
+             (end < description.size() ? QStringLiteral("...") : QString()) + QStringLiteral(")");
   return subject;
 }
 

@@ -16,6 +16,7 @@
 #include "ui/ULinkLabel.h"
 #include "utils/UFileUtils.h"
 #include "vantrel/UMountable.h"
+#include "vantrel/UVantrelXml.h"
 
 #include <QFileInfo>
 #include <QPushButton>
@@ -99,6 +100,33 @@ TEST(MapFrame, ShowsTheObjectsMapAndStoresTheChosenType) {
   ASSERT_TRUE(WaitFor([&] { return frame->IsMapShown(); }));
   EXPECT_FALSE(frame->IsErrorShown());
   EXPECT_TRUE(frame->RepeatButton->isHidden());
+}
+
+// Settings stored with the map type at the definition's root are read and written there.
+TEST(MapFrame, TheMapTypeAtTheDefinitionsRootIsTheOneUsedAndStored) {
+  TMapWorld world;
+  const QString file = ExePath() + QStringLiteral("vym.xml");
+  QByteArray text = FileToBytes(file);
+  text.replace("</vym>", "<google-map-type>1</google-map-type></vym>");
+  BytesToFile(text, file);
+  world.Root = TXmlDocument::Load(file);
+  SetXMLDefRootNode(world.Root.DocumentElement());
+
+  QWidget owner;
+  owner.resize(800, 600);
+  auto* frame = new TGoogleMapFrame(&owner);
+  frame->FillParent(&owner);
+  owner.show();
+  frame->ShowMap(QStringLiteral("1234"), QStringLiteral("12"), QStringLiteral("Тверская, 12"), 5, false);
+  ASSERT_TRUE(WaitFor([&] { return frame->IsMapShown(); }));
+  EXPECT_TRUE(world.Service.LastMapQuery().endsWith("&user_map_type=1"));
+  frame->WB->ExecScript(QStringLiteral("document.getElementById('type2').click()"));
+  const auto stored = [&] {
+    return NodeAsStr(TXmlDocument::Load(file).DocumentElement(), QStringLiteral("google-map-type"));
+  };
+  ASSERT_TRUE(WaitFor([&] { return stored() == QLatin1String("2"); }, 5000));
+  EXPECT_EQ(UserMapType(), QStringLiteral("2"));
+  EXPECT_EQ(StoredMapType(), QString());  // the map settings file stays as shipped
 }
 
 TEST(MapFrame, AnUnreachableServerGivesTheFailurePageAndRetryTriesAgain) {

@@ -1,6 +1,7 @@
 // The settings dialog through its widgets: what it shows comes from the files, a change reaches every
 // open page and is read back by pages made afresh.
 #include "MapsTestSupport.h"
+#include "TestDialogs.h"
 #include "TestSupport.h"
 
 #include "PageTestSupport.h"
@@ -9,6 +10,8 @@
 
 #include "common/UBaseSetupForm.h"
 
+#include "datalayer/UDataLayerWrap.h"
+#include "grid/UDataLayerGrid.h"
 #include "ui/UActions.h"
 #include "ui/UComboEdit.h"
 #include "utils/UFileUtils.h"
@@ -20,6 +23,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -101,7 +105,7 @@ TEST(SetupDialog, AChangeReachesEveryOpenPageAndSurvivesARestart) {
     form.sePrintFailLimit->selectAll();
     QTest::keyClick(form.sePrintFailLimit, Qt::Key_A);
     EXPECT_EQ(form.sePrintFailLimit->value(), 300);
-    QTest::keyClicks(form.sePrintFailLimit, "450");
+    QTest::keyClicks(form.sePrintFailLimit, "5");
     form.chkShowStatusBar->click();
     form.chkShowUserMemo->click();
     form.cbPrintDefaultMethod->setCurrentIndex(3);
@@ -135,7 +139,16 @@ TEST(SetupDialog, AChangeReachesEveryOpenPageAndSurvivesARestart) {
   }
   const TXmlNode saved =
       TXmlDocument::Load(ExePath() + QStringLiteral("setup/common.setup.xml")).DocumentElement();
-  EXPECT_EQ(NodeAsStr(saved, QStringLiteral("print-fail-limit")), QStringLiteral("450"));
+  EXPECT_EQ(NodeAsStr(saved, QStringLiteral("print-fail-limit")), QStringLiteral("5"));
+  // Printing keeps to the limit the dialog set: six marked records are refused.
+  {
+    TTestDialogs person;
+    TDataLayerWrap* list = pages[0]->TheGrid()->GetContent();
+    for (int i = 0; i < 6; ++i) list->SetMarked(*list->RecIdByIdx(i), true);
+    pages[0]->findChild<QMenu*>(QStringLiteral("pmPrint"))->actions().at(0)->trigger();
+    EXPECT_EQ(person.Texts(TDialogKind::Error).size(), 1);
+    EXPECT_TRUE(person.Texts(TDialogKind::Error).value(0).contains(QStringLiteral("(больше 5)")));
+  }
   EXPECT_EQ(NodeAsStr(saved, QStringLiteral("print-default-method")), QStringLiteral("3"));
   EXPECT_EQ(NodeAsStr(saved, QStringLiteral("show-status-bar")), QStringLiteral("false"));
   delete pages[0];

@@ -217,6 +217,28 @@ TEST_F(Selection, SlotsShowPhotosInPlaceAndKeepThoseThatCannotBeHad) {
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
+// Photo settings without a store: the advert's photos cannot be had, and the page says so in each
+// slot instead of failing; nothing is looked for or written in the current folder.
+TEST_F(Selection, WithoutAStoreThePhotosShowAsMissing) {
+  TXmlNode store = PhotoSetup().PhotoNode().FirstChildElement(QStringLiteral("store-path"));
+  const QString kept = store.Text();
+  store.SetText(QString());
+  TTempFolder current;
+  BytesToFile(PngBytes(20, 20), current.File(QStringLiteral("3.jpg")));
+  const QString was = QDir::currentPath();
+  QDir::setCurrent(current.Path());
+  Frame->SetPhotoIds(QStringLiteral("3,99"));
+  const QString shown = Shown();
+  const QStringList files = QDir(current.Path()).entryList(QDir::Files);
+  QDir::setCurrent(was);
+  store.SetText(kept);
+  EXPECT_TRUE(Dialogs.Texts(TDialogKind::Exception).isEmpty())
+      << Dialogs.Texts(TDialogKind::Exception).join(u'\n').toStdString();
+  EXPECT_EQ(Frame->GetPhotoIds(), QStringLiteral("3,99"));
+  EXPECT_EQ(shown, QStringLiteral("missing,missing,-,-,-,-,-,-"));
+  EXPECT_EQ(files, QStringList{QStringLiteral("3.jpg")});
+}
+
 TEST_F(Selection, APictureIsConvertedPostedAndShownInItsSlot) {
   Frame->SetPhotoIds(QString());
   const QString picture = Folder->Write(QStringLiteral("my \"room\".png"), PngBytes(1000, 500));

@@ -458,6 +458,30 @@ TEST_F(HabitFrame, MemoAndSaleMarkAreKeptPerAdvertAcrossReopening) {
   EXPECT_FALSE(Page->IsGraySaleMark(kFlats + 5));
 }
 
+// Shift held while saving makes the order the page's default and its current one: the page
+// refreshed afterwards (new data arrived) shows the saved conditions, not the earlier ones.
+TEST_F(HabitFrame, ShiftSaveMakesTheSavedOrderThePagesCurrentOne) {
+  Page->ApplySearchParams(QString(), QString(), QString());
+  ASSERT_TRUE(SearchDone());
+  ASSERT_EQ(Page->Tabs()->currentIndex(), 0);
+  Page->resize(1200, 800);
+  Page->show();
+  SetRooms(QStringLiteral("2"), QStringLiteral("3"));
+  ASSERT_TRUE(SearchDone());
+  Person.Answer(TDialogAnswer::Yes);
+  QTest::mouseClick(Page->SearchTabFrame()->SaveBtn, Qt::LeftButton, Qt::ShiftModifier);
+  EXPECT_EQ(Person.Texts(TDialogKind::Question),
+            QStringList{QStringLiteral("Сохранить как новый заказ по умолчанию ?")});
+  const QString userCopy = ExePath() + QStringLiteral("TestHabit/def.zk5");
+  EXPECT_TRUE(QFileInfo::exists(userCopy));
+  QFile::remove(userCopy);  // the next tests start from the shipped default
+  EXPECT_EQ(NodeAsStr(Page->CurrentParams(), QStringLiteral("tlrmqt_min")), QStringLiteral("2"));
+  ASSERT_TRUE(Page->Refresh());
+  ASSERT_TRUE(SearchDone());
+  EXPECT_EQ(Box("tlrmqt_min")->currentText(), QStringLiteral("2"));
+  EXPECT_EQ(Box("tlrmqt_max")->currentText(), QStringLiteral("3"));
+}
+
 TEST(Complaint, SubjectAndDocumentCarryAnyText) {
   const QString thirty(30, u'ж');
   EXPECT_EQ(ComplaintSubject(QStringLiteral("TolVAR"), QString()), QStringLiteral("TolVAR: жалоба"));
@@ -465,6 +489,15 @@ TEST(Complaint, SubjectAndDocumentCarryAnyText) {
             QStringLiteral("TolVAR: жалоба (") + thirty + u')');
   EXPECT_EQ(ComplaintSubject(QStringLiteral("TolVAR"), thirty + u'ы'),
             QStringLiteral("TolVAR: жалоба (") + thirty + QStringLiteral("...)"));
+  // A character of two code units, or a letter with its accent, counts once and is never halved.
+  const QString smile = QStringLiteral("\U0001F600");
+  const QString accented = QStringLiteral("е\u0301");
+  for (const QString& c : {smile, accented}) {
+    const QString whole = QString(29, u'7') + c;
+    EXPECT_EQ(ComplaintSubject(QStringLiteral("T"), whole), QStringLiteral("T: жалоба (") + whole + u')');
+    EXPECT_EQ(ComplaintSubject(QStringLiteral("T"), whole + c),
+              QStringLiteral("T: жалоба (") + whole + QStringLiteral("...)"));
+  }
   const QString body = QStringLiteral("Цена ]]> неверна, смайл \U0001F600, кавычки \"<b>\" & конец");
   const QByteArray doc = LogSendDocument(QStringLiteral("Тема ]]]]>"), body);
   EXPECT_TRUE(

@@ -219,7 +219,11 @@ void TBasePageEdFrame::BuildOwnActions() {
   const QList<QAction*> items = pmGrid->actions();
   for (int i = 1; i < items.size(); ++i)
     if (items[i] == OrderMenuItem || items[i] == ActionPrint) {
-      items[i]->setVisible(false);
+      // Out of the menu only: the print command itself stays, with its button and Ctrl+P.
+      if (items[i] == ActionPrint)
+        pmGrid->removeAction(items[i]);
+      else
+        items[i]->setVisible(false);
       if (items[i - 1]->isSeparator()) items[i - 1]->setVisible(false);
     }
   for (TAction* a : {ActionAdd, ActionEdit, ActionDeleteAllSold, ActionDelete, ActionFreePublicationPage,

@@ -21,10 +21,25 @@ QString MapSetting(const QString& key) {
   return NodeAsStr(MapSetupNode(), key).trimmed();
 }
 
+namespace {
+// "//google-map-type" of the definition root, where stored settings keep the user's choice (it may
+// mount a file of its own); null when the root has none, and the map settings keep it then.
+TXmlNode RootMapTypeNode() {
+  const TXmlNode root = XMLDefRootNode();
+  if (root.IsNull()) return TXmlNode();
+  const TXmlNode node = root.SelectSingleNode(QStringLiteral("//") + kMapType);
+  return node.IsNull() ? node : MountableNode(node);
+}
+}  // namespace
+
 QString UserMapType() {
+  if (const TXmlNode node = RootMapTypeNode(); !node.IsNull()) return NormalType(node.Text());
   return NormalType(NodeAsStr(MapSetupNode(), kMapType, QStringLiteral("3")));
 }
 
 void StoreUserMapType(const QString& type) {
-  UpdateValueInStorage(MapSetupNode(), kMapType, NormalType(type));
+  if (const TXmlNode node = RootMapTypeNode(); !node.IsNull())
+    UpdateValueInStorage(node, QStringLiteral("."), NormalType(type));
+  else
+    UpdateValueInStorage(MapSetupNode(), kMapType, NormalType(type));
 }

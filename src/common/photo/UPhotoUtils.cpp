@@ -88,8 +88,14 @@ QString PhotoDownloadPath(int photoId) {
 std::optional<QString> RestorePhotoFile(int photoId) {
   if (photoId <= 0) return std::nullopt;
   TPhotoSetup& setup = PhotoSetup();
-  if (setup.GetStorePath().isEmpty())
-    throw EVymError(QStringLiteral("В настройках фотографий не задан \"store-path\""));
+  // Without a store there is nothing to find or to download into; the current folder is no store.
+  if (setup.GetStorePath().isEmpty()) {
+    LogMsgFmt(lmtError,
+              QStringLiteral("Ошибка восстановления фотографии ID = %1: в настройках фотографий не "
+                             "задан \"store-path\""),
+              photoId);
+    return std::nullopt;
+  }
   const QString base = setup.GetStorePath() + QString::number(photoId);
   for (const char* suffix : {".jpg", ".jpeg", ".gif", ".png", ""}) {
     const QString name = NormalizeFileName(base + QLatin1String(suffix));

@@ -15,9 +15,11 @@
 #include "ui/USplashForm.h"
 #include "utils/UFileUtils.h"
 #include "utils/UIniFile.h"
+#include "utils/UVymError.h"
 #include "vantrel/UMountable.h"
 #include "vantrel/USettingsFiles.h"
 #include "vantrel/UVantrelFactory.h"
+#include "vantrel/UVantrelXml.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -35,11 +37,34 @@ QString ShippedPath(const QString& name, const QString& installed) {
   if (QFileInfo::exists(beside)) return beside;
   return QFileInfo(ProgramDir() + installed).absoluteFilePath();
 }
+
+// A service host that the user wrote into the program folder's vym.xml, where the setting lived
+// before it had a file of its own, goes into that file's user copy before the update replaces
+// vym.xml.
+void KeepRealtoServiceHost() {
+  const QString userCopy = ExePath() + QStringLiteral("setup/realto-import.xml");
+  if (QFileInfo::exists(userCopy) || !QFileInfo::exists(ExePath() + QStringLiteral("vym.xml"))) return;
+  try {
+    const TXmlDocument old = TXmlDocument::Load(ExePath() + QStringLiteral("vym.xml"));
+    const TXmlNode host =
+        old.DocumentElement().SelectSingleNode(QStringLiteral("realto-import/service-host"));
+    if (!host || host.Text().trimmed().isEmpty()) return;
+    TXmlDocument copy = TXmlDocument::WithRoot(QStringLiteral("realto-import"));
+    copy.DocumentElement().AppendElement(QStringLiteral("service-host"), host.Text().trimmed());
+    ForceDirectories(ExePath() + QStringLiteral("setup"));
+    BytesToFile(copy.Bytes(), userCopy);
+    LogMsgFmt(lmtInfo, QStringLiteral("Сервис преобразования \"REALTO\" перенесён в %1"), userCopy);
+  } catch (const std::exception& e) {
+    LogMsg(lmtWarning, ExceptionText(e));
+  }
+}
 }  // namespace
 
-void InstallVendorFiles() {
-  UpdateVendorFiles(
-      ShippedPath(QStringLiteral("definition"), QStringLiteral(VYM_DEFINITION_DIR_FROM_BINDIR)));
+void InstallVendorFiles(const QString& shipped) {
+  KeepRealtoServiceHost();
+  UpdateVendorFiles(shipped.isEmpty() ? ShippedPath(QStringLiteral("definition"),
+                                                    QStringLiteral(VYM_DEFINITION_DIR_FROM_BINDIR))
+                                      : shipped);
 }
 
 void RegisterFrameLibrary() {
@@ -68,18 +93,44 @@ void RegisterHostClasses() {
 }
 
 void PublishServiceAddresses(const TLoopbackService& service) {
-  EditIniFile(ExePath() + QStringLiteral("Vym.ini"), [&](QSettings& ini) {
-    ini.setValue(QStringLiteral("loopback/site"), service.BaseUrl());
-    ini.setValue(QStringLiteral("loopback/log-send-url"), service.LogSendUrl());
-    ini.setValue(QStringLiteral("loopback/upload-url"), service.UploadUrl());
-    ini.setValue(QStringLiteral("loopback/photo-url"), service.PhotoPrefixUrl());
-    ini.setValue(QStringLiteral("loopback/map-url"), service.MapUrl());
-    ini.setValue(QStringLiteral("loopback/map-download-url"), service.MapUrl() + QStringLiteral("/download"));
-    ini.setValue(QStringLiteral("loopback/photo-viewer-url"), service.PhotoViewerUrl());
-    ini.setValue(QStringLiteral("loopback/photo-server-url"), service.PhotoViewerUrl());
-    ini.setValue(QStringLiteral("loopback/port"), service.Port());
-    ini.setValue(QStringLiteral("loopback/cabinet-url"), service.CabinetUrl());
-    ini.setValue(QStringLiteral("programs/nconvert"), ProgramDir() + QStringLiteral("vymconvert"));
+  const QString file = ExePath() + QStringLiteral("Vym.ini");
+  const std::vector<std::pair<QString, QString>> own = {
+      {QStringLiteral("site"), service.BaseUrl()},
+      {QStringLiteral("log-send-url"), service.LogSendUrl()},
+      {QStringLiteral("upload-url"), service.UploadUrl()},
+      {QStringLiteral("photo-url"), service.PhotoPrefixUrl()},
+      {QStringLiteral("map-url"), service.MapUrl()},
+      {QStringLiteral("map-download-url"), service.MapUrl() + QStringLiteral("/download")},
+      {QStringLiteral("photo-viewer-url"), service.PhotoViewerUrl()},
+      {QStringLiteral("photo-server-url"), service.PhotoViewerUrl()},
+      {QStringLiteral("cabinet-url"), service.CabinetUrl()}};
+  // What the host wrote is its addresses at the port in the file; any other value is the user's and
+  // stands. Another host on the same folder, whose service took another port, reaches its own
+  // service without writing the file, so neither loses its service when the other one quits.
+  const quint16 published = PublishedServicePort();
+  const QString publishedBase = QStringLiteral("http://127.0.0.1:%1").arg(published);
+  const bool onPublished = published == 0 || published == service.Port();
+  const QSettings current(file, QSettings::IniFormat);
+  std::vector<std::pair<QString, QVariant>> missing;
+  for (const auto& [key, value] : own) {
+    const QString name = QStringLiteral("loopback/") + key;
+    const QString set = current.value(name).toString();
+    const QString hostWrote = published ? publishedBase + value.mid(service.BaseUrl().size()) : QString();
+    if (!set.isEmpty() && set != hostWrote) continue;
+    SetProcessIniValue(QStringLiteral("Vym.ini"), name, hostWrote, value);
+    if (set.isEmpty() && onPublished) missing.emplace_back(name, value);
+  }
+  if (published == 0) missing.emplace_back(QStringLiteral("loopback/port"), service.Port());
+  // The converter that comes with the host, unless the user named one that is there.
+  const QString converter = ProgramDir() + QStringLiteral("vymconvert");
+  const QString setConverter = current.value(QStringLiteral("programs/nconvert")).toString();
+  if (setConverter.isEmpty()) missing.emplace_back(QStringLiteral("programs/nconvert"), converter);
+  if (!setConverter.isEmpty() && !QFileInfo(setConverter).isFile())
+    SetProcessIniValue(QStringLiteral("Vym.ini"), QStringLiteral("programs/nconvert"), setConverter,
+                       converter);
+  if (missing.empty()) return;
+  EditIniFile(file, [&](QSettings& ini) {
+    for (const auto& [name, value] : missing) ini.setValue(name, value);
   });
 }
 
@@ -87,6 +138,12 @@ quint16 PublishedServicePort() {
   return quint16(QSettings(ExePath() + QStringLiteral("Vym.ini"), QSettings::IniFormat)
                      .value(QStringLiteral("loopback/port"))
                      .toUInt());
+}
+
+void StartLoopbackService(TLoopbackService& service) {
+  service.SetStoreFolder(ExePath() + QStringLiteral("loopback"));
+  service.Start(PublishedServicePort());
+  PublishServiceAddresses(service);
 }
 
 void EnsureSampleData() {

@@ -100,8 +100,7 @@ int main(int argc, char** argv) {
     RegisterHostClasses();
     // The web services of the sample host are the loopback stand-in; the settings read its address.
     TLoopbackService services;
-    services.Start(PublishedServicePort());
-    PublishServiceAddresses(services);
+    StartLoopbackService(services);
     auto definition = LoadHostDefinition();
     if (!options.List) EnsureSampleData();
     if (options.List) {

@@ -1,6 +1,13 @@
 #include "TLoopbackService.h"
 
+#include "utils/UFileUtils.h"
 #include "utils/UVymError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QSaveFile>
 
 #include <QHostAddress>
 #include <QHttpServer>
@@ -9,6 +16,8 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 namespace {
 using Status = QHttpServerResponse::StatusCode;
@@ -75,8 +84,7 @@ QHttpServerResponse TLoopbackService::PictureUploadAnswer(TReceivedUpload upload
     return page(
         QStringLiteral("<p id=\"error_msg\">Файл не является изображением.</p>"
                        "<p><a href=\"tolvar://vym5/upload/close\">Закрыть</a></p>"));
-  upload.PictureId = NextPictureId++;
-  Photos.insert(upload.PictureId, upload.FileBytes);
+  upload.PictureId = StoreNewPhoto(upload.FileBytes);
   Last = upload;
   return page(
       QStringLiteral("<p>Изображение загружено.</p><input type=\"hidden\" id=\"picture_id\" value=\"%1\">")
@@ -114,13 +122,54 @@ QString TLoopbackService::MapUrl() const {
   return BaseUrl() + QStringLiteral("/map");
 }
 
+namespace {
+void WriteWhole(const QString& file, const QByteArray& bytes) {
+  QSaveFile out(file);
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+    throw EVymError(QStringLiteral("Не удалось записать файл \"%1\"").arg(file));
+}
+}  // namespace
+
+void TLoopbackService::SetStoreFolder(const QString& folder) {
+  StoreFolder = NormalDir(folder);
+  if (!QDir().mkpath(StoreFolder + QStringLiteral("photos")))
+    throw EVymError(QStringLiteral("Не удалось создать папку \"%1\"").arg(StoreFolder));
+}
+
+int TLoopbackService::StoreNewPhoto(const QByteArray& bytes) {
+  if (StoreFolder.isEmpty()) {
+    const int id = NextPictureId++;
+    Photos.insert(id, bytes);
+    return id;
+  }
+  // Another service may run on the same folder: the counter is taken and moved on under a lock,
+  // and an id whose file is there already is never given again.
+  QLockFile lock(StoreFolder + QStringLiteral("photos.lock"));
+  if (!lock.lock()) throw EVymError(QStringLiteral("Хранилище фотографий занято"));
+  const QString counter = StoreFolder + QStringLiteral("next-photo-id");
+  QFile file(counter);
+  int id = NextPictureId;
+  if (file.open(QIODevice::ReadOnly)) id = std::max(id, file.readAll().trimmed().toInt());
+  file.close();
+  while (QFileInfo::exists(StoreFolder + QStringLiteral("photos/%1").arg(id))) ++id;
+  WriteWhole(StoreFolder + QStringLiteral("photos/%1").arg(id), bytes);
+  WriteWhole(counter, QByteArray::number(id + 1));
+  NextPictureId = id + 1;
+  return id;
+}
+
 void TLoopbackService::PutPhoto(int id, const QByteArray& bytes) {
   Photos.insert(id, bytes);
+  if (!StoreFolder.isEmpty()) WriteWhole(StoreFolder + QStringLiteral("photos/%1").arg(id), bytes);
 }
 
 std::optional<QByteArray> TLoopbackService::Photo(int id) const {
   auto it = Photos.find(id);
-  return it == Photos.end() ? std::nullopt : std::optional<QByteArray>(*it);
+  if (it != Photos.end()) return *it;
+  if (StoreFolder.isEmpty()) return std::nullopt;
+  QFile file(StoreFolder + QStringLiteral("photos/%1").arg(id));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return file.readAll();
 }
 
 namespace {
@@ -300,8 +349,7 @@ void TLoopbackService::Route() {
         if (!upload || upload->FileBytes.isEmpty() || upload->Fields.value(QStringLiteral("op")) != "upload")
           return QHttpServerResponse(QByteArrayLiteral("text/plain"), QByteArrayLiteral("malformed upload"),
                                      Status::BadRequest);
-        upload->PictureId = NextPictureId++;
-        Photos.insert(upload->PictureId, upload->FileBytes);
+        upload->PictureId = StoreNewPhoto(upload->FileBytes);
         Last = upload;
         return QHttpServerResponse(
             QByteArrayLiteral("text/xml"),

@@ -55,6 +55,9 @@ class TLoopbackService : public QObject {
   static constexpr int kLastSamplePhoto = 1999999;
   static QByteArray SamplePhoto(int id);
 
+  // Keeps the photos and the id counter in Folder, so that an id names one picture for good, across
+  // starts and for every service on the same folder at once. Without a folder they live in memory.
+  void SetStoreFolder(const QString& folder);
   void PutPhoto(int id, const QByteArray& bytes);
   std::optional<QByteArray> Photo(int id) const;
   const std::optional<TReceivedUpload>& LastUpload() const { return Last; }
@@ -87,7 +90,10 @@ class TLoopbackService : public QObject {
   std::unique_ptr<QHttpServer> Server;
   QList<QByteArray> Logs;
   quint16 ListenPort = 0;
+  // A new id and its picture, kept before the id is told.
+  int StoreNewPhoto(const QByteArray& bytes);
   QMap<int, QByteArray> Photos;
+  QString StoreFolder;
   std::optional<TReceivedUpload> Last;
   int NextPictureId = 100001;
   QByteArray LastMap;

@@ -76,7 +76,15 @@ class IDataLayer : public IUnknown {
   virtual void RefreshSort() = 0;  // only the order
 
   // Edits: -2 starts a new record. One record at a time; reads of it see the pending values.
+  // A post rests on what this process read of the record: EditRec refuses a record that another
+  // program changed since (hcRecordChanged) and takes it afresh; EditRecAsRead, for values read
+  // earlier (an editor open for a while), lets the post refuse when the record's version is no
+  // longer AsRead.
   virtual void EditRec(int recId) = 0;
+  virtual void EditRecAsRead(int recId, std::optional<std::int32_t> asRead) = 0;
+  // Reads the record again from its table, so that what is shown of it is what is stored now.
+  // Answers its version, none where the table keeps none.
+  virtual std::optional<std::int32_t> RereadRecord(int recId) = 0;
   virtual bool Editing() = 0;
   virtual int EditingRecId() = 0;
   virtual void SetFieldValue(int fieldId, const QVariant& value) = 0;  // invalid variant: no value

@@ -8,8 +8,21 @@
 void TDataLayer::EditRec(int recId) {
   if (recId != -2 && !Tab->HasRecord(recId))
     throw EVymError(QStringLiteral("Таблица \"%1\": запись %2 не найдена").arg(Tab->Name()).arg(recId));
+  const std::optional<std::int32_t> asRead = recId >= 0 ? Tab->CheckedVersion(recId) : std::nullopt;
   std::unique_lock lock(StateLock);
-  Edit = TEdit{recId, {}};
+  Edit = TEdit{recId, {}, asRead};
+}
+
+void TDataLayer::EditRecAsRead(int recId, std::optional<std::int32_t> asRead) {
+  if (recId != -2 && !Tab->HasRecord(recId))
+    throw EVymError(QStringLiteral("Таблица \"%1\": запись %2 не найдена").arg(Tab->Name()).arg(recId));
+  std::unique_lock lock(StateLock);
+  Edit = TEdit{recId, {}, recId >= 0 ? asRead : std::nullopt};
+}
+
+std::optional<std::int32_t> TDataLayer::RereadRecord(int recId) {
+  if (recId < 0) return std::nullopt;
+  return Tab->Reread(recId);
 }
 
 bool TDataLayer::Editing() {
@@ -57,7 +70,13 @@ int TDataLayer::PostChanges() {
     std::unique_lock lock(StateLock);
     Edit.reset();
   });
-  return Tab->Post(edit.RecId, changes);
+  try {
+    return Tab->Post(edit.RecId, changes, edit.AsRead);
+  } catch (const EVymError& e) {
+    // What is shown of the record becomes what is stored, so that the person sees the other change.
+    if (e.helpContext() == hcRecordChanged) Tab->Reread(edit.RecId);
+    throw;
+  }
 }
 
 void TDataLayer::CancelChanges() {

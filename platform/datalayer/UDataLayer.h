@@ -58,6 +58,8 @@ class TDataLayer : public TComObject<IDataLayer, IDataLayerInside, IDataLayerEve
   void Refresh() override { RefreshEx(lfNotify); }
   void RefreshSort() override;
   void EditRec(int recId) override;
+  void EditRecAsRead(int recId, std::optional<std::int32_t> asRead) override;
+  std::optional<std::int32_t> RereadRecord(int recId) override;
   bool Editing() override;
   int EditingRecId() override;
   void SetFieldValue(int fieldId, const QVariant& value) override;
@@ -142,6 +144,7 @@ class TDataLayer : public TComObject<IDataLayer, IDataLayerInside, IDataLayerEve
   struct TEdit {
     std::int32_t RecId = -2;
     std::map<int, std::optional<QVariant>> Values;
+    std::optional<std::int32_t> AsRead;  // the record's version the edit rests on
   };
   std::optional<TEdit> Edit;
   int ControlsDisabled = 0;

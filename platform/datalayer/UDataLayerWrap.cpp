@@ -119,6 +119,12 @@ void TDataLayerWrap::RefreshSort() {
 void TDataLayerWrap::EditRec(int recId) {
   Open().EditRec(recId);
 }
+void TDataLayerWrap::EditRecAsRead(int recId, std::optional<std::int32_t> asRead) {
+  Open().EditRecAsRead(recId, asRead);
+}
+std::optional<std::int32_t> TDataLayerWrap::RereadRecord(int recId) {
+  return Open().RereadRecord(recId);
+}
 void TDataLayerWrap::SetFieldValue(int fieldId, const QVariant& value) {
   Open().SetFieldValue(fieldId, value);
 }

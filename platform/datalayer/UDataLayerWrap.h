@@ -45,6 +45,8 @@ class TDataLayerWrap : public QObject {
   void RefreshSort();
   // Edits
   void EditRec(int recId);
+  void EditRecAsRead(int recId, std::optional<std::int32_t> asRead);
+  std::optional<std::int32_t> RereadRecord(int recId);
   void SetFieldValue(int fieldId, const QVariant& value);
   void SetFieldValue(const QString& field, const QVariant& value);
   int PostChanges();

@@ -238,7 +238,8 @@ std::int32_t TTable::RecordCount() const {
   return std::int32_t(Columns({}).RowCount());
 }
 
-std::int32_t TTable::Post(std::int32_t recId, const TFieldChanges& changes) {
+std::int32_t TTable::Post(std::int32_t recId, const TFieldChanges& changes,
+                          std::optional<std::int32_t> asRead) {
   std::lock_guard write(WriteLock);
   if (ReadOnly()) throw EVymError(QStringLiteral("Таблица \"%1\" открыта только для чтения").arg(TableName));
   const bool isNew = recId < 0;
@@ -262,6 +263,7 @@ std::int32_t TTable::Post(std::int32_t recId, const TFieldChanges& changes) {
   BeginWrite();
   std::int32_t id = 0;
   try {
+    if (asRead && !isNew) CheckVersion(recId, *asRead);
     id = WriteRecord(recId, checked);
     CommitWrite();
   } catch (...) {
@@ -294,6 +296,81 @@ void TTable::ApplyToCache(std::int32_t recId, const TFieldChanges& changes) {
     RecentRecords.remove_if([&](const auto& r) { return r.first == recId; });
   }
   Gen.fetch_add(1, std::memory_order_acq_rel);
+}
+
+namespace {
+// Values as a person sees them: an empty text is no value.
+bool SameValue(const std::optional<QVariant>& a, const std::optional<QVariant>& b) {
+  const auto empty = [](const std::optional<QVariant>& v) {
+    return !v || (v->typeId() == QMetaType::QString && v->toString().isEmpty());
+  };
+  if (empty(a) || empty(b)) return empty(a) && empty(b);
+  return *a == *b;
+}
+
+std::optional<std::int32_t> VersionOf(const TRecordValues& values, int field) {
+  const std::optional<QVariant>& v = values[std::size_t(field)];
+  if (!v) return std::nullopt;
+  return std::int32_t(v->toInt());
+}
+}  // namespace
+
+bool TTable::CacheAgrees(std::int32_t recId, const TRecordValues& values) const {
+  {
+    std::shared_lock lock(CacheLock);
+    if (RowsLoaded) {
+      const std::int32_t row = RowOfRecId(recId);
+      if (row >= 0)
+        for (const auto& [field, col] : Cache)
+          if (!SameValue(col->Get(std::size_t(row)), values[std::size_t(field)])) return false;
+    }
+  }
+  std::lock_guard lock(RecordLock);
+  for (const auto& [id, held] : RecentRecords) {
+    if (id != recId) continue;
+    for (std::size_t f = 0; f < held.size() && f < values.size(); ++f)
+      if (!SameValue(held[f], values[f])) return false;
+  }
+  return true;
+}
+
+void TTable::TakeRecord(std::int32_t recId, const TRecordValues& values) {
+  {
+    std::unique_lock lock(CacheLock);
+    if (RowsLoaded) {
+      const std::int32_t row = RowOfId.Find(recId);
+      if (row >= 0)
+        for (auto& [field, col] : Cache) col->Set(std::size_t(row), values[std::size_t(field)]);
+    }
+  }
+  {
+    std::lock_guard lock(RecordLock);
+    RecentRecords.remove_if([&](const auto& r) { return r.first == recId; });
+    RecentRecords.emplace_front(recId, values);
+    if (RecentRecords.size() > kRecentRecords) RecentRecords.pop_back();
+  }
+  Gen.fetch_add(1, std::memory_order_acq_rel);
+}
+
+std::optional<std::int32_t> TTable::Reread(std::int32_t recId) {
+  const std::optional<int> field = VersionField();
+  if (!field) return std::nullopt;
+  const std::optional<TRecordValues> values = ReadRecord(recId);
+  if (!values) return std::nullopt;
+  TakeRecord(recId, *values);
+  return VersionOf(*values, *field);
+}
+
+std::optional<std::int32_t> TTable::CheckedVersion(std::int32_t recId) {
+  const std::optional<int> field = VersionField();
+  if (!field || recId < 0) return std::nullopt;
+  const std::optional<TRecordValues> values = ReadRecord(recId);
+  if (!values) return std::nullopt;  // the write itself tells that the record is gone
+  if (!CacheAgrees(recId, *values)) {
+    TakeRecord(recId, *values);
+    throw EVymError(RecordChangedText(), hcRecordChanged);
+  }
+  return VersionOf(*values, *field);
 }
 
 void TTable::BeginBatch() {

@@ -91,8 +91,20 @@ class TTable {
   std::int32_t RecordCount() const;
 
   // Writes one record (-2: a new one) and returns its id. Values are checked against the field
-  // types before anything is written; the change is durable when this returns.
-  std::int32_t Post(std::int32_t recId, const TFieldChanges& changes);
+  // types before anything is written; the change is durable when this returns. AsRead is the
+  // record's version when it was read: a record whose version has moved on since is not written
+  // (hcRecordChanged).
+  std::int32_t Post(std::int32_t recId, const TFieldChanges& changes,
+                    std::optional<std::int32_t> asRead = std::nullopt);
+  // Versions exist where the source keeps one per record (a table file's post time, which every
+  // post moves on); elsewhere none, and posts are not checked.
+  bool HasVersions() const { return VersionField().has_value(); }
+  // Reads the record again from the source; the cache takes it. Answers its version.
+  std::optional<std::int32_t> Reread(std::int32_t recId);
+  // Before a write that rests on what this process holds: the record's version when the cache
+  // agrees with the source; otherwise the cache takes the source's record and the write is
+  // refused (hcRecordChanged), for it would rest on values that are gone.
+  std::optional<std::int32_t> CheckedVersion(std::int32_t recId);
   // Posts between BeginBatch and EndBatch(true) form one transaction. EndBatch(false) rolls back.
   void BeginBatch();
   void EndBatch(bool commit);
@@ -130,11 +142,16 @@ class TTable {
   virtual void RollbackWrite() {}
   // True when what is in memory no longer matches the source (a table made of other tables).
   virtual bool Stale() const { return false; }
+  virtual std::optional<int> VersionField() const { return std::nullopt; }
+  // Inside the write: raises hcRecordChanged when the record's version is no longer AsRead.
+  virtual void CheckVersion(std::int32_t /*recId*/, std::int32_t /*asRead*/) {}
 
  private:
   friend class TColumnsView;
   void LoadMissing(const std::vector<int>& fields) const;
   void ApplyToCache(std::int32_t recId, const TFieldChanges& changes);
+  bool CacheAgrees(std::int32_t recId, const TRecordValues& values) const;
+  void TakeRecord(std::int32_t recId, const TRecordValues& values);
 
   QString TableName;
   std::vector<TFieldDef> FieldDefs;

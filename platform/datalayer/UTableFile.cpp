@@ -365,6 +365,15 @@ void TTableFile::RollbackWrite() {
   --SavepointDepth;
 }
 
+void TTableFile::CheckVersion(std::int32_t recId, std::int32_t asRead) {
+  TSqlStatement st(
+      *Main, QStringLiteral("SELECT %1 FROM records WHERE id = ?").arg(SqlName(QStringLiteral("post_time"))));
+  st.Bind(1, recId);
+  if (!st.Step()) return;  // the write tells that the record is gone
+  if (st.IsNull(0) || std::int32_t(st.Int(0)) != asRead)
+    throw EVymError(RecordChangedText(), hcRecordChanged);
+}
+
 std::int32_t TTableFile::WriteRecord(std::int32_t recId, TFieldChanges& changes) {
   const std::int32_t now = DateTimeToZEBTime(QDateTime::currentDateTimeUtc());
   const int postTime = *FieldIndex(QStringLiteral("post_time"));
@@ -391,17 +400,29 @@ std::int32_t TTableFile::WriteRecord(std::int32_t recId, TFieldChanges& changes)
     }
     changes.emplace_back(*FieldIndex(QStringLiteral("id")), QVariant(id));
   } else {
-    QString sets = SqlName(QStringLiteral("post_time")) + QStringLiteral(" = ?");
+    // The post time moves on with every post, even two in one second: it is the record's version,
+    // by which a program sees that another one wrote the record after it read it.
+    const QString time = SqlName(QStringLiteral("post_time"));
+    QString sets = QStringLiteral("%1 = MAX(?, COALESCE(%1, 0) + 1)").arg(time);
     for (const auto& [field, value] : changes)
       sets += QStringLiteral(", %1 = ?").arg(SqlName(Fields()[std::size_t(field)].Name));
-    TSqlStatement st(*Main, QStringLiteral("UPDATE records SET %1 WHERE id = ?").arg(sets));
+    TSqlStatement st(*Main,
+                     QStringLiteral("UPDATE records SET %1 WHERE id = ? RETURNING %2").arg(sets, time));
     st.Bind(1, now);
     int i = 2;
     for (const auto& [field, value] : changes) st.Bind(i++, Store(value, Fields()[std::size_t(field)]));
     st.Bind(i, recId);
-    st.Run();
-    if (sqlite3_changes(Main->Raw()) != 1)
+    if (!st.Step())
       throw EVymError(QStringLiteral("Таблица \"%1\": запись %2 не найдена").arg(File).arg(recId));
+    const auto written = std::int32_t(st.Int(0));
+    while (st.Step()) {
+    }
+    changes.emplace_back(postTime, QVariant(written));
+    if (IsSynchronized) {
+      SetMeta(*Main, "synchronized", 0);
+      IsSynchronized = false;
+    }
+    return id;
   }
   changes.emplace_back(postTime, QVariant(now));
   if (IsSynchronized) {

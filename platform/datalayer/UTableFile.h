@@ -60,6 +60,8 @@ class TTableFile : public TTable, public IZEBFile {
   void BeginWrite() override;
   void CommitWrite() override;
   void RollbackWrite() override;
+  std::optional<int> VersionField() const override { return FieldIndex(QStringLiteral("post_time")); }
+  void CheckVersion(std::int32_t recId, std::int32_t asRead) override;
 
  private:
   TTableFile(const QString& file, std::unique_ptr<TSqlConnection> main);

@@ -12,6 +12,7 @@ namespace {
 struct TCaught {
   QString Text;
   QString Details;
+  bool RecordChanged = false;  // a refused post: the person's news, not a fault of the program
 };
 
 TCaught DescribeCurrentException() {
@@ -19,6 +20,7 @@ TCaught DescribeCurrentException() {
     throw;
   } catch (const std::exception& e) {
     const int help = ExceptionHelpContext(e);
+    if (help == hcRecordChanged) return {ExceptionText(e), QString(), true};
     return {ExceptionText(e), help ? QStringLiteral("Код ошибки: %1").arg(help) : QString()};
   } catch (...) {
     return {QStringLiteral("Неизвестная ошибка"), QString()};
@@ -30,6 +32,12 @@ TCaught DescribeCurrentException() {
 void ShowCurrentException(QWidget* parent) noexcept {
   try {
     const TCaught caught = DescribeCurrentException();
+    if (caught.RecordChanged) {
+      LogMsg(lmtWarning, caught.Text);
+      UserDialogs().Inform(DialogParent(parent), TMessageKind::Warning, QStringLiteral("Запись изменена"),
+                           RecordChangedText());
+      return;
+    }
     LogMsg(lmtError, caught.Text);
     ShowExceptionDialog(caught.Text, caught.Details, parent);
   } catch (...) {

@@ -5,6 +5,12 @@
 EVymError::EVymError(QString text, int helpContext)
     : Text(std::move(text)), HelpContext(helpContext), Utf8(Text.toStdString()) {}
 
+QString RecordChangedText() {
+  return QStringLiteral(
+      "Запись изменена другой программой после того, как была прочитана здесь. Изменение не "
+      "записано, чтобы не затереть чужие данные. Запись прочитана заново: проверьте её и повторите.");
+}
+
 QString ExceptionText(const std::exception& e) {
   if (auto* vym = dynamic_cast<const EVymError*>(&e)) return vym->text();
   return QString::fromUtf8(e.what());

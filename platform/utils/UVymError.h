@@ -21,6 +21,11 @@ class EVymError : public std::exception {
   std::string Utf8;
 };
 
+// The help context of a post that was refused because another program changed the record after
+// this one read it: the person is told so plainly, it is no fault of the program.
+constexpr int hcRecordChanged = 4091;
+QString RecordChangedText();
+
 // Text of any exception, for wrapping and for the error dialog.
 QString ExceptionText(const std::exception& e);
 int ExceptionHelpContext(const std::exception& e);

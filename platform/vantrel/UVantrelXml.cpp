@@ -5,15 +5,32 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSettings>
 
 #include <libxml/tree.h>
 
+#include <mutex>
+
 namespace {
 
-std::optional<QString> IniValue(const QString& file, const QString& key) {
-  const QString name = ResolveFileName(file, ExePath());
+struct TProcessValue {
+  QString FileValue, Value;
+};
+struct TProcessValues {
+  std::mutex Lock;
+  QHash<QString, TProcessValue> Values;  // by the ini file's full name and the key
+};
+TProcessValues& ProcessValues() {
+  static TProcessValues values;
+  return values;
+}
+QString ProcessKey(const QString& name, const QString& key) {
+  return QFileInfo(name).absoluteFilePath() + QLatin1Char('|') + key.toLower();
+}
+
+std::optional<QString> FileIniValue(const QString& name, const QString& key) {
   if (!QFileInfo(name).isFile()) return std::nullopt;
   const QSettings ini(name, QSettings::IniFormat);
   const QVariant value = ini.value(key);
@@ -23,12 +40,34 @@ std::optional<QString> IniValue(const QString& file, const QString& key) {
                                                   : value.toString();
 }
 
+std::optional<QString> IniValue(const QString& file, const QString& key) {
+  const QString name = ResolveFileName(file, ExePath());
+  std::optional<QString> value = FileIniValue(name, key);
+  TProcessValues& own = ProcessValues();
+  std::lock_guard lock(own.Lock);
+  const auto it = own.Values.constFind(ProcessKey(name, key));
+  if (it != own.Values.constEnd() && (!value || value->isEmpty() || *value == it->FileValue))
+    return it->Value;
+  return value;
+}
+
 std::optional<QString> Expand(const QString& text) {
   static const QRegularExpression reference(QStringLiteral("^\\$\\{(.+):([^:{}]+)\\}$"));
   const QRegularExpressionMatch match = reference.match(text.trimmed());
   if (!match.hasMatch()) return text;
   return IniValue(match.captured(1), match.captured(2));
 }
+
+}  // namespace
+
+void SetProcessIniValue(const QString& file, const QString& key, const QString& fileValue,
+                        const QString& value) {
+  TProcessValues& own = ProcessValues();
+  std::lock_guard lock(own.Lock);
+  own.Values.insert(ProcessKey(ResolveFileName(file, ExePath()), key), {fileValue, value});
+}
+
+namespace {
 
 [[noreturn]] void RaiseMissing(const TXmlNode& node, const QString& path) {
   throw EVymError(QStringLiteral("Узел \"%1\" не найден в %2").arg(path, DescribeNode(node)));

@@ -8,6 +8,12 @@
 
 #include <optional>
 
+// A value that this process holds for itself (its own service's address, say): while File's Key
+// holds FileValue or nothing, references to it read Value; any other value in the file is read as it
+// stands. File is resolved against the program folder, as references are.
+void SetProcessIniValue(const QString& file, const QString& key, const QString& fileValue,
+                        const QString& value);
+
 // The value at Path: the text of the first node found, with ini references read. Empty when missing.
 std::optional<QString> NodeValue(const TXmlNode& node, const QString& path);
 

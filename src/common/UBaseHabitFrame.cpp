@@ -453,6 +453,11 @@ bool TBaseHabitFrame::AddMarkedToParams() {
   BeginJobFmt(1, QStringLiteral("Получение выделенных записей (%1)..."), 100, n);
   if (n > 1000) {
     EndJobFmt(1, 1, QStringLiteral("Выделенных записей больше 1000 (%1)"), n);
+    // A job's end is no line of the status line: the person is told there why the marks go.
+    LogMsg(lmtWarning,
+           QStringLiteral("Отмечено записей: %1. Отметки больше чем 1000 записей при новом поиске не "
+                          "сохраняются.")
+               .arg(n));
     return false;
   }
   const TXmlDocument marks = DLW->GetAllMarks();

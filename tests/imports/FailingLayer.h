@@ -34,6 +34,10 @@ class TFailingLayer : public TComObject<IDataLayer> {
   void Refresh() override { Inner->Refresh(); }
   void RefreshSort() override { Inner->RefreshSort(); }
   void EditRec(int recId) override { Inner->EditRec(recId); }
+  void EditRecAsRead(int recId, std::optional<std::int32_t> asRead) override {
+    Inner->EditRecAsRead(recId, asRead);
+  }
+  std::optional<std::int32_t> RereadRecord(int recId) override { return Inner->RereadRecord(recId); }
   bool Editing() override { return Inner->Editing(); }
   int EditingRecId() override { return Inner->EditingRecId(); }
   void SetFieldValue(int fieldId, const QVariant& value) override { Inner->SetFieldValue(fieldId, value); }

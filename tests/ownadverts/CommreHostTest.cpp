@@ -142,9 +142,11 @@ TEST_F(CommreHost, ASpreadsheetWhoseReplyCarriesMoreThanAdvertsIsImported) {
   ASSERT_TRUE(page);
   ASSERT_TRUE(page->MainLayer()->GetActive());
   const int before = page->MainLayer()->RecordCount();
-  XMLDefRootNode()
-      .SelectSingleNode(QStringLiteral("realto-import/service-host"))
-      .SetText(Service.ConversionHost());
+  // The user names the service in the setting's own file.
+  BytesToFile(QStringLiteral("<realto-import><service-host>%1</service-host></realto-import>")
+                  .arg(Service.ConversionHost())
+                  .toUtf8(),
+              ExePath() + QStringLiteral("setup/realto-import.xml"));
   Service.SetConversionReply(
       QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><adverts><total>3</total>"
                      "<advert><aptp>5</aptp><area>1</area><optp_id>1</optp_id><prc>1500</prc>"

@@ -83,6 +83,40 @@ TEST_F(Upload, ServiceReceivesTheFileWholeAndNamesThePicture) {
   EXPECT_EQ(Service.Photo(got.PictureId), AllBytes());
 }
 
+// The stand-in keeps what it was given in its folder: an id is never given again, after the
+// service starts anew or by a second service on the same folder, and a stored photo stays as it was.
+TEST_F(Upload, StoredPhotosAndTheirIdsOutliveTheServiceAndAreSharedByTwoOnOneFolder) {
+  TTempFolder store;
+  const auto upload = [&](TLoopbackService& service, const QByteArray& bytes) {
+    const QString file = Folder.Write(QStringLiteral("p.jpg"), bytes);
+    return PostFileForMultipartFormData(Transport.DocumentElement(), service.UploadUrl(),
+                                        QStringLiteral("upfile"), file)
+        .SelectSingleNode(QStringLiteral("picture_id"))
+        .Text()
+        .toInt();
+  };
+  int first = 0;
+  {
+    TLoopbackService once;
+    once.SetStoreFolder(store.Path());
+    once.Start();
+    first = upload(once, "first");
+  }
+  TLoopbackService again, beside;
+  for (TLoopbackService* service : {&again, &beside}) {
+    service->SetStoreFolder(store.Path());
+    service->Start();
+  }
+  const int second = upload(again, "second");
+  const int third = upload(beside, "third");
+  EXPECT_NE(first, second);
+  EXPECT_NE(second, third);
+  EXPECT_NE(first, third);
+  EXPECT_EQ(again.Photo(first), QByteArray("first"));
+  EXPECT_EQ(again.Photo(third), QByteArray("third"));
+  EXPECT_EQ(beside.Photo(second), QByteArray("second"));
+}
+
 TEST_F(Upload, HttpErrorStatusFailsAndTheTextHidesThePassword) {
   const QString file = Folder.Write(QStringLiteral("a.jpg"), "x");
   const QString url = QStringLiteral("http://agent:secret@127.0.0.1:%1/no-such-script").arg(Service.Port());

@@ -1,5 +1,6 @@
 #include "TestDialogs.h"
 #include "TestSupport.h"
+#include "UploadDriver.h"
 
 #include "AdvEd/Photo/UPhotoSelectionFrame.h"
 #include "AdvEd/Photo/UPictureUploadForm.h"
@@ -238,47 +239,6 @@ TEST_F(Selection, WithoutAStoreThePhotosShowAsMissing) {
   EXPECT_EQ(files, QStringList{QStringLiteral("3.jpg")});
 }
 
-// Drives the upload dialog once it shows: choose, then, when the page is ready, send or close.
-struct TUploadDriver {
-  QTimer Timer;
-  int Step = 0;
-  int Ticks = 0;
-  bool Send = true;
-  QString Preview, Error;
-  explicit TUploadDriver(bool send) : Send(send) {
-    Timer.setInterval(50);
-    QObject::connect(&Timer, &QTimer::timeout, [this] { Tick(); });
-    Timer.start();
-  }
-  void Tick() {
-    auto* form = qobject_cast<TPictureUploadForm*>(QApplication::activeModalWidget());
-    if (!form) return;
-    // A dialog that does not get on fails the test instead of hanging it.
-    if (++Ticks > 300) {
-      ADD_FAILURE()
-          << "the upload dialog did not get on at step " << Step << ", showing "
-          << form->WB->LocationURL().toString().toStdString() << ": "
-          << form->WB->ExecScript(QStringLiteral("document.body.innerText")).toString().toStdString();
-      form->reject();
-      return;
-    }
-    if (form->WB->Busy() || !form->WB->LocationURL().toString().endsWith(QLatin1String("PhotoUpload.html")))
-      return;
-    const auto js = [form](const char* script) {
-      return form->WB->ExecScript(QString::fromLatin1(script)).toString();
-    };
-    if (Step == 0) {
-      Step = 1;
-      js("document.getElementById('fileopen').click()");
-    } else if (Step == 1 && js("document.getElementById('StateButton').value") == QLatin1String("2")) {
-      Step = 2;
-      Preview = js("document.getElementById('previewframe').innerHTML");
-      Error = js("document.getElementById('error_msg').textContent");
-      js(Send ? "document.getElementById('send').click()" : "document.getElementById('close').click()");
-    }
-  }
-};
-
 TEST_F(Selection, APictureIsConvertedPostedAndShownInItsSlot) {
   Frame->SetPhotoIds(QString());
   const QString picture = Folder->Write(QStringLiteral("my \"room\".png"), PngBytes(1000, 500));
@@ -357,5 +317,57 @@ TEST_F(Photos, AnUploadTheServerRefusesKeepsTheDialogOpenWithoutAnId) {
   EXPECT_EQ(form.PictureId, 0);
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(Service->LastUpload() ? Service->LastUpload()->PictureId : 0, before);
+}
+}  // namespace
+
+namespace {
+// Sent to a photo service that is not there: the dialog says so in its own words, with the page
+// kept, and the advert's photos stay as they were.
+TEST_F(Selection, AnUploadToAServiceThatIsGoneIsToldInTheDialogsOwnWords) {
+  BytesToFile(PngBytes(20, 20), Store() + QStringLiteral("5.jpg"));
+  Frame->SetPhotoIds(QStringLiteral("5"));
+  QString gone;
+  {
+    TLoopbackService stopped;
+    stopped.Start();
+    gone = stopped.UploadUrl();
+  }
+  TXmlNode url = PhotoSetup().PhotoNode().FirstChildElement(QStringLiteral("upload-url"));
+  const QString kept = url.Text();
+  url.SetText(gone);
+  Dialogs.AnswerFile(Folder->Write(QStringLiteral("room.png"), PngBytes(400, 300)));
+  TUploadDriver driver(true);
+  Frame->AddPhoto(2);
+  url.SetText(kept);
+  EXPECT_EQ(driver.Step, 3);
+  EXPECT_EQ(driver.ErrorAfterSend, TPictureUploadForm::ServiceUnreachableText());
+  EXPECT_EQ(Frame->GetPhotoIds(), QStringLiteral("5"));
+  EXPECT_EQ(Shown(), QStringLiteral("5.jpg,-,-,-,-,-,-,-"));
+}
+
+// The service names an id that the store holds already with another picture: the person is told,
+// the stored photo stays byte for byte, and the advert gets no photo under that id.
+TEST_F(Selection, AnIdTheStoreHoldsWithAnotherPictureNeverReplacesIt) {
+  Frame->SetPhotoIds(QString());
+  const int next = Service->LastUpload() ? Service->LastUpload()->PictureId + 1 : 100001;
+  const QByteArray stored = PngBytes(30, 30);
+  BytesToFile(stored, Store() + QStringLiteral("%1.png").arg(next));
+  Dialogs.AnswerFile(Folder->Write(QStringLiteral("other.png"), PngBytes(400, 300)));
+  TUploadDriver driver(true);
+  // The error leaves the dialog open; it is closed as the person closes it.
+  QTimer close;
+  close.setInterval(100);
+  QObject::connect(&close, &QTimer::timeout, [&] {
+    if (Dialogs.Texts(TDialogKind::Error).isEmpty()) return;
+    if (auto* form = qobject_cast<TPictureUploadForm*>(QApplication::activeModalWidget())) form->reject();
+  });
+  close.start();
+  Frame->AddPhoto(1);
+  ASSERT_TRUE(Service->LastUpload());
+  ASSERT_EQ(Service->LastUpload()->PictureId, next);
+  ASSERT_EQ(Dialogs.Texts(TDialogKind::Error).size(), 1);
+  EXPECT_TRUE(Dialogs.Texts(TDialogKind::Error).front().contains(QString::number(next)));
+  EXPECT_EQ(FileToBytes(Store() + QStringLiteral("%1.png").arg(next)), stored);
+  EXPECT_TRUE(Frame->GetPhotoIds().isEmpty());
 }
 }  // namespace

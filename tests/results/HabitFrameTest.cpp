@@ -389,6 +389,12 @@ TEST_F(HabitFrame, MarkedRecordsTravelInTheOrderUpToAThousand) {
   layer->SetMarked(*layer->RecIdByIdx(1000), true);
   EXPECT_FALSE(Page->AddMarkedToParams());
   EXPECT_TRUE(Page->CurrentParams().SelectSingleNode(QStringLiteral("marked")).IsNull());
+  // The person reads why in the page's status line.
+  auto* status = Page->findChild<QComboBox*>(QStringLiteral("StatusComboBox"));
+  ASSERT_TRUE(status);
+  EXPECT_EQ(status->currentText(),
+            QStringLiteral("Отмечено записей: 1001. Отметки больше чем 1000 записей при новом поиске не "
+                           "сохраняются."));
   // The registered default order never saw them: "Новый" starts clean.
   EXPECT_TRUE(
       GetDefSearchParams(Page->GetPageKey(false)).SelectSingleNode(QStringLiteral("marked")).IsNull());

@@ -32,8 +32,7 @@ inline void StartHostInProcess(const QStringList& commandLine, TLoopbackService&
   }();
   (void)once;
   UpdateVendorFiles(BuiltDefinitionDir(), ExePath());
-  service.Start();
-  PublishServiceAddresses(service);
+  StartLoopbackService(service);
 }
 
 // The index of the window's tab that shows the page of Url, or -1.

@@ -88,7 +88,9 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   // The environments' own program folder, set up before the first test.
   QTemporaryDir home(QDir::tempPath() + QStringLiteral("/vymtest-XXXXXX"));
-  SetExePathForProcess(home.path());
+  // A second program on the folder of the first is started with that folder.
+  const QString shared = QString::fromLocal8Bit(qgetenv("VYM_TEST_HOME"));
+  SetExePathForProcess(shared.isEmpty() ? home.path() : shared);
   SetCmdLineForProcess({QStringLiteral("test")});
   TNobodyAtTheScreen nobody;
   testing::InitGoogleTest(&argc, argv);

@@ -239,7 +239,11 @@ TOutcome ImportOnce(const TRealtoImportTarget& target, const QString& fileName) 
 }  // namespace
 
 QString RealtoServiceUrl() {
-  const QString host = NodeAsStr(XMLDefRootNode(), QStringLiteral("realto-import/service-host")).trimmed();
+  // The setting may live in a settings file of its own, whose user copy an update leaves alone.
+  const TXmlNode setting = XMLDefRootNode().SelectSingleNode(QStringLiteral("realto-import"));
+  const QString host =
+      setting ? NodeAsStr(MountableNode(setting), QStringLiteral("service-host"), QString()).trimmed()
+              : QString();
   if (host.isEmpty())
     throw EVymError(QStringLiteral(
         "Не задан сервис преобразования файлов \"REALTO\" (настройка realto-import/service-host)"));

@@ -11,6 +11,7 @@
 #include "utils/UFileUtils.h"
 #include "utils/UVymError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -46,7 +47,8 @@ TPictureUploadForm::TPictureUploadForm(QWidget* owner) : TBaseModalForm(owner) {
   WB->setObjectName(QStringLiteral("WB"));
   layout->addWidget(WB);
   WB->OnBeforeNavigate = [this](const QUrl& url, bool) { return BeforeNavigate(url); };
-  connect(WB, &TWebBrowser::DocumentComplete, this, [this] { DocumentComplete(); });
+  connect(WB, &TWebBrowser::DocumentComplete, this,
+          [this](const QUrl& url, bool ok) { DocumentComplete(url, ok); });
   Actions = new TActionList(this);
   CloseAction = Actions->Add(QStringLiteral("CloseAction"), QStringLiteral("Повторить"));
   CloseAction->SetShortCut(QStringLiteral("Esc"));
@@ -86,12 +88,7 @@ void TPictureUploadForm::FileOpen() {
   if (conversion.Ok) {
     SetErrorMessage(WB, QString());
     ConvertedFile = conversion.OutFile;
-    // The path is data: as a file address, escaped for the attribute.
-    const QString src = QUrl::fromLocalFile(ConvertedFile).toString(QUrl::FullyEncoded).toHtmlEscaped();
-    WB->ExecScript(
-        QStringLiteral("(function(){var e=document.getElementById('previewframe');"
-                       "if(e)e.innerHTML=%1;})()")
-            .arg(JsString(QStringLiteral("<img id=\"converted\" src=\"") + src + QStringLiteral("\"/>"))));
+    ShowPreview();
   } else {
     ConvertedFile.clear();
     SetErrorMessage(WB, conversion.ErrorText);
@@ -124,13 +121,61 @@ void TPictureUploadForm::ReadLimits() {
   MaxHeight = GetHtmlElementInt(QStringLiteral("image-max-height"), WB, 240);
 }
 
-void TPictureUploadForm::DocumentComplete() {
+void TPictureUploadForm::ShowPreview() {
+  // The path is data: as a file address, escaped for the attribute.
+  const QString src = QUrl::fromLocalFile(ConvertedFile).toString(QUrl::FullyEncoded).toHtmlEscaped();
+  WB->ExecScript(
+      QStringLiteral("(function(){var e=document.getElementById('previewframe');"
+                     "if(e)e.innerHTML=%1;})()")
+          .arg(JsString(QStringLiteral("<img id=\"converted\" src=\"") + src + QStringLiteral("\"/>"))));
+}
+
+QString TPictureUploadForm::ServiceUnreachableText() {
+  return QStringLiteral(
+      "Не удалось связаться с сервисом фотографий: фотография не загружена. Проверьте соединение и "
+      "нажмите «Отправить» ещё раз; фотографии объявления остались как были.");
+}
+
+std::optional<QString> TPictureUploadForm::OtherStoredPhoto(int id, const QByteArray& bytes) {
+  const QString base = PhotoSetup().GetStorePath() + QString::number(id);
+  for (const char* ending : {".jpg", ".jpeg", ".gif", ".png", ""}) {
+    const QString file = base + QLatin1String(ending);
+    if (QFileInfo(file).isFile() && FileToBytes(file) != bytes) return file;
+  }
+  return std::nullopt;
+}
+
+void TPictureUploadForm::DocumentComplete(const QUrl& url, bool ok) {
   try {
+    const QString scheme = url.scheme().toLower();
+    if (!ok && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))) {
+      // The browser's own error page tells the person nothing of photos: the upload page comes back.
+      LogMsg(lmtWarning, QStringLiteral("Сервис фотографий недоступен: %1").arg(url.toString()));
+      PendingError = ServiceUnreachableText();
+      WB->NavigateFile(PhotoSetup().GetUploadHtml());
+      return;
+    }
     ReadLimits();
+    if (!PendingError.isEmpty() && ok) {
+      if (!ConvertedFile.isEmpty() && QFileInfo(ConvertedFile).isFile()) {
+        ShowPreview();
+        SetStateButton(WB, 2);
+      }
+      SetErrorMessage(WB, PendingError);
+      PendingError.clear();
+      return;
+    }
     const int id = GetHtmlElementInt(QStringLiteral("picture_id"), WB, 0);
     if (id <= 0) return;
     const QString target = PhotoSetup().GetStorePath() + QString::number(id) + u'.' +
                            QFileInfo(ConvertedFile).suffix().toLower();
+    // An id names one picture for good: a stored photo is never replaced by another one.
+    if (const std::optional<QString> stored = OtherStoredPhoto(id, FileToBytes(ConvertedFile)))
+      throw EVymError(QStringLiteral("Сервис фотографий дал номер %1, под которым в хранилище уже есть "
+                                     "другая фотография (%2). Она оставлена как была, новая фотография "
+                                     "не добавлена.")
+                          .arg(id)
+                          .arg(QDir::toNativeSeparators(*stored)));
     CheckCopyFile(ConvertedFile, target);
     PictureId = id;
     accept();

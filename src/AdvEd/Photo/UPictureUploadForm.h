@@ -33,13 +33,19 @@ class TPictureUploadForm : public TBaseModalForm {
   // The upload page's commands: choose, convert and preview a picture; send it.
   void FileOpen();
   void SendPicture(const QString& fileName);
-  // Every completed page: the size limits, and the id when the server answered with one.
-  void DocumentComplete();
+  // Every completed page: the size limits, and the id when the server answered with one. A post that
+  // reached no photo service brings the upload page back with that said in its own words.
+  void DocumentComplete(const QUrl& url = QUrl(), bool ok = true);
+  static QString ServiceUnreachableText();
   // Internal links of the pages; true for every "tolvar://" link, which the browser must not follow.
   bool BeforeNavigate(const QUrl& url);
 
  private:
   void ReadLimits();
+  void ShowPreview();
+  // The store's file of Id when it holds one with bytes other than Bytes.
+  static std::optional<QString> OtherStoredPhoto(int id, const QByteArray& bytes);
+  QString PendingError;  // shown once the upload page is back
 };
 
 // The id of the uploaded photo; nothing when the dialog was closed without one. The photo store

@@ -323,6 +323,9 @@ void TBaseEditFrame::LoadSequence() {
   TBaseEditFrame::LoadRecord();
   Depot->SetActive(false);
   BrokersDepot->SetActive(false);
+  // What the file holds now, not what this program read of it earlier: another program may have
+  // saved the advert since.
+  LoadedVersion = layer->RereadRecord(RecId);
   TXmlDocument doc;
   TXmlNode params = RecId >= 0 ? Record2DOMNodeImpl(layer, doc, RecId, {}, QStringLiteral("params"))
                                : (doc = TXmlDocument::WithRoot(QStringLiteral("params"))).DocumentElement();
@@ -353,7 +356,7 @@ bool TBaseEditFrame::SaveSequence() {
   IDataLayer* layer = GetDataLayer();
   try {
     VYM_ASSERT(layer);
-    layer->EditRec(RecId);
+    layer->EditRecAsRead(RecId, LoadedVersion);
     SaveConvert(layer);
     TXmlDocument params = DepotParams();
     params.DocumentElement().AppendElement(QStringLiteral("photos"), PhotoSelectionFrame->GetPhotoIds());
@@ -367,10 +370,16 @@ bool TBaseEditFrame::SaveSequence() {
     ApplyEditBroker();
     if (LoadsAgency()) SaveAgency();
     RecId = layer->PostChanges();
+    LoadedVersion = layer->RereadRecord(RecId);
   } catch (const std::exception& e) {
     if (layer) layer->CancelChanges();
     // Nothing was kept: the advert is as changed as it was, so closing still asks.
     SetChanged(true);
+    if (ExceptionHelpContext(e) == hcRecordChanged) {
+      UserDialogs().Inform(window(), TMessageKind::Warning, QStringLiteral("Объявление изменено"),
+                           AdvertChangedText());
+      return false;
+    }
     if (NormalizePhones)
       throw EVymError(VYM_EDIT_CONTEXT("ApplyEdit") + QStringLiteral(": ") + ExceptionText(e),
                       ExceptionHelpContext(e));
@@ -382,6 +391,13 @@ bool TBaseEditFrame::SaveSequence() {
   PhotoSelectionFrame->DeleteQueuedPhotoFiles();
   DoApplied();
   return true;
+}
+
+QString TBaseEditFrame::AdvertChangedText() {
+  return QStringLiteral(
+      "Объявление изменено другой программой, пока оно было открыто здесь. Ваши изменения не "
+      "сохранены, чтобы не затереть чужие, и остались в окне. Закройте окно без сохранения и "
+      "откройте объявление снова: в нём будет то, что записано сейчас.");
 }
 
 TXmlDocument TBaseEditFrame::DepotParams() {

@@ -39,6 +39,8 @@ struct TPriceBounds {
 class TBaseEditFrame : public TVantrelFrame {
   Q_OBJECT
  public:
+  // Told when a save is refused because another program saved the advert after it was loaded.
+  static QString AdvertChangedText();
   // PageDesc must be given.
   TBaseEditFrame(QWidget* owner, TPageDesc* pageDesc, TDataLayerGrid* grid, IDataLayer* agentsLayer);
   ~TBaseEditFrame() override;
@@ -49,6 +51,8 @@ class TBaseEditFrame : public TVantrelFrame {
   TPageDesc* PageDesc;
   // -2 for a new record; the saved record's id after a save; the dialog sets it when it moves.
   int RecId = -2;
+  // The record's stored version when it was loaded: a save over a later one is refused.
+  std::optional<std::int32_t> LoadedVersion;
   IDataLayer* AgentsLayer;
   TDataLayerGrid* Grid;
   // Phone checks rewrite the edit normalised, and a failed save raises to the dialog.
@@ -164,6 +168,7 @@ class TBaseEditFrame : public TVantrelFrame {
   // the memo; SaveFixedFields; the agent; the agency; post. On failure the layer's changes are
   // cancelled and the advert stays changed.
   bool SaveSequence();
+
   virtual bool SaveChecks() = 0;
   // Stars the fields that the checks of this kind of advert require; run at every load.
   virtual void UpdateRequiredMarks() {}

@@ -167,7 +167,13 @@ void TBasePageEdFrame::GridToggleMark(int recId) {
     DLW->ToggleMark(recId);
     return;
   }
-  MarkForPublication(recId, DLW->IsMarked(recId));
+  try {
+    MarkForPublication(recId, DLW->IsMarked(recId));
+  } catch (const std::exception&) {
+    // The mark shows what is stored: a refused write takes it back.
+    DLW->ToggleMark(recId);
+    throw;
+  }
   MarksChanged(true);
 }
 

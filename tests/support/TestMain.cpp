@@ -59,6 +59,8 @@ class TEachTestAlone : public testing::EmptyTestEventListener {
     PutBack = TakeProcessState();
     Environment = QProcessEnvironment::systemEnvironment();
     WorkingDir = QDir::currentPath();
+    // A second program on the folder of the first keeps that folder.
+    if (!qEnvironmentVariableIsEmpty("VYM_TEST_HOME")) return;
     Home = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/vymtest-XXXXXX"));
     SetExePathForProcess(Home->path());
   }

@@ -689,6 +689,8 @@ TEST_P(EditorRows, TheListsShowTheirLongestItemWhole) {
   // No wider than the screen, unless the fields themselves need more.
   EXPECT_LE(Form->width(), std::max(room.width(), Form->minimumSizeHint().width()));
   const bool wideEnough = Form->frameGeometry().width() < room.width();
+  // On a real X server the window manager applies the grown width a moment after it was asked for.
+  if (wideEnough) WaitFor([&] { return Frame->width() >= Frame->sizeHint().width(); }, 3000);
   int lists = 0;
   for (QComboBox* combo : Frame->findChildren<QComboBox*>()) {
     if (!combo->isVisibleTo(Frame.get()) || combo->count() == 0 || combo->objectName() == u"brokerComboBox")

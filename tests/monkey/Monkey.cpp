@@ -246,7 +246,7 @@ void TMonkey::Run(int steps) {
     if (Closing && !Stack.Top()) loop.quit();
   });
   finished.start(5);
-  QTimer::singleShot(0, [this] { Step(); });
+  QTimer::singleShot(0, &Steps, [this] { Step(); });
   loop.exec();
   Watching = false;
   watchdog.join();
@@ -261,16 +261,16 @@ void TMonkey::Step() {
     if (!top) return;
     Note(QStringLiteral("close %1").arg(Describe(top)));
     Close(top);
-    QTimer::singleShot(1, [this] { Step(); });
+    QTimer::singleShot(1, &Steps, [this] { Step(); });
     return;
   }
   if (Done >= Wanted) {
     Closing = true;
-    QTimer::singleShot(1, [this] { Step(); });
+    QTimer::singleShot(1, &Steps, [this] { Step(); });
     return;
   }
   const int step = ++Done;
-  QTimer::singleShot(0, [this] { Step(); });
+  QTimer::singleShot(0, &Steps, [this] { Step(); });
   if (BeforeStep) BeforeStep();
   // What runs before a step may run events, and later steps with them: this one is then stale.
   if (Closing || step != Done) return;

@@ -73,6 +73,8 @@ class TMonkey {
   int Wanted = 0;
   bool Closing = false;
   TWindowStack Stack;
+  // The steps still queued when the run ends go with the monkey, not into the next test.
+  QObject Steps;
 };
 
 // The seed of a run: VYM_MONKEY_SEED when it is set, else the given one.

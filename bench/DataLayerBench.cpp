@@ -1,5 +1,6 @@
 // vym_bench [--data DIR] [NAME...]: one line per figure, "name value target ok|short", then the
 // peer's time (plain SQLite on the same file) and ours, both measured here in the same run.
+#include "BenchTimers.h"
 #include "TPrintForm.h"
 #include "TReportWriters.h"
 #include "USampleData.h"
@@ -30,13 +31,6 @@ namespace {
 
 constexpr int kAdverts = 1000000;
 QString DataFile;
-
-double Ms(const std::function<void()>& f) {
-  QElapsedTimer t;
-  t.start();
-  f();
-  return double(t.nsecsElapsed()) / 1e6;
-}
 
 double Median(int runs, const std::function<void()>& f) {
   std::vector<double> times;

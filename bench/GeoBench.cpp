@@ -4,6 +4,7 @@
 // same files and ours, both measured here. geo_preload: the dictionary read whole into its trees,
 // against SQLite reading the same columns of every level; geo_listing: the streets of one place
 // listed on demand, each place after the first, against SQLite's query of the same streets.
+#include "BenchTimers.h"
 #include "USampleTables.h"
 
 #include "common/IGeoDic.h"
@@ -35,18 +36,6 @@ const char* const kCounts[] = {"count_habit_apart", "count_habit_room",       "c
 const char* const kAncestors[] = {"okrug_id", "region_id", "area_id", "place_id"};
 const char* const kFiles[] = {"geo_okrug.zeb", "geo_region.zeb", "geo_area.zeb", "geo_place.zeb",
                               "geo_street.zeb"};
-
-double Ms(const std::function<void()>& f) {
-  QElapsedTimer t;
-  t.start();
-  f();
-  return double(t.nsecsElapsed()) / 1e6;
-}
-
-double Median(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
 
 void Line(const char* name, double value, const char* unit, double target, const QString& raw) {
   std::printf("%s %.2f%s <=%.1f%s %s %s\n", name, value, unit, target, unit, value <= target ? "ok" : "short",

@@ -3,6 +3,7 @@
 // "mark_all", the Moscow flat own-adverts page marking all of 10,000 adverts (bit 0 of each written)
 // and then archiving the marked ones. One line each, "name value target ok|short", then the time plain
 // SQLite takes for the same updates on a copy of the same file.
+#include "BenchTimers.h"
 #include "UGeoSample.h"
 #include "USampleData.h"
 
@@ -41,13 +42,6 @@
 namespace {
 
 constexpr int kAdverts = 10000;
-
-double Ms(const std::function<void()>& f) {
-  QElapsedTimer t;
-  t.start();
-  f();
-  return double(t.nsecsElapsed()) / 1e6;
-}
 
 void Exec(sqlite3* db, const QString& sql) {
   char* error = nullptr;

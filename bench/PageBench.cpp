@@ -2,6 +2,7 @@
 // the page built as the host builds it over the shipped definition; one line per figure, "name value
 // target ok|short", then plain SQLite's time on the same table file and ours, both measured here.
 // "page_open" runs alone, in a program folder of its own with the host's sample data.
+#include "BenchTimers.h"
 #include "THostComponents.h"
 #include "THostDefinition.h"
 #include "UGeoSample.h"
@@ -56,18 +57,6 @@ namespace {
 
 constexpr int kAdverts = 1000000;
 const QString kResultCaption = QStringLiteral("Результат поиска (");
-
-double Ms(const std::function<void()>& f) {
-  QElapsedTimer t;
-  t.start();
-  f();
-  return double(t.nsecsElapsed()) / 1e6;
-}
-
-double Median(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
 
 void Line(const char* name, double value, const char* unit, double target, bool higherIsBetter,
           const QString& raw) {

@@ -115,20 +115,16 @@ class RegnHabitPage : public testing::TestWithParam<TPageCase> {
     // Two days deep by default, and only the page's kind.
     TDataLayerWrap* layer = page->MainLayer();
     ASSERT_GT(layer->RecordCount(), 0);
-    // Measured from the newest advert of the kind, which a sparse sample may date a day or more back;
-    // the date box keeps whole days.
+    // Measured from the update window's newest date, as the date box counts; the newest advert of
+    // the kind may lie a day earlier in a sparse sample, as it does in the first hours of a day.
     const int deep = NodeAsStr(page->CurrentParams(), QStringLiteral("deep")).toInt();
-    int newestOfKind = 0;
-    for (int i = 0; i < layer->RecordCount(); ++i)
-      newestOfKind =
-          std::max(newestOfKind,
-                   layer->GetFieldValue(*layer->RecIdByIdx(i), QStringLiteral("updt"), vkInteger)->toInt());
-    EXPECT_LE(newestOfKind, Newest);
-    EXPECT_GE(newestOfKind - deep, 2 * 86400);
-    EXPECT_LT(newestOfKind - deep, 3 * 86400);
+    EXPECT_GE(Newest - deep, 2 * 86400);
+    EXPECT_LT(Newest - deep, 3 * 86400);
     for (int i = 0; i < layer->RecordCount(); ++i) {
       const int id = *layer->RecIdByIdx(i);
-      EXPECT_GE(layer->GetFieldValue(id, QStringLiteral("updt"), vkInteger)->toInt(), deep);
+      const int updt = layer->GetFieldValue(id, QStringLiteral("updt"), vkInteger)->toInt();
+      EXPECT_GE(updt, deep);
+      EXPECT_LE(updt, Newest);
       EXPECT_EQ(layer->GetFieldValue(id, QStringLiteral("aptp_id"), vkInteger)->toInt(), c.Kind);
       // A place is named, not numbered.
       if (layer->GetFieldValue(id, QStringLiteral("place_id"), vkInteger)) {

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMutex>
+#include <QQuickWidget>
 #include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -37,6 +38,13 @@ QStringList TWebBrowser::InternalSchemes() {
 TWebBrowser::TWebBrowser(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  // The view draws the page through a quick widget, that is through textures where the platform
+  // can. A window that gets its first such child while it is on screen is made anew by the toolkit:
+  // a real X server then takes its focus (a viewer closes as if the person turned away) and the
+  // application forgets that it is modal. A hidden quick widget, there before the window is made,
+  // has it made for that drawing from the start; where the platform cannot, it decides as the view
+  // does, and nothing changes.
+  (new QQuickWidget(this))->hide();
 }
 
 TWebBrowser::~TWebBrowser() {

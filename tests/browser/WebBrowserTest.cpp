@@ -1,13 +1,17 @@
-// The embedded browser on real local pages, offscreen.
+// The embedded browser on real local pages.
 #include "TestSupport.h"
 
 #include "browser/UBrowserPage.h"
 #include "browser/UWebBrowser.h"
 #include "utils/UVymError.h"
 
+#include <QGuiApplication>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWebEngineView>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +64,31 @@ TEST(WebBrowser, InternalLinksAreStoppedAndReported) {
   EXPECT_EQ(browser.LocationURL(), before);
   EXPECT_EQ(browser.ExecScript(QStringLiteral("document.getElementById('in').id")).toString(),
             QStringLiteral("in"));
+}
+
+// The page comes into a modal window that is on screen already: the window stays the one the window
+// system knows, focused and modal. Made anew, a real X server takes its focus and the application
+// forgets that it is modal.
+TEST(WebBrowser, AWindowThatShowsAPageIsNotMadeAnew) {
+  TTempFolder folder;
+  const QString file = folder.Write(QStringLiteral("c.html"), "<html><body>x</body></html>");
+  QWidget window;
+  window.setWindowModality(Qt::ApplicationModal);
+  auto* layout = new QVBoxLayout(&window);
+  auto* browser = new TWebBrowser(&window);
+  layout->addWidget(browser);
+  window.resize(400, 300);
+  window.show();
+  const QPointer<QWindow> handle = window.windowHandle();
+  ASSERT_TRUE(handle);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QSignalSpy complete(browser, &TWebBrowser::DocumentComplete);
+  browser->NavigateFile(file);
+  ASSERT_TRUE(WaitFor([&] { return complete.count() > 0; }));
+  QTest::qWait(300);  // the page's first frames reach the window
+  EXPECT_TRUE(handle);
+  EXPECT_EQ(window.windowHandle(), handle.data());
+  EXPECT_EQ(QGuiApplication::modalWindow(), window.windowHandle());
 }
 
 TEST(WebBrowser, ScriptStringsCannotBreakOut) {

@@ -11,6 +11,7 @@
 
 #include "AdvEd/MskHabitEd/UMskHabitEdFrame.h"
 #include "AdvEd/MyBase/UMyBase.h"
+#include "AdvEd/MyBase/UPublicationUtils.h"
 #include "VymFrameLib/VymInterfaces.h"
 
 #include "com/UDomObject.h"
@@ -206,7 +207,8 @@ int main(int argc, char** argv) {
         ini.sync();
         GetMyBase()->ApplyUploaded(QStringLiteral("msk_habit"));
       });
-      const QString expected = QString::number(std::int32_t(std::uint32_t(uploaded) << 4));
+      // The word the stamp makes of a published advert with no other bits.
+      const QString expected = QString::number(PackPublicationMark(0, PublicationStamp(uploaded)));
       {
         TDb db(table);
         const int stamped =

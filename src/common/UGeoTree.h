@@ -1,12 +1,13 @@
 #pragma once
 // The preloaded geography: one tree of okrugs, each node holding the tree of its children keyed by
-// id, and for regions and places a tree of old codes. A node answers IGeoNode by reading its record.
+// id, and for regions and places their old codes. A node answers IGeoNode by reading its record.
 
 #include "UGeoUtils.h"
 #include "datalayer/IDataLayer.h"
 
-#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 // One level's layer and the field ids its nodes read; every tree of the level shares it.
 struct TGeoLevelFields {
@@ -28,7 +29,8 @@ class TGeoTree;
 
 class TGeoNode final : public IGeoNode {
  public:
-  TGeoNode(TGeoLevelFieldsPtr fields, int key, int recId);
+  // Fields belong to the tree that holds the node and live as long as it.
+  TGeoNode(const TGeoLevelFields* fields, int key, int recId);
   ~TGeoNode();
   TGeoNode(const TGeoNode&) = delete;
   TGeoNode& operator=(const TGeoNode&) = delete;
@@ -39,8 +41,10 @@ class TGeoNode final : public IGeoNode {
   const TGeoTree* Children() const { return ChildTree.get(); }
   // Made on first use over the children's level.
   TGeoTree& ChildrenOf(const TGeoLevelFieldsPtr& childFields);
-  // Keeps the first item that had the code.
-  void AddOldId(int oldId, const TGeoOldId& current) { OldIds.try_emplace(oldId, current); }
+  // Keeps the first item that had the code. Codes may come in any order; a level's read ends with
+  // SortOldIds on every node this answered true for (its codes came out of order then).
+  bool AddOldId(int oldId, const TGeoOldId& current);
+  void SortOldIds();
   std::optional<TGeoOldId> FindOldId(int oldId) const;
   std::optional<int> AOrder() const;
 
@@ -56,11 +60,14 @@ class TGeoNode final : public IGeoNode {
  private:
   std::optional<int> IntField(int field) const;
 
-  TGeoLevelFieldsPtr Fields;
+  const TGeoLevelFields* Fields;
   int Id;
   int Rec;
+  bool OldIdsSorted = true;
   std::unique_ptr<TGeoTree> ChildTree;
-  std::map<int, TGeoOldId> OldIds;
+  // By code, the first of equal codes first, once sorted. A level of half a million streets is read
+  // in one pass: a vector costs no allocation per code.
+  std::vector<std::pair<int, TGeoOldId>> OldIds;
 };
 
 class TGeoTree {
@@ -79,5 +86,7 @@ class TGeoTree {
 
  private:
   TGeoLevelFieldsPtr Fields;
-  std::map<int, std::unique_ptr<TGeoNode>> Nodes;
+  // Sorted by key and searched by halves. Records mostly come in key order, so adding one is mostly
+  // an append; the nodes stay where they were made.
+  std::vector<std::pair<int, std::unique_ptr<TGeoNode>>> Nodes;
 };

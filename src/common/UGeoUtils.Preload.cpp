@@ -19,14 +19,25 @@ class TLevelValues {
   TLevelValues(const TDLDesc& desc, const std::vector<int>& fields, const QStringList& names)
       : Layer(*desc.DL.Get()), Fields(fields) {
     const auto inside = desc.DL.As<IDataLayerInside>();
-    const TTablePtr table = inside ? inside->Table() : nullptr;
-    if (!table) return;
+    Table = inside ? inside->Table() : nullptr;
+    if (!Table) return;
     for (const QString& name : names) {
-      const std::optional<int> field = table->FieldIndex(name);
-      if (!field || table->Fields()[std::size_t(*field)].Type != TFieldType::Int) return;
+      const std::optional<int> field = Table->FieldIndex(name);
+      if (!field || Table->Fields()[std::size_t(*field)].Type != TFieldType::Int) {
+        Table = nullptr;
+        return;
+      }
       Columns.push_back(*field);
     }
-    View.emplace(table->Columns(Columns));
+    // Loaded now with the records' ids, before the layer asks for its order: asked after it, the
+    // table would read the file a second time for these columns alone.
+    Table->Columns(Columns);
+  }
+  // Holds the columns until this goes; the layer's order is taken before, as it takes them too.
+  void Hold() {
+    if (!Table) return;
+    View.emplace(Table->Columns(Columns));
+    for (const int column : Columns) Data.push_back(View->Column(column).IntData());
   }
   // The next record's values are asked for.
   void Seek(int recId) {
@@ -38,17 +49,18 @@ class TLevelValues {
       const std::optional<QVariant> value = Layer.GetFieldValue(RecId, Fields[k], vkInteger);
       return value ? std::optional<int>(value->toInt()) : std::nullopt;
     }
-    const std::int32_t row = Row;
-    if (row < 0) return std::nullopt;
-    const std::int32_t value = View->Column(Columns[k]).IntData()[row];
+    if (Row < 0) return std::nullopt;
+    const std::int32_t value = Data[k][Row];
     return value == kNullInt ? std::nullopt : std::optional<int>(value);
   }
 
  private:
   IDataLayer& Layer;
-  std::vector<int> Fields;   // the layer's
+  std::vector<int> Fields;  // the layer's
+  TTablePtr Table;
   std::vector<int> Columns;  // the table's, in the same order
   std::optional<TColumnsView> View;
+  std::vector<const std::int32_t*> Data;  // the columns' values, while View holds them
   int RecId = 0;
   std::int32_t Row = -1;
 };
@@ -102,7 +114,7 @@ void TGeoDic::ReadIntoTrees(TLevel level) {
   }
   if (depth == 1) Okrugs = std::make_unique<TGeoTree>(fields);
 
-  // The layer's order, taken before the table's columns are held.
+  TLevelValues values(desc, read, names);
   const int count = dl.RecordCount();
   std::vector<int> recIds(std::size_t(std::max(count, 0)));
   for (int index = 0; index < count; ++index) {
@@ -110,13 +122,19 @@ void TGeoDic::ReadIntoTrees(TLevel level) {
     VYM_ASSERT(recId);
     recIds[std::size_t(index)] = *recId;
   }
-  TLevelValues values(desc, read, names);
+  values.Hold();
   const auto readInt = [&](std::size_t k) {
     const std::optional<int> value = values.Get(k);
     VYM_ASSERT(value);
     return *value;
   };
 
+  // Records of one parent mostly come together: its lookup is kept for the next record.
+  std::array<int, 5> parentIds{};
+  TGeoNode* parent = nullptr;
+  bool parentKnown = false;
+  // The nodes whose old codes came out of order, sorted once the level is read.
+  std::vector<TGeoNode*> unsorted;
   for (const int recId : recIds) {
     values.Seek(recId);
     std::array<int, 5> ids = {kGeoNotSet, kGeoNotSet, kGeoNotSet, kGeoNotSet, kGeoNotSet};
@@ -126,7 +144,11 @@ void TGeoDic::ReadIntoTrees(TLevel level) {
       Okrugs->Add(id, recId);
       continue;
     }
-    TGeoNode* parent = FindNode(depth - 1, ids);
+    if (!parentKnown || ids != parentIds) {
+      parent = FindNode(depth - 1, ids);
+      parentIds = ids;
+      parentKnown = true;
+    }
     if (parent)
       parent->ChildrenOf(fields).Add(id, recId);
     else if (Debug)
@@ -137,14 +159,15 @@ void TGeoDic::ReadIntoTrees(TLevel level) {
     if (!oldId) continue;
     if (depth == 4 && *oldId > 0) {
       // Old adverts name a place by a code that was unique within its region.
-      TGeoNode* region = FindNode(2, ids);
-      GEO_ASSERT_TEXT(region,
+      TGeoNode* const holder = FindNode(2, ids);
+      GEO_ASSERT_TEXT(holder,
                       QStringLiteral("TGeoDic.InitPlace(old_id): cannot find: ") + Lookup(2, ids).Path);
-      region->AddOldId(*oldId, {id, ids[2]});
+      if (holder->AddOldId(*oldId, {id, ids[2]})) unsorted.push_back(holder);
     } else if (depth == 5 && parent) {
-      parent->AddOldId(*oldId, {id, kGeoNotSet});
+      if (parent->AddOldId(*oldId, {id, kGeoNotSet})) unsorted.push_back(parent);
     }
   }
+  for (TGeoNode* node : unsorted) node->SortOldIds();
 }
 
 TGeoNode* TGeoDic::FindNode(int depth, const std::array<int, 5>& ids) const {

@@ -1,7 +1,16 @@
 #include "UGeoTree.h"
 
-TGeoNode::TGeoNode(TGeoLevelFieldsPtr fields, int key, int recId)
-    : Fields(std::move(fields)), Id(key), Rec(recId) {}
+#include <algorithm>
+
+namespace {
+template <class Pairs>
+auto LowerBound(Pairs& pairs, int key) {
+  return std::lower_bound(pairs.begin(), pairs.end(), key,
+                          [](const auto& pair, int k) { return pair.first < k; });
+}
+}  // namespace
+
+TGeoNode::TGeoNode(const TGeoLevelFields* fields, int key, int recId) : Fields(fields), Id(key), Rec(recId) {}
 
 TGeoNode::~TGeoNode() = default;
 
@@ -10,9 +19,35 @@ TGeoTree& TGeoNode::ChildrenOf(const TGeoLevelFieldsPtr& childFields) {
   return *ChildTree;
 }
 
+bool TGeoNode::AddOldId(int oldId, const TGeoOldId& current) {
+  const bool wasSorted = OldIdsSorted;
+  if (!OldIds.empty() && oldId <= OldIds.back().first) OldIdsSorted = false;
+  OldIds.emplace_back(oldId, current);
+  return wasSorted && !OldIdsSorted;
+}
+
+void TGeoNode::SortOldIds() {
+  if (OldIdsSorted) return;
+  // Stable, so that the first of equal codes is the one kept.
+  std::stable_sort(OldIds.begin(), OldIds.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  OldIds.erase(std::unique(OldIds.begin(), OldIds.end(),
+                           [](const auto& a, const auto& b) { return a.first == b.first; }),
+               OldIds.end());
+  OldIds.shrink_to_fit();
+  OldIdsSorted = true;
+}
+
 std::optional<TGeoOldId> TGeoNode::FindOldId(int oldId) const {
-  const auto it = OldIds.find(oldId);
-  if (it == OldIds.end()) return std::nullopt;
+  if (!OldIdsSorted) {
+    // A read that stopped before its end left the codes as they came.
+    const auto it =
+        std::find_if(OldIds.begin(), OldIds.end(), [&](const auto& p) { return p.first == oldId; });
+    if (it == OldIds.end()) return std::nullopt;
+    return it->second;
+  }
+  const auto it = LowerBound(OldIds, oldId);
+  if (it == OldIds.end() || it->first != oldId) return std::nullopt;
   return it->second;
 }
 
@@ -54,13 +89,15 @@ HRESULT TGeoNode::QueryInterface(const TGUID& iid, void** out) {
 }
 
 TGeoNode* TGeoTree::Add(int key, int recId) {
-  auto [it, added] = Nodes.try_emplace(key, nullptr);
-  if (!added) return nullptr;
-  it->second = std::make_unique<TGeoNode>(Fields, key, recId);
-  return it->second.get();
+  auto at = Nodes.end();
+  if (!Nodes.empty() && key <= Nodes.back().first) {
+    at = LowerBound(Nodes, key);
+    if (at->first == key) return nullptr;
+  }
+  return Nodes.emplace(at, key, std::make_unique<TGeoNode>(Fields.get(), key, recId))->second.get();
 }
 
 TGeoNode* TGeoTree::Find(int key) const {
-  const auto it = Nodes.find(key);
-  return it == Nodes.end() ? nullptr : it->second.get();
+  const auto it = LowerBound(Nodes, key);
+  return it == Nodes.end() || it->first != key ? nullptr : it->second.get();
 }

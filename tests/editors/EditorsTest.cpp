@@ -1945,6 +1945,35 @@ TEST_F(Editors, TheAnyAreaEntryAfterAPlaceClearsThePlace) {
   EXPECT_EQ(Field(Frame->RecId, "geo_place_name"), QStringLiteral("Кубинка"));
 }
 
+// A stored advert whose place has no area keeps its place when the person only opens the area list:
+// the any-area entry that the list shows first is not his choice.
+TEST_F(Editors, OpeningTheAreaListOfAnAdvertWithAPlaceButNoAreaKeepsThePlace) {
+  Open(kRows[RowIndex("RegnFlat")]);
+  Edit(-2);
+  FillAll();
+  Save();
+  ASSERT_EQ(Count(), 1) << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
+  const int id = Frame->RecId;
+  const QString place = Field(id, "geo_place_name");
+  ASSERT_FALSE(place.isEmpty());
+  Layer()->EditRec(id);
+  Layer()->SetFieldValue(Layer()->FieldIdByName(QStringLiteral("geo_area_id")), QVariant());
+  Layer()->PostChanges();
+  Edit(id);
+  ExpectLoaded();
+  TBaseEditOnlineFrame* f = Online;
+  ASSERT_GT(f->PlaceId, 0);
+  f->areaComboBox->setFocus();
+  PressKey(f->areaComboBox->lineEdit(), Qt::Key_Down);
+  QApplication::processEvents();
+  f->areaComboBox->hidePopup();
+  EXPECT_GT(f->PlaceId, 0);
+  EXPECT_EQ(f->placeComboBox->currentText(), place);
+  Save();
+  EXPECT_EQ(Field(id, "geo_place_name"), place)
+      << Dialogs.Texts(TDialogKind::Warning).join(u'\n').toStdString();
+}
+
 // The rental editor shows no status: a note about a new building asks nothing, on every save.
 TEST_F(Editors, TheRentalEditorAsksNothingAboutAStatusItDoesNotShow) {
   Open(kRows[RowIndex("RentCityFlat")]);

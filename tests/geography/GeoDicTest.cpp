@@ -227,12 +227,42 @@ TEST(GeoDicPreload, ListingsWalkTheTreesAndSayWhatIsMissing) {
                EAssertionFailed);
 }
 
-TEST(GeoDicPreload, AKeyAlreadyInATreeKeepsItsFirstRecord) {
+TEST(GeoDicPreload, AKeyAlreadyInATreeKeepsItsFirstRecordInWhateverOrderKeysCome) {
   TGeoTree tree(std::make_shared<TGeoLevelFields>());
-  TGeoNode* first = tree.Add(7, 100);
-  ASSERT_TRUE(first);
-  EXPECT_EQ(tree.Add(7, 200), nullptr);
+  // Keys after, before and between those there, and repeats of the last, the first and one inside.
+  const std::pair<int, bool> adds[] = {{7, true}, {3, true},  {9, true},  {9, false}, {3, false},
+                                       {5, true}, {7, false}, {-2, true}, {8, true},  {5, false}};
+  int recId = 100;
+  std::vector<TGeoNode*> made;
+  for (const auto& [key, isNew] : adds) {
+    TGeoNode* node = tree.Add(key, recId++);
+    EXPECT_EQ(node != nullptr, isNew) << key;
+    if (node) made.push_back(node);
+  }
+  std::vector<int> keys;
+  tree.ForEach([&](TGeoNode& node) { keys.push_back(node.Key()); });
+  EXPECT_EQ(keys, (std::vector<int>{-2, 3, 5, 7, 8, 9}));
   EXPECT_EQ(tree.Find(7)->RecId(), 100);
+  EXPECT_EQ(tree.Find(3)->RecId(), 101);
+  EXPECT_EQ(tree.Find(5)->RecId(), 105);
+  EXPECT_EQ(tree.Find(4), nullptr);
+  EXPECT_EQ(tree.Find(10), nullptr);
+  // Nodes stay where they were made: a list holds them while further ones are added.
+  EXPECT_EQ(tree.Find(9), made[2]);
+
+  // Old codes out of order: the first item with a code wins, before the level's read ends too.
+  TGeoNode& place = *tree.Find(8);
+  EXPECT_FALSE(place.AddOldId(40, {1}));
+  EXPECT_TRUE(place.AddOldId(20, {2}));  // out of order now
+  EXPECT_FALSE(place.AddOldId(40, {3}));
+  EXPECT_FALSE(place.AddOldId(30, {4}));
+  for (bool sorted : {false, true}) {
+    if (sorted) place.SortOldIds();
+    EXPECT_EQ(place.FindOldId(40)->Id, 1) << sorted;
+    EXPECT_EQ(place.FindOldId(20)->Id, 2) << sorted;
+    EXPECT_EQ(place.FindOldId(30)->Id, 4) << sorted;
+    EXPECT_EQ(place.FindOldId(35), std::nullopt) << sorted;
+  }
 }
 
 TEST(GeoDic, SharedDictionariesAreFoundByNameWhateverTheirMode) {

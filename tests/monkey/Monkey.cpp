@@ -165,7 +165,10 @@ bool TWindowStack::eventFilter(QObject* watched, QEvent* event) {
   auto* w = qobject_cast<QWidget*>(watched);
   if (!w || !w->isWindow() || (!w->isModal() && w->windowType() != Qt::Popup)) return false;
   std::erase_if(Windows, [w](const QPointer<QWidget>& p) { return !p || p == w; });
-  if (event->type() == QEvent::Show) Windows.emplace_back(w);
+  if (event->type() == QEvent::Show) {
+    Windows.emplace_back(w);
+    ++ShownCount;
+  }
   return false;
 }
 
@@ -246,24 +249,33 @@ void TMonkey::Run(int steps) {
     if (Closing && !Stack.Top()) loop.quit();
   });
   finished.start(5);
+  Running = true;
   QTimer::singleShot(0, &Steps, [this] { Step(); });
   loop.exec();
+  Running = false;
   Watching = false;
   watchdog.join();
 }
 
 void TMonkey::Step() {
-  ++Beat;
+  if (!Running) return;
   // The next step is due before this one acts: an action that opens a dialog runs its loop, and the
   // steps go on inside it.
   if (Closing) {
     QWidget* top = Stack.Top();
-    if (!top) return;
+    // Until the run's loop is back, a dialog may still come: the rest of a step that the loops of
+    // the dialogs it opened held up until they ended.
+    if (!top) {
+      QTimer::singleShot(5, &Steps, [this] { Step(); });
+      return;
+    }
+    ++Beat;
     Note(QStringLiteral("close %1").arg(Describe(top)));
     Close(top);
     QTimer::singleShot(1, &Steps, [this] { Step(); });
     return;
   }
+  ++Beat;
   if (Done >= Wanted) {
     Closing = true;
     QTimer::singleShot(1, &Steps, [this] { Step(); });
@@ -325,15 +337,16 @@ void TMonkey::Key(QWidget* target) {
   const TKey& key = Keys()[size_t(Below(int(Keys().size())))];
   Note(QStringLiteral("key %1 at %2").arg(key.Name, Describe(target)));
   QPointer<QWidget> alive(target);
-  QWidget* top = Stack.Top();
+  const int shown = Stack.Shown();
   QTest::sendKeyEvent(QTest::Press, target, key.Code, key.Text, key.Modifiers);
-  if (Reaches(alive, top)) QTest::sendKeyEvent(QTest::Release, alive, key.Code, key.Text, key.Modifiers);
+  if (Reaches(alive, shown)) QTest::sendKeyEvent(QTest::Release, alive, key.Code, key.Text, key.Modifiers);
 }
 
-bool TMonkey::Reaches(const QPointer<QWidget>& target, QWidget* top) {
+bool TMonkey::Reaches(const QPointer<QWidget>& target, int shown) {
   // QTest hands events straight to the widget; the system would not once a dialog or menu opened
-  // over it, so the rest of a click or a key goes nowhere then.
-  return target && Stack.Top() == top;
+  // over it, so the rest of a click or a key goes nowhere then, even when that dialog has closed
+  // again by the time its loop gives the step back.
+  return target && Stack.Shown() == shown;
 }
 
 void TMonkey::Click(QWidget* target, bool twice) {
@@ -345,12 +358,12 @@ void TMonkey::Click(QWidget* target, bool twice) {
            .arg(at.x())
            .arg(at.y()));
   QPointer<QWidget> alive(target);
-  QWidget* top = Stack.Top();
+  const int shown = Stack.Shown();
   QTest::mousePress(target, button, Qt::NoModifier, at);
-  if (Reaches(alive, top)) QTest::mouseRelease(alive, button, Qt::NoModifier, at);
+  if (Reaches(alive, shown)) QTest::mouseRelease(alive, button, Qt::NoModifier, at);
   if (!twice) return;
-  if (Reaches(alive, top)) QTest::mouseDClick(alive, button, Qt::NoModifier, at);
-  if (Reaches(alive, top)) QTest::mouseRelease(alive, button, Qt::NoModifier, at);
+  if (Reaches(alive, shown)) QTest::mouseDClick(alive, button, Qt::NoModifier, at);
+  if (Reaches(alive, shown)) QTest::mouseRelease(alive, button, Qt::NoModifier, at);
 }
 
 void TMonkey::ContextMenu(QWidget* target) {

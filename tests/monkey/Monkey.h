@@ -24,12 +24,16 @@ class TWindowStack : public QObject {
   TWindowStack();
   ~TWindowStack() override;
   QWidget* Top();
+  // How many times a dialog or menu has shown: what a step's first half opened may be gone again
+  // by its second half.
+  int Shown() const { return ShownCount; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::vector<QPointer<QWidget>> Windows;
+  int ShownCount = 0;
 };
 
 class TMonkey {
@@ -63,7 +67,7 @@ class TMonkey {
   void Key(QWidget* target);
   void Click(QWidget* target, bool twice);
   void ContextMenu(QWidget* target);
-  bool Reaches(const QPointer<QWidget>& target, QWidget* top);
+  bool Reaches(const QPointer<QWidget>& target, int shown);
   QWidget* Pick(QWidget* window);
   int Below(int n) { return int(Random() % unsigned(n)); }
 
@@ -72,6 +76,7 @@ class TMonkey {
   int Done = 0;
   int Wanted = 0;
   bool Closing = false;
+  bool Running = false;
   TWindowStack Stack;
   // The steps still queued when the run ends go with the monkey, not into the next test.
   QObject Steps;

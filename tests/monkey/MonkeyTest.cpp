@@ -65,8 +65,9 @@ TEST_P(Monkey, RandomInputBreaksNothing) {
     const bool add = monkey.StepsDone() % 3 == 0;
     monkey.Note(add ? QStringLiteral("open the dialog of a new advert")
                     : QStringLiteral("open the dialog of the current advert"));
-    QTimer::singleShot(0, edits, [&opening, edits, add] {
-      (add ? edits->ActionAdd : edits->ActionEdit)->Execute();
+    QTimer::singleShot(0, edits, [&monkey, &opening, edits, add] {
+      // Not over a dialog that a step opened meanwhile: the person could not reach the page then.
+      if (!monkey.TopWindow()) (add ? edits->ActionAdd : edits->ActionEdit)->Execute();
       opening = false;
     });
   };

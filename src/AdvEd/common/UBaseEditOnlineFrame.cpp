@@ -314,7 +314,9 @@ void TBaseEditOnlineFrame::FillCombo(TOnlineComboBox* combo) {
   combo->setUpdatesEnabled(true);
   const auto select = [&](int index) {
     combo->setCurrentIndex(index);
+    TakingFirstEntry = true;
     if (index >= 0) RunChange(combo);
+    TakingFirstEntry = false;
   };
   if (current != 0) {
     int found = -1;
@@ -377,8 +379,10 @@ void TBaseEditOnlineFrame::areaComboBoxChange() {
   AreaId = item->Id;
   AreaName = item->Id == kAnyEntry ? QString() : areaComboBox->itemText(areaComboBox->currentIndex());
   // A place of another area would be saved under an area it does not lie in; beside the any-area
-  // entry it would be saved under no area at all, and no search by area would find it.
-  if (PlaceId > 0 && (AreaId <= 0 || PlaceAreaId != AreaId)) ForgetPlace();
+  // entry it would be saved under no area at all, and no search by area would find it. An advert
+  // stored so keeps its place until the person chooses.
+  if (PlaceId > 0 && (AreaId <= 0 || PlaceAreaId != AreaId) && !(TakingFirstEntry && AreaId <= 0))
+    ForgetPlace();
   UpdateAddressState();
   SetChanged(true);
 }

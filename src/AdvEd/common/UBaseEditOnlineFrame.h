@@ -96,4 +96,6 @@ class TBaseEditOnlineFrame : public TBaseEditFrame, public IDataLayerEventReceiv
   void SetStreetFreeText(bool value);
   std::optional<TGeoItem> CurrentItem(QComboBox* combo) const;
   QList<QComboBox*> ChoiceCombos;
+  // A list that has just filled takes its first entry itself; that is no choice of the person's.
+  bool TakingFirstEntry = false;
 };

@@ -1,6 +1,6 @@
 // vym_bench [--data DIR] [NAME...]: one line per figure, "name value target ok|short", then the
 // peer's time (plain SQLite on the same file) and ours, both measured here in the same run.
-#include "BenchTimers.h"
+#include "BenchSupport.h"
 #include "TPrintForm.h"
 #include "TReportWriters.h"
 #include "USampleData.h"
@@ -285,21 +285,13 @@ void Export() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  BenchPlatform();
   QApplication app(argc, argv);
-  QStringList args = app.arguments().mid(1);
-  QString folder = QDir::currentPath() + QStringLiteral("/bench-data");
-  if (args.size() >= 2 && args[0] == u"--data") {
-    folder = QDir(args[1]).absolutePath();
-    args = args.mid(2);
-  }
-  const QStringList all = {QStringLiteral("layer_memory"), QStringLiteral("filter_cold"),
-                           QStringLiteral("filter_warm"),  QStringLiteral("sort"),
-                           QStringLiteral("grid_paint"),   QStringLiteral("post_then_filter"),
-                           QStringLiteral("export")};
-  const QStringList wanted = args.isEmpty() ? all : args;
-  try {
+  const auto [folder, wanted] =
+      BenchArgs({QStringLiteral("layer_memory"), QStringLiteral("filter_cold"), QStringLiteral("filter_warm"),
+                 QStringLiteral("sort"), QStringLiteral("grid_paint"), QStringLiteral("post_then_filter"),
+                 QStringLiteral("export")});
+  return RunBench([&] {
     QDir().mkpath(folder);
     DataFile = folder + QStringLiteral("/msk_habit_1m.zeb");
     if (!QFile::exists(DataFile)) {
@@ -323,9 +315,5 @@ int main(int argc, char** argv) {
     }
     if (wanted.contains(u"grid_paint")) GridPaint();
     if (wanted.contains(u"export")) Export();
-  } catch (const std::exception& e) {
-    std::cerr << e.what() << std::endl;
-    return 1;
-  }
-  return 0;
+  });
 }

@@ -4,7 +4,7 @@
 // same files and ours, both measured here. geo_preload: the dictionary read whole into its trees,
 // against SQLite reading the same columns of every level; geo_listing: the streets of one place
 // listed on demand, each place after the first, against SQLite's query of the same streets.
-#include "BenchTimers.h"
+#include "BenchSupport.h"
 #include "USampleTables.h"
 
 #include "common/IGeoDic.h"
@@ -107,15 +107,9 @@ void WriteLevel(const QString& file, int depth) {
 }
 
 // Plain SQLite on one table file, the connection opened once.
-struct TPeer {
-  sqlite3* Db = nullptr;
-  explicit TPeer(const QString& file) {
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &Db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-      throw EVymError(QStringLiteral("peer: cannot open ") + file);
-  }
-  ~TPeer() { sqlite3_close(Db); }
-  TPeer(const TPeer&) = delete;
-  TPeer& operator=(const TPeer&) = delete;
+struct TPeer : TSqlitePeer {
+  using TSqlitePeer::TSqlitePeer;
+  // The rows are stepped here, not through a call per row: the peer pays for nothing the read does not.
   // Every row's columns read as numbers; with Rows, the second column is the name, kept with the id.
   int Read(const QString& sql, std::vector<std::pair<int, QString>>* rows = nullptr) const {
     sqlite3_stmt* st = nullptr;
@@ -258,18 +252,10 @@ class TGeoBench {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  BenchPlatform();
   QApplication app(argc, argv);
-  QStringList args = app.arguments().mid(1);
-  QString folder = QDir::currentPath() + QStringLiteral("/bench-data");
-  if (args.size() >= 2 && args[0] == u"--data") {
-    folder = QDir(args[1]).absolutePath();
-    args = args.mid(2);
-  }
-  const QStringList wanted =
-      args.isEmpty() ? QStringList{QStringLiteral("geo_preload"), QStringLiteral("geo_listing")} : args;
-  try {
+  const auto [folder, wanted] = BenchArgs({QStringLiteral("geo_preload"), QStringLiteral("geo_listing")});
+  return RunBench([&] {
     const QString home = folder + QStringLiteral("/geo/");
     SetExePathForProcess(home);
     SetCmdLineForProcess({app.arguments().front()});
@@ -277,9 +263,5 @@ int main(int argc, char** argv) {
     TGeoBench bench(home);
     if (wanted.contains(u"geo_preload")) bench.Preload();
     if (wanted.contains(u"geo_listing")) bench.Listing();
-  } catch (const std::exception& e) {
-    std::cerr << e.what() << std::endl;
-    return 1;
-  }
-  return 0;
+  });
 }

@@ -2,6 +2,8 @@
 // fresh table against dictionaries of 300 stations and districts and 4,000 streets. Two lines "name
 // value target ok|short": the records a second of the large file, and how many times longer it takes
 // than the small one (ten times the records).
+#include "BenchSupport.h"
+
 #include "AdvEd/MskHabitEd/UMakImport.h"
 
 #include "ui/UScriptedDialogs.h"
@@ -122,16 +124,12 @@ double ImportMs(const QString& folder, const TXmlDocument& page, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  BenchPlatform();
   QApplication app(argc, argv);
-  QStringList args = app.arguments().mid(1);
-  QString folder = QDir::currentPath() + QStringLiteral("/bench-data");
-  if (args.size() >= 2 && args[0] == u"--data") folder = QDir(args[1]).absolutePath();
-  folder += QStringLiteral("/mak/");
+  const QString folder = BenchArgs().Folder + QStringLiteral("/mak/");
   QDir().mkpath(folder);
   TScriptedDialogs person;  // a refused record would ask nobody
-  try {
+  return RunBench([&] {
     const TXmlDocument page =
         TXmlDocument::Parse(QStringLiteral("<page><mak-import>%1%2</mak-import></page>")
                                 .arg(DictionaryXml(QStringLiteral("area-data-layer"), kStations, "ст."),
@@ -144,9 +142,5 @@ int main(int argc, char** argv) {
     const double ratio = large / small;
     std::printf("mak_import_scaling %.2fx <=12.0x %s 10,000 records in %.0fms, 100,000 in %.0fms\n", ratio,
                 ratio <= 12 ? "ok" : "short", small, large);
-  } catch (const std::exception& e) {
-    std::cerr << e.what() << std::endl;
-    return 1;
-  }
-  return 0;
+  });
 }

@@ -3,7 +3,7 @@
 // "mark_all", the Moscow flat own-adverts page marking all of 10,000 adverts (bit 0 of each written)
 // and then archiving the marked ones. One line each, "name value target ok|short", then the time plain
 // SQLite takes for the same updates on a copy of the same file.
-#include "BenchTimers.h"
+#include "BenchSupport.h"
 #include "UGeoSample.h"
 #include "USampleData.h"
 
@@ -155,24 +155,17 @@ void MarkAll(const QString& home, const QString& data) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  BenchPlatform();
   QApplication app(argc, argv);
-  QStringList args = app.arguments().mid(1);
-  QString folder = QDir::currentPath() + QStringLiteral("/bench-data");
-  if (args.size() >= 2 && args[0] == u"--data") {
-    folder = QDir(args[1]).absolutePath();
-    args = args.mid(2);
-  }
-  const bool all = args.isEmpty();
-  try {
+  const auto [folder, wanted] = BenchArgs({QStringLiteral("publish"), QStringLiteral("mark_all")});
+  return RunBench([&] {
     const QString home = folder + QStringLiteral("/mybase-10k/");
     const QString data = home + QStringLiteral("data/");
     SetExePathForProcess(home);
     SetCmdLineForProcess({app.arguments().front()});
     UpdateVendorFiles(QStringLiteral(VYM_BUILT_DEFINITION_DIR), home);
     if (!SampleGeographyPresent(data)) WriteSampleGeography(data);
-    if (all || args.contains(QStringLiteral("publish"))) {
+    if (wanted.contains(u"publish")) {
       // A fresh base each run: every advert in a category that is published, none marked.
       const QString table = data + QStringLiteral("my_msk_habit.zeb");
       QFile::remove(table);
@@ -240,10 +233,6 @@ int main(int argc, char** argv) {
       std::printf("publish %.2fms <=%.1fms %s sqlite %.2fms, ours %.2fms, %d adverts\n", ours, target,
                   ours <= target ? "ok" : "short", peer, ours, kAdverts);
     }
-    if (all || args.contains(QStringLiteral("mark_all"))) MarkAll(home, data);
-  } catch (const std::exception& e) {
-    std::cerr << e.what() << std::endl;
-    return 1;
-  }
-  return 0;
+    if (wanted.contains(u"mark_all")) MarkAll(home, data);
+  });
 }

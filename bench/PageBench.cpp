@@ -2,7 +2,7 @@
 // the page built as the host builds it over the shipped definition; one line per figure, "name value
 // target ok|short", then plain SQLite's time on the same table file and ours, both measured here.
 // "page_open" runs alone, in a program folder of its own with the host's sample data.
-#include "BenchTimers.h"
+#include "BenchSupport.h"
 #include "THostComponents.h"
 #include "THostDefinition.h"
 #include "UGeoSample.h"
@@ -95,23 +95,9 @@ class TBenchMainForm : public QWidget, public IInterfaceProvider, public IVymMai
   void PageStateChanged(TPageDesc*) override {}
 };
 
-// Plain SQLite on the page's table file, the connection opened once as our table is loaded once.
-struct TPeer {
-  sqlite3* Db = nullptr;
-  explicit TPeer(const QString& file) {
-    if (sqlite3_open_v2(QFile::encodeName(file).constData(), &Db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-      throw EVymError(QStringLiteral("peer: cannot open ") + file);
-  }
-  ~TPeer() { sqlite3_close(Db); }
-  TPeer(const TPeer&) = delete;
-  TPeer& operator=(const TPeer&) = delete;
-  void Exec(const QString& sql, const std::function<void(sqlite3_stmt*)>& row) const {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(Db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
-      throw EVymError(QStringLiteral("peer: ") + QString::fromUtf8(sqlite3_errmsg(Db)) + u' ' + sql);
-    while (sqlite3_step(st) == SQLITE_ROW) row(st);
-    sqlite3_finalize(st);
-  }
+// Plain SQLite on the page's table file.
+struct TPeer : TSqlitePeer {
+  using TSqlitePeer::TSqlitePeer;
   std::vector<int> Ids(const QString& sql) const {
     std::vector<int> ids;
     Exec(sql, [&](sqlite3_stmt* st) { ids.push_back(sqlite3_column_int(st, 0)); });
@@ -604,22 +590,14 @@ void GenerateOnce(const QString& home, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM",
-          qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+  BenchPlatform();
   // The page holds a web view; as root its browser process runs only without its sandbox.
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
-  QStringList args = app.arguments().mid(1);
-  QString folder = QDir::currentPath() + QStringLiteral("/bench-data");
-  if (args.size() >= 2 && args[0] == u"--data") {
-    folder = QDir(args[1]).absolutePath();
-    args = args.mid(2);
-  }
-  const QStringList all = {QStringLiteral("auto_search"), QStringLiteral("ui_stall"),
-                           QStringLiteral("statistics")};
-  const QStringList wanted = args.isEmpty() ? all : args;
-  try {
+  const auto [folder, wanted] =
+      BenchArgs({QStringLiteral("auto_search"), QStringLiteral("ui_stall"), QStringLiteral("statistics")});
+  return RunBench([&] {
     // Its own program folder with the host's sample data; the process's registry is that folder's.
     if (wanted.contains(u"page_open")) {
       if (wanted.size() > 1) throw EVymError(QStringLiteral("page_open runs alone"));
@@ -639,7 +617,7 @@ int main(int argc, char** argv) {
         WriteSampleGeography(home + QStringLiteral("data/"));
       RegisterLibraryClasses();
       PageOpen(home);
-      return 0;
+      return;
     }
     // The same moves over 10,000 adverts, in a program folder of their own, then the million's.
     if (wanted.contains(u"record_change")) {
@@ -672,7 +650,7 @@ int main(int argc, char** argv) {
           bigMs, ok ? "ok" : "short", big.Times.size(), big.Records, slowest, small.Records, smallMs,
           bigMs / smallMs);
       std::fflush(stdout);
-      return 0;
+      return;
     }
     // The page's program folder: the definition and the sample tables, generated once.
     const QString home = folder + QStringLiteral("/page-1m/");
@@ -687,9 +665,5 @@ int main(int argc, char** argv) {
       AutoSearch(bench, peer, wanted.contains(u"auto_search"), wanted.contains(u"ui_stall"));
     if (wanted.contains(u"statistics"))
       Statistics(bench, peer, TPeer(home + QStringLiteral("data/dic_prcunit.zeb")));
-  } catch (const std::exception& e) {
-    std::cerr << e.what() << std::endl;
-    return 1;
-  }
-  return 0;
+  });
 }

@@ -44,15 +44,6 @@ const QString kFlatsUrl = QStringLiteral("tolvar://vym5/iwant/msk/habit/");
 const QString kRentalsUrl = QStringLiteral("tolvar://vym5/iwant/msk/habit-rent/");
 const QString kCommreUrl = QStringLiteral("tolvar://vym5/iwant/msk/commre/");
 
-// The grid is protected: it is read through a member pointer, for the host built the page as its own
-// class.
-struct TGridAccess : TBasePageFrame {
-  using TBasePageFrame::Grid;
-};
-TDataLayerGrid* GridOf(TBasePageFrame* page) {
-  return page->*(&TGridAccess::Grid);
-}
-
 class ResultPagesHost : public THostTest {
  protected:
   void SetUp() override {

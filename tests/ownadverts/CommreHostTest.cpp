@@ -44,15 +44,6 @@ namespace {
 const QString kMyBaseUrl = QStringLiteral("tolvar://vym5/my-base/");
 const QString kRecycleUrl = QStringLiteral("tolvar://vym5/iwant/my-base/recycle/");
 
-// The grid is protected: it is read through a member pointer, for the host built the page as its own
-// class and a cast to a class of the test's would not point to an object of that type.
-struct TGridAccess : TBasePageFrame {
-  using TBasePageFrame::Grid;
-};
-TDataLayerGrid* GridOf(TBasePageFrame* page) {
-  return page->*(&TGridAccess::Grid);
-}
-
 struct TPageRow {
   const char* Url;
   const char* Class;

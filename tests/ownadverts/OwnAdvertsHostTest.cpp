@@ -65,15 +65,6 @@ void PrintTo(const TCounts& c, std::ostream* os) {
   *os << "{flats " << c.Flats << ", marked " << c.Marked << ", archive " << c.Archive << "}";
 }
 
-// The grid is protected: it is read through a member pointer, for the host built the page as its own
-// class and a cast to a class of the test's would not point to an object of that type.
-struct TGridAccess : TBasePageFrame {
-  using TBasePageFrame::Grid;
-};
-TDataLayerGrid* GridOf(TBasePageFrame* page) {
-  return page->*(&TGridAccess::Grid);
-}
-
 // A record as the table file holds it, read with a connection of its own: every column by name.
 std::map<std::string, std::string> StoredRow(const QString& file, const QString& ruid) {
   std::map<std::string, std::string> row;

@@ -44,12 +44,8 @@ const QString kFlatsUrl = QStringLiteral("tolvar://vym5/iwant/msk/habit-ed/");
 
 struct TPageAccess : TBasePageFrame {
   using TBasePageFrame::FlushUserMemo;
-  using TBasePageFrame::Grid;
   using TBasePageFrame::mmUserMemo;
 };
-TDataLayerGrid* GridOf(TBasePageFrame* page) {
-  return page->*(&TPageAccess::Grid);
-}
 QPlainTextEdit* MemoOf(TBasePageFrame* page) {
   return page->*(&TPageAccess::mmUserMemo);
 }
@@ -294,43 +290,41 @@ TEST_F(TwoHosts, EveryCommandOnAnAdvertThatBSavedIsRefusedUntilTheListShowsItAga
   }
 }
 
+// Host B: its own host on the shared folder, with the flats page open.
+class SecondHost : public THostTest {
+ protected:
+  TMskHabitEdWithImportFrame* OpenFlats() {
+    StartHost();
+    Window().OpenUrl(kFlatsUrl);
+    return PageOf<TMskHabitEdWithImportFrame>(Window(), kFlatsUrl);
+  }
+};
+
 // Host B, started after A uploaded a photo: a new advert with a photo of its own, then B quits.
-TEST(SecondHost, AddsAnAdvertWithAPhoto) {
+TEST_F(SecondHost, AddsAnAdvertWithAPhoto) {
   const QString picture = QString::fromLocal8Bit(qgetenv("VYM_SECOND_HOST_PHOTO"));
   if (picture.isEmpty()) GTEST_SKIP() << "run by TwoHosts as the second host";
-  TTestDialogs dialogs;
-  TLoopbackService service;
-  StartHostInProcess({QStringLiteral("test")}, service);
-  TVymMainWindow window(LoadHostDefinition());
-  window.show();
-  window.OpenUrl(kFlatsUrl);
-  auto* page = PageOf<TMskHabitEdWithImportFrame>(window, kFlatsUrl);
+  auto* page = OpenFlats();
   ASSERT_TRUE(page);
   page->GetPageDesc()->Kind = 0;  // a flat in the city
   int id = 0;
   OnEditDialog(page, [&](TAdvEditForm& form) {
     FillCityFlat(form, QStringLiteral("78"));
-    id = UploadInDialog(form, dialogs, picture, 1);
+    id = UploadInDialog(form, Dialogs, picture, 1);
     form.OKButtonClick();
   });
   ASSERT_TRUE(page->ActionAdd->Execute());
   ASSERT_GT(id, 0);
   // What the test reads: the id this host's service gave.
   std::printf("photo-id %d\n", id);
-  EXPECT_TRUE(dialogs.Texts(TDialogKind::Exception).isEmpty());
+  EXPECT_TRUE(Dialogs.Texts(TDialogKind::Exception).isEmpty());
 }
 
-// Host B, when the test above runs it: its own host on the shared folder saves one price.
-TEST(SecondHost, SavesPrice) {
+// Host B, when the test above runs it: saves one price.
+TEST_F(SecondHost, SavesPrice) {
   const QStringList step = QString::fromLocal8Bit(qgetenv("VYM_SECOND_HOST_PRICE")).split(u' ');
   if (step.size() != 2) GTEST_SKIP() << "run by TwoHosts as the second host";
-  TTestDialogs dialogs;
-  TLoopbackService service;
-  StartHostInProcess({QStringLiteral("test")}, service);
-  TVymMainWindow window(LoadHostDefinition());
-  window.show();
-  window.OpenUrl(kFlatsUrl);
-  auto* page = PageOf<TMskHabitEdWithImportFrame>(window, kFlatsUrl);
+  auto* page = OpenFlats();
   ASSERT_TRUE(page);
   GridOf(page)->SetCurRecId(step[0].toInt());
   OnEditDialog(page, [&](TAdvEditForm& form) {
@@ -338,7 +332,7 @@ TEST(SecondHost, SavesPrice) {
     form.OKButtonClick();
   });
   ASSERT_TRUE(page->ActionEdit->Execute());
-  EXPECT_TRUE(dialogs.Texts(TDialogKind::Exception).isEmpty());
+  EXPECT_TRUE(Dialogs.Texts(TDialogKind::Exception).isEmpty());
 }
 
 }  // namespace

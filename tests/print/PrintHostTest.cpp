@@ -50,13 +50,6 @@ const QString kFlatsUrl = QStringLiteral("tolvar://vym5/iwant/msk/habit/");
 const QString kOwnFlatsUrl = QStringLiteral("tolvar://vym5/iwant/msk/habit-ed/");
 const QString kRecycleUrl = QStringLiteral("tolvar://vym5/iwant/my-base/recycle/");
 
-struct TGridAccess : TBasePageFrame {
-  using TBasePageFrame::Grid;
-};
-TDataLayerGrid* GridOf(TBasePageFrame* page) {
-  return page->*(&TGridAccess::Grid);
-}
-
 // Plays the person at each modal window as it comes; Step answers true once it dealt with it.
 class TModalDriver {
  public:

@@ -10,6 +10,7 @@
 #include "TLoopbackService.h"
 #include "TVymMainWindow.h"
 
+#include "common/UBasePageFrame.h"
 #include "main/UComServer.h"
 
 #include "utils/UFileUtils.h"
@@ -48,6 +49,15 @@ template <class T>
 T* PageOf(TVymMainWindow& window, const QString& url) {
   const int i = TabOf(window, url);
   return i < 0 ? nullptr : window.Tabs()->widget(i)->findChild<T*>();
+}
+
+// A page's grid. It is protected: it is read through a member pointer, for the host built the page as
+// its own class and a cast to a class of the test's would not point to an object of that type.
+inline TDataLayerGrid* GridOf(TBasePageFrame* page) {
+  struct TGridAccess : TBasePageFrame {
+    using TBasePageFrame::Grid;
+  };
+  return page->*(&TGridAccess::Grid);
 }
 
 // The host in this process: started as from the command line, its classes and the library's

@@ -482,6 +482,15 @@ class Editors : public testing::Test {
     return values;
   }
   void Save() { Form->OKButton->click(); }
+  // A second agent with a phone of his own; his record id.
+  int AddPetr() {
+    Agents->EditRec(-2);
+    Agents->SetFieldValue(Agents->FieldIdByName(QStringLiteral("name")), QStringLiteral("Пётр"));
+    Agents->SetFieldValue(Agents->FieldIdByName(QStringLiteral("phones")), QStringLiteral("765-4321"));
+    const int petr = Agents->PostChanges();
+    Agents->Refresh();
+    return petr;
+  }
 
   void TearDown() override {
     Form.reset();
@@ -1744,11 +1753,7 @@ TEST_F(Editors, AFetchErrorNamesItsFieldAndOpeningTheListAgainFetchesAgain) {
 
 TEST_F(Editors, AChosenAgentBringsHisPhonesOnceAndIsSaved) {
   Open(kRows[0], Advert());
-  Agents->EditRec(-2);
-  Agents->SetFieldValue(Agents->FieldIdByName(QStringLiteral("name")), QStringLiteral("Пётр"));
-  Agents->SetFieldValue(Agents->FieldIdByName(QStringLiteral("phones")), QStringLiteral("765-4321"));
-  const int petr = Agents->PostChanges();
-  Agents->Refresh();
+  const int petr = AddPetr();
   const int id = *Layer()->RecIdByIdx(0);
   Edit(id);
   const auto choose = [&] {
@@ -1786,11 +1791,7 @@ T* ShownDialog() {
 // editor's agent list offers the new one and no longer the deleted one.
 TEST_F(Editors, AgentsChangedInTheSelectionDialogReachTheAgentListWhenItIsCancelled) {
   Open(kRows[0], Advert());
-  Agents->EditRec(-2);
-  Agents->SetFieldValue(Agents->FieldIdByName(QStringLiteral("name")), QStringLiteral("Пётр"));
-  Agents->SetFieldValue(Agents->FieldIdByName(QStringLiteral("phones")), QStringLiteral("765-4321"));
-  const int petr = Agents->PostChanges();
-  Agents->Refresh();
+  const int petr = AddPetr();
   Edit(*Layer()->RecIdByIdx(0));
   ExpectLoaded();
   const auto agents = [&] {
